@@ -1,0 +1,59 @@
+// The downloader's daily log: one file per calendar day in "logs" beside the
+// executable, named by the date of first use; every line gets a local time prefix
+// "[hh:mm:ss.mmmmmm] " (milliseconds padded to six digits). Callers end their
+// lines with "\r\n". Lines from different threads never interleave. A log that
+// cannot be opened drops every line and the program works on.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+
+struct LogTime {
+  int year, month, day, hour, minute, second, millisecond;
+};
+
+class CLogFile {
+ public:
+  using Clock = std::function<LogTime()>;
+
+  // The process-wide log beside the executable; built and opened on first call.
+  static CLogFile& Instance();
+
+  // A log in folder (created when missing) with the given clock; for tests and tools.
+  CLogFile(const std::filesystem::path& folder, Clock clock);
+  ~CLogFile();
+  CLogFile(const CLogFile&) = delete;
+  CLogFile& operator=(const CLogFile&) = delete;
+
+  // printf-style UTF-8 line.
+  void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Wide line in the Windows printf dialect: %s and %c take wide arguments, %S a
+  // narrow (UTF-8) string, %I64u/%I64d/%I64x 64-bit integers.
+  void WriteW(const wchar_t* format, ...);
+  void VWrite(const char* format, va_list args);
+  void VWriteW(const wchar_t* format, va_list args);
+
+  // Closes the file; later lines are dropped.
+  void Close();
+
+  // Full path of the day's file (empty when the path could not be built).
+  const std::filesystem::path& Path() const { return path_; }
+  // False once opening failed or after Close.
+  bool IsOpen() const;
+
+  static LogTime LocalNow();
+
+ private:
+  void WriteLine(const std::string& message);
+
+  mutable std::mutex lock_;
+  Clock clock_;
+  std::filesystem::path path_;
+  std::FILE* file_ = nullptr;
+};
+
+// Translates a Windows-dialect wide printf format into the C library's dialect.
+std::wstring TranslateWideFormat(const wchar_t* format);

@@ -1,0 +1,17 @@
+# Minimum versions of what Debian 12 ships; tools/bootstrap.sh installs them.
+set(BRAMBLE_LIBTORRENT_MIN 2.0.8)
+set(BRAMBLE_GTK_MIN 3.24)
+set(BRAMBLE_WEBKIT_MIN 2.40)
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(LIBTORRENT REQUIRED IMPORTED_TARGET libtorrent-rasterbar>=${BRAMBLE_LIBTORRENT_MIN})
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0>=${BRAMBLE_GTK_MIN})
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1>=${BRAMBLE_WEBKIT_MIN})
+pkg_check_modules(WEBKIT_EXT REQUIRED IMPORTED_TARGET webkit2gtk-web-extension-4.1>=${BRAMBLE_WEBKIT_MIN})
+pkg_check_modules(UNWIND REQUIRED IMPORTED_TARGET libunwind-ptrace libunwind-generic)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)

@@ -1,0 +1,27 @@
+// Private-profile INI files with the semantics of the Windows profile functions:
+// section and key names compare case-insensitively, values are trimmed, lines
+// without '=' (notes such as "#..." or blank lines) are passed over, and a write
+// updates or adds one key while keeping every other line of the file as it was.
+// Files are UTF-8 text; CR LF and LF line ends are both read, and a written file
+// keeps the line end style it had (CR LF for a new file).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The value of key in section, or fallback when the file, section or key is missing.
+std::wstring GetPrivateProfileString(std::wstring_view section, std::wstring_view key,
+                                     std::wstring_view fallback,
+                                     const std::filesystem::path& file);
+
+// The value read as a decimal number (leading blanks, optional sign, digits up to
+// the first other character), or fallback when the key is missing.
+long long GetPrivateProfileInt(std::wstring_view section, std::wstring_view key,
+                               long long fallback, const std::filesystem::path& file);
+
+// Sets key in section to value, adding the section and key when missing. The file
+// is replaced atomically (written beside it, then renamed). False when it cannot
+// be written.
+bool WritePrivateProfileString(std::wstring_view section, std::wstring_view key,
+                               std::wstring_view value, const std::filesystem::path& file);

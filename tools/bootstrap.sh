@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, test and run.
+# Idempotent and non-interactive; does nothing when all packages are present.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config clang-format
+  # libraries
+  libtorrent-rasterbar-dev libboost-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libpugixml-dev libunwind-dev libjpeg-dev
+  # fonts for the Chinese texts of the windows
+  fonts-noto-cjk
+  # tests: real X server, input, screenshots, tracker, peers, web server
+  libgtest-dev libgmock-dev googletest xvfb xdotool imagemagick x11-utils xcompmgr
+  opentracker aria2 transmission-cli nginx-light curl zip unzip iproute2 util-linux
+  python3 procps psmisc time
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "bootstrap: all ${#packages[@]} packages present"
+  exit 0
+fi
+
+echo "bootstrap: installing ${missing[*]}"
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs inside the private network namespace made by tools/test.sh (or tools/demo.sh):
+# brings loopback up, starts a private X server, then runs the given build's tests.
+# Usage: in-namespace.sh BUILD_DIR [ctest arguments...]
+set -euo pipefail
+build=$1; shift
+
+ip link set lo up
+if ip -o addr | grep -v ' lo ' | grep -q inet; then
+  echo "in-namespace: refusing to run with a non-loopback interface up" >&2
+  exit 2
+fi
+
+# Abstract X sockets belong to the network namespace, so the server starts here.
+fifo=$(mktemp -u); mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/tmp/xvfb-$$.log 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$fifo"' EXIT
+read -r number <"$fifo"
+display=:$number
+export DISPLAY=$display
+export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+
+cd "$build"
+ctest --output-on-failure --timeout 900 -j "$(nproc)" "$@"
