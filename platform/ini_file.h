@@ -12,13 +12,12 @@
 
 // The value of key in section, or fallback when the file, section or key is missing.
 std::wstring GetPrivateProfileString(std::wstring_view section, std::wstring_view key,
-                                     std::wstring_view fallback,
-                                     const std::filesystem::path& file);
+                                     std::wstring_view fallback, const std::filesystem::path& file);
 
 // The value read as a decimal number (leading blanks, optional sign, digits up to
 // the first other character), or fallback when the key is missing.
-long long GetPrivateProfileInt(std::wstring_view section, std::wstring_view key,
-                               long long fallback, const std::filesystem::path& file);
+long long GetPrivateProfileInt(std::wstring_view section, std::wstring_view key, long long fallback,
+                               const std::filesystem::path& file);
 
 // Sets key in section to value, adding the section and key when missing. The file
 // is replaced atomically (written beside it, then renamed). False when it cannot

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdarg>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -48,11 +47,12 @@ class CLogFile {
 
  private:
   void WriteLine(const std::string& message);
+  void Open();
 
   mutable std::mutex lock_;
   Clock clock_;
   std::filesystem::path path_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;  // -1: dropping (open failed or closed)
 };
 
 // Translates a Windows-dialect wide printf format into the C library's dialect.
