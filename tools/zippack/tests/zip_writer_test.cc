@@ -1,0 +1,104 @@
+// The writer's archives read back through the project's reader, byte for byte
+// the same on every run, with the attributes and times the package needs.
+#include "zip_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "package_archive.h"
+#include "sandbox.h"
+
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+class ZipWriterTest : public testing_support::SandboxTest {};
+
+ZipItem FromFile(std::string name, std::filesystem::path source, std::uint32_t mode) {
+  ZipItem item;
+  item.name = std::move(name);
+  item.source = std::move(source);
+  item.mode = mode;
+  return item;
+}
+
+ZipItem WithContent(std::string name, std::string content, std::uint32_t mode) {
+  ZipItem item;
+  item.name = std::move(name);
+  item.content = std::move(content);
+  item.mode = mode;
+  return item;
+}
+
+TEST_F(ZipWriterTest, ArchiveKeepsOrderModesTimesAndContent) {
+  WriteFileBytes(Sandbox() / "prog", "#!/bin/sh\nexit 0\n");
+  std::vector<ZipItem> items = {
+      FromFile("/bramble", Sandbox() / "prog", 0100700),
+      WithContent("union.db", std::string(100000, 'u'), 0600),
+      WithContent("sub/", "", 0755),
+      WithContent("sub/ro", "r", 0100400),
+  };
+  ASSERT_TRUE(WriteZip(Sandbox() / "a.zip", items, ZipOptions{.time = 1600000000}, nullptr));
+
+  auto archive = PackageArchive::OpenFile(Sandbox() / "a.zip");
+  ASSERT_TRUE(archive);
+  ASSERT_EQ(archive->EntryCount(), 4u);
+  const auto& e = archive->Entries();
+  EXPECT_EQ(e[0].name, "/bramble");
+  EXPECT_EQ(e[0].attributes >> 16, 0100700u);
+  EXPECT_EQ(e[0].madeBy, 3);
+  EXPECT_EQ(e[0].modified, 1600000000);
+  EXPECT_EQ(e[0].accessed, 1600000000);
+  EXPECT_EQ(e[1].name, "union.db");
+  EXPECT_EQ(e[1].attributes >> 16, 0100600u);
+  EXPECT_EQ(e[1].uncompressedSize, 100000u);
+  EXPECT_LT(e[1].compressedSize, 1000u) << "entries are deflated";
+  EXPECT_TRUE(e[2].IsFolder());
+  EXPECT_TRUE(e[3].IsReadOnly());
+  EXPECT_EQ(archive->ReadEntry("/bramble"), "#!/bin/sh\nexit 0\n");
+  EXPECT_EQ(archive->ReadEntry("union.db"), std::string(100000, 'u'));
+}
+
+TEST_F(ZipWriterTest, SameInputsGiveSameBytesInAnyTimeZone) {
+  WriteFileBytes(Sandbox() / "data", std::string(50000, 'x') + "tail");
+  std::vector<ZipItem> items = {FromFile("/data", Sandbox() / "data", 0600)};
+  setenv("TZ", "UTC", 1);
+  tzset();
+  ASSERT_TRUE(WriteZip(Sandbox() / "one.zip", items, {}, nullptr));
+  setenv("TZ", "Asia/Shanghai", 1);
+  tzset();
+  ASSERT_TRUE(WriteZip(Sandbox() / "two.zip", items, {}, nullptr));
+  unsetenv("TZ");
+  tzset();
+  EXPECT_EQ(ReadFileBytes(Sandbox() / "one.zip"), ReadFileBytes(Sandbox() / "two.zip"));
+}
+
+TEST_F(ZipWriterTest, MissingSourceFailsWithoutLeavingAnArchive) {
+  std::vector<ZipItem> items = {FromFile("/x", Sandbox() / "absent", 0600)};
+  std::string error;
+  EXPECT_FALSE(WriteZip(Sandbox() / "out.zip", items, {}, &error));
+  EXPECT_NE(error.find("absent"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Sandbox() / "out.zip"));
+  EXPECT_FALSE(std::filesystem::exists(Sandbox() / "out.zip.partial"));
+}
+
+TEST_F(ZipWriterTest, ListFileLinesAndModes) {
+  WriteFileBytes(Sandbox() / "list",
+                 "# comment\r\n\r\n/a|" + (Sandbox() / "a").string() + "|700\r\nd/|-|0755\r\n");
+  std::vector<ZipItem> items;
+  std::string error;
+  ASSERT_TRUE(ReadZipList(Sandbox() / "list", &items, &error)) << error;
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].name, "/a");
+  EXPECT_EQ(items[0].mode, 0100700u);
+  EXPECT_EQ(items[1].mode, 0040755u);
+
+  for (const char* bad : {"noseparator\n", "/x||644\n", "/x|f|9\n", "|f|644\n"}) {
+    WriteFileBytes(Sandbox() / "bad", bad);
+    std::vector<ZipItem> none;
+    EXPECT_FALSE(ReadZipList(Sandbox() / "bad", &none, &error)) << bad;
+  }
+}
+
+}  // namespace
