@@ -1,0 +1,72 @@
+#include "skin_resources.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "values.h"
+
+#include "package_archive.h"
+
+namespace toolkit {
+
+struct SkinResources::Archive {
+  std::unique_ptr<PackageArchive> zip;
+};
+
+SkinResources& SkinResources::Instance() {
+  static SkinResources resources;
+  return resources;
+}
+
+SkinResources::SkinResources() = default;
+SkinResources::~SkinResources() = default;
+
+void SkinResources::SetResourcePath(const std::filesystem::path& folder) {
+  std::lock_guard guard(lock_);
+  folder_ = folder;
+  archive_.reset();
+}
+
+void SkinResources::SetResourceZip(const std::string& archiveName) {
+  std::lock_guard guard(lock_);
+  archiveName_ = archiveName;
+  archive_.reset();
+}
+
+std::filesystem::path SkinResources::ResourcePath() const {
+  std::lock_guard guard(lock_);
+  return folder_;
+}
+
+void SkinResources::Reset() {
+  std::lock_guard guard(lock_);
+  archive_.reset();
+}
+
+std::optional<std::string> SkinResources::Read(std::string_view path, std::string* error) {
+  std::string entry = NormalizeArchivePath(path);
+  std::lock_guard guard(lock_);
+  if (archiveName_.empty()) {
+    std::ifstream in(folder_ / entry, std::ios::binary);
+    if (!in) {
+      if (error) *error = "cannot open " + (folder_ / entry).string();
+      return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (!archive_) {
+    std::string why;
+    auto zip = PackageArchive::OpenFile(folder_ / archiveName_, &why);
+    if (!zip) {
+      if (error) *error = "cannot open " + (folder_ / archiveName_).string() + ": " + why;
+      return std::nullopt;
+    }
+    archive_ = std::make_unique<Archive>();
+    archive_->zip = std::move(zip);
+  }
+  auto bytes = archive_->zip->ReadEntry(entry);
+  if (!bytes && error) *error = "no entry " + entry + " in " + archiveName_;
+  return bytes;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,140 @@
+// A skinned window: an undecorated GTK window that shows a layout from the
+// skin, paints it itself and turns pointer input into notifications.
+//
+// A window class derives from SkinWindow, names its layout and class name,
+// binds its click table in InitWindow (or its constructor) and overrides the
+// close request when the window manager's close must take its own path.
+//
+//   class CDlgExample : public toolkit::SkinWindow {
+//     std::string GetWindowClassName() const override { return "_EXAMPLE_"; }
+//     std::string GetSkinFile() const override { return "example.xml"; }
+//     void InitWindow() override { Clicks().Bind("btnOK", [this] { Close(1); }); }
+//   };
+//   CDlgExample dlg;  dlg.Create(&owner, "title");  dlg.CenterWindow();
+//   int result = dlg.ShowModal();
+//
+// Input rules: a press in the layout's caption area over static controls
+// drags the window; buttons, options, edits, combos, progress bars and custom
+// controls get their presses. "click" fires when press and release are over
+// the same enabled control. Edits and combos are native GTK widgets kept over
+// their controls' rectangles; custom controls can place native widgets the same
+// way (AddNativeChild).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "click_table.h"
+#include "control.h"
+#include "layout_document.h"
+#include "window_handle.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
+
+namespace toolkit {
+
+// A notification from a control to its window.
+struct Notification {
+  std::string type;  // "click", "selectchanged" (option), "itemselect" (combo), "textchanged"
+  Control* sender = nullptr;
+};
+
+class SkinWindow : public ControlHost {
+ public:
+  SkinWindow();
+  ~SkinWindow() override;
+  SkinWindow(const SkinWindow&) = delete;
+  SkinWindow& operator=(const SkinWindow&) = delete;
+
+  // ---- what a window class says about itself ----
+  virtual std::string GetWindowClassName() const = 0;
+  virtual std::string GetSkinFile() const = 0;
+  // Runs once the layout is built and placed, before Create returns.
+  virtual void InitWindow() {}
+  // Every notification; the default dispatches "click" through the click table.
+  virtual void Notify(const Notification& notification);
+  // The window manager's close request (close button of a panel, Alt+F4).
+  // The default closes with result 0; the main window routes it to its own
+  // close path.
+  virtual void OnCloseRequest() { Close(0); }
+  // The window has been destroyed; the object may delete itself here.
+  virtual void OnFinalMessage() {}
+  // Escape is swallowed in owned windows (dialogs) so it never closes them.
+  virtual bool SwallowsEscape() const { return owner_ != nullptr; }
+
+  // ---- life ----
+  // Loads the layout from the skin and builds the window (hidden), owned by
+  // owner when given. A layout that cannot be loaded shows the box
+  // "加载资源文件失败：<file>" (caption "Duilib", error icon) and ends the
+  // process with exit code 1.
+  bool Create(SkinWindow* owner, std::string_view title);
+  bool Create(SkinWindow* owner, std::wstring_view title);
+  bool IsWindow() const { return window_ != nullptr; }
+  // Centres over the owner (else the screen), kept inside the work area of
+  // the monitor.
+  void CenterWindow();
+  void ShowWindow(bool show = true, bool activate = true);
+  // Shows the window, disables the owner and runs a nested loop until the
+  // window is gone; returns the result of the close request (0 when the
+  // window went without one). The owner is enabled and focused again after.
+  int ShowModal();
+  // Posts a close request: the window is destroyed by it, and a modal loop
+  // returns result.
+  void Close(int result = 0);
+  // Destroys at once (no close request).
+  void DestroyWindow();
+  void Minimize();
+  void EnableWindow(bool enable);
+  bool IsWindowEnabled() const { return enabled_; }
+  void SetTitle(std::string_view title);
+  // Window position on screen and size.
+  Rect WindowRect() const;
+  void MoveWindow(int x, int y);
+
+  // ---- layout ----
+  LayoutDocument* Document() const { return document_.get(); }
+  // Named control of the layout, or null.
+  Control* FindControl(std::string_view name) const;
+  ClickTable& Clicks() { return clicks_; }
+  SkinWindow* Owner() const { return owner_; }
+
+  // ---- native widgets ----
+  GtkWindow* GtkHandle() const;
+  // Places widget over anchor's rectangle and keeps it there (and shown only
+  // while anchor is shown) until the anchor leaves the window. The window
+  // holds a reference until then.
+  void AddNativeChild(Control& anchor, GtkWidget* widget);
+  void RemoveNativeChild(GtkWidget* widget);
+
+  // ---- other threads ----
+  WindowHandle Handle() const { return WindowHandle(link_); }
+
+  // ---- ControlHost ----
+  void InvalidateControl(Control& control) override;
+  void LayoutChanged() override;
+  void ControlChanged(Control& control) override;
+  void ControlDetached(Control& control) override;
+
+  // For tests and the preview tool: paints the whole window into a PNG file.
+  bool SnapshotToPng(const std::string& file);
+
+ private:
+  struct Impl;
+  friend struct Impl;
+
+  bool BuildWindow(std::string_view title);
+  void HandleDestroyed();
+
+  SkinWindow* owner_ = nullptr;
+  std::unique_ptr<LayoutDocument> document_;
+  ClickTable clicks_;
+  std::unique_ptr<Impl> impl_;
+  GtkWidget* window_ = nullptr;
+  bool enabled_ = true;
+  std::shared_ptr<detail::WindowLink> link_;
+};
+
+}  // namespace toolkit
