@@ -1,0 +1,120 @@
+// CBT: the downloader's torrent engine. One session, one torrent (the game
+// described by download.torrent in the working folder), its resume data, and
+// the alert loop that feeds status to the window.
+//
+// Threads: the window thread calls everything except RunAlertLoop, which runs
+// on the torrent thread together with the callbacks it makes. The read
+// operations GetTotalSize, IsPaused, GetTorrentName and GetTorrentInfo may also
+// be called from inside the callbacks.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <libtorrent/add_torrent_params.hpp>
+#include <libtorrent/session.hpp>
+#include <libtorrent/settings_pack.hpp>
+#include <libtorrent/torrent_handle.hpp>
+#include <libtorrent/torrent_info.hpp>
+#include <libtorrent/torrent_status.hpp>
+
+#include "engine_settings.h"
+
+class CLogFile;
+
+// A status update, or null once the download has finished. The record is valid
+// only during the call.
+using StatusCallback = void (*)(const lt::torrent_status* status, void* context);
+// The torrent stopped on an error (for instance a save path it cannot write);
+// no status follows. Both texts are UTF-8 and valid only during the call.
+using TorrentErrorCallback = void (*)(const char* filename, const char* message, void* context);
+
+enum class LoopState : int { kIdle = 0, kRunning = 1, kStopping = 2 };
+
+// Name of the torrent file in the working folder.
+inline constexpr char kTorrentFileName[] = "download.torrent";
+
+class CBT {
+ public:
+  // The build's network profile, logging to the process log.
+  CBT();
+  // A chosen profile; a null log means the process log.
+  explicit CBT(const EngineConfig& config, CLogFile* log = nullptr);
+  ~CBT();
+  CBT(const CBT&) = delete;
+  CBT& operator=(const CBT&) = delete;
+
+  // Session set-up and rate limits (bytes per second, 0 = unlimited).
+  void AddDhtRouter(const char* host, int port);
+  int GetDownloadLimit();
+  void SetDownloadLimit(int bytesPerSecond);
+  int GetUploadLimit();
+  void SetUploadLimit(int bytesPerSecond);
+
+  // The torrent job.
+  int LoadTorrent();
+  void SetResumeFolder(std::wstring_view folder);
+  int SetSavePath(std::wstring_view folder);
+  std::shared_ptr<const lt::torrent_info> GetTorrentInfo() const;
+  int GetTorrentName(wchar_t* buffer, int capacity) const;
+  std::int64_t GetTotalSize() const;
+  // Writes 40 lower-case hex digits, no terminator; nothing without a torrent.
+  void GetInfoHash(wchar_t* buffer) const;
+  int LoadResumeData();
+  bool HasResumeData() const;
+  bool DeleteResumeData();
+  // False when the library refused the torrent; IsAdded then stays 0.
+  bool AddTorrent(int withResumeData);
+  int IsAdded() const;
+  bool IsPaused();
+  void Pause(int flags);
+  void Resume();
+  void Stop();
+
+  // The alert loop; returns once stopped and every resume-data save answered.
+  void RunAlertLoop(StatusCallback callback, void* context);
+  // Set before RunAlertLoop; called on the torrent thread with the loop's context.
+  void SetErrorCallback(TorrentErrorCallback callback);
+  lt::torrent_status GetStatus(lt::torrent_status* out, std::uint32_t flags);
+  // Whether the torrent stopped on an error, and which (UTF-8 texts).
+  bool GetTorrentError(std::string* filename, std::string* message) const;
+
+  // Observers for tools and tests.
+  LoopState GetLoopState() const;
+  int GetPendingSaves() const;
+  const std::string& GetResumePath() const { return resumePath_; }
+  int GetListenPort() const;
+
+ private:
+  void HandleAlert(lt::alert* alert, StatusCallback callback, void* context);
+  void WriteResumeData(const std::string& message, const lt::add_torrent_params& params);
+  void RequestSave(const lt::torrent_handle& torrent, bool moveLastSaveTime);
+  void ReportTorrentError(const std::string& filename, const std::string& message, void* context);
+  lt::torrent_handle CurrentHandle() const;
+  std::string ResumeFileName() const;
+
+  lt::settings_pack settings_;
+  std::unique_ptr<lt::session> session_;
+  lt::torrent_handle handle_;
+  lt::add_torrent_params params_;
+  std::vector<char> resumeData_;
+  int resumeMode_ = 0;
+  int added_ = 0;
+  mutable std::mutex mutex_;
+  std::string resumePath_;
+  std::time_t lastSaveTime_ = 0;
+  std::time_t stopTime_ = 0;
+  LoopState loopState_ = LoopState::kIdle;
+  std::uint16_t pendingSaves_ = 0;
+
+  CLogFile& log_;
+  TorrentErrorCallback errorCallback_ = nullptr;
+  bool failed_ = false;
+  std::string errorFile_;
+  std::string errorMessage_;
+};

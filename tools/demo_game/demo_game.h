@@ -1,0 +1,48 @@
+// The deterministic demo game: the same payload bytes and the same torrent on
+// every machine, shaped like the real client (a launcher, the channel file and a
+// few small files at the top, large files under data/, patches under hotpatch/).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace demo_game {
+
+inline constexpr int kPieceSize = 2 * 1024 * 1024;
+inline constexpr char kDefaultName[] = "KestraneGame";
+
+struct Options {
+  // Files go to payloadParent/name/...; the web seed serves payloadParent.
+  std::filesystem::path payloadParent;
+  std::filesystem::path torrentFile;
+  // The game folder's name (the torrent's name); any UTF-8 text.
+  std::string name = kDefaultName;
+  std::uint64_t totalBytes = 64ull * 1024 * 1024;
+  std::string host = "127.0.0.1";
+  int trackerPort = 16969;
+  int webSeedPort = 18090;
+  // Leave the files alone when they already have the expected size.
+  bool reuseExistingFiles = true;
+};
+
+struct File {
+  std::string path;  // relative to the game folder, '/' separated
+  std::uint64_t size;
+};
+
+// The files of a game of about totalBytes, in torrent order.
+std::vector<File> Layout(std::uint64_t totalBytes);
+
+// The bytes of one file (deterministic in path and size).
+std::string FileContent(const std::string& path, std::uint64_t size);
+
+// The tracker tiers and the web seed the torrent names.
+std::vector<std::string> TrackerTiers(const Options& options);
+std::string WebSeedUrl(const Options& options);
+
+// Writes the payload and the v1-only torrent. False with a reason on failure.
+bool Generate(const Options& options, std::string* error);
+
+}  // namespace demo_game

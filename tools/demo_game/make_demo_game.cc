@@ -1,0 +1,46 @@
+// Writes the demo game's payload and torrent.
+// Usage: make_demo_game --payload DIR --torrent FILE [--mib N] [--name NAME]
+//                       [--tracker-port P] [--webseed-port P] [--fresh]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "demo_game.h"
+
+int main(int argc, char** argv) {
+  demo_game::Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "make_demo_game: %s needs a value\n", argv[i]);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--payload") options.payloadParent = value();
+    else if (arg == "--torrent") options.torrentFile = value();
+    else if (arg == "--mib") options.totalBytes = std::stoull(value()) * 1024 * 1024;
+    else if (arg == "--name") options.name = value();
+    else if (arg == "--tracker-port") options.trackerPort = std::stoi(value());
+    else if (arg == "--webseed-port") options.webSeedPort = std::stoi(value());
+    else if (arg == "--fresh") options.reuseExistingFiles = false;
+    else {
+      std::fprintf(stderr, "make_demo_game: unknown argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if (options.payloadParent.empty() || options.torrentFile.empty()) {
+    std::fprintf(stderr, "usage: make_demo_game --payload DIR --torrent FILE [--mib N] [--name NAME]"
+                         " [--tracker-port P] [--webseed-port P] [--fresh]\n");
+    return 2;
+  }
+  std::string error;
+  if (!demo_game::Generate(options, &error)) {
+    std::fprintf(stderr, "make_demo_game: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", options.torrentFile.c_str());
+  return 0;
+}
