@@ -1,0 +1,44 @@
+// A small HTTP/1.0 server on 127.0.0.1 for the web view tests: serves fixed
+// pages by path and remembers what was asked for and with which user agent.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class PageServer {
+ public:
+  struct Hit {
+    std::string path;
+    std::string user_agent;
+  };
+
+  PageServer();
+  ~PageServer();
+
+  void Serve(const std::string& path, const std::string& html);
+  // Requests for path get their connection closed without an answer.
+  void Fail(const std::string& path);
+  int Port() const { return port_; }
+  std::string Url(const std::string& path) const;
+  std::vector<Hit> Hits() const;
+  int HitCount(const std::string& path) const;
+
+  // A loopback port on which nothing listens: loads from it fail at once.
+  static int ClosedPort();
+
+ private:
+  void Run();
+  void Answer(int client);
+
+  int listen_fd_ = -1;
+  int port_ = 0;
+  int wake_[2] = {-1, -1};
+  std::thread thread_;
+  mutable std::mutex lock_;
+  std::map<std::string, std::string> pages_;
+  std::map<std::string, bool> failing_;
+  std::vector<Hit> hits_;
+};

@@ -1,0 +1,21 @@
+// Process-wide set-up of the web engine: the script bridge socket and the web
+// process extension that offers jsToNative to every page.
+#pragma once
+
+#include <filesystem>
+
+// The user agent every request of a web view carries.
+inline constexpr const char kWebUserAgent[] =
+    "Mozilla/5.0 (Windows NT 6.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/52.0.2228.0 Safari/537.36";
+
+// Once per process, on the GTK thread, before the first web view. Later calls do
+// nothing. False when the script bridge could not be set up (pages then work,
+// but jsToNative answers undefined).
+bool StartWebEngine();
+
+// Where the web process looks for our extension: BRAMBLE_WEB_EXTENSION_DIR when
+// set, else the executable's folder.
+std::filesystem::path WebExtensionFolder();
+
+// The local error page: error.html in the executable's folder, as a file: address.
+std::wstring ErrorPageAddress();

@@ -1,0 +1,291 @@
+#include "web_view_host.h"
+
+#include "log_file.h"
+#include "text.h"
+#include "web_engine.h"
+#include "web_view_registry.h"
+
+namespace {
+
+// Longest method or argument text a page can hand to the owner, in characters.
+constexpr std::size_t kMaxScriptText = 16383;
+// A page that kills its web process this often within a minute is not reloaded again.
+constexpr std::size_t kMaxRestartsPerMinute = 3;
+
+std::wstring WideOf(const char* text) { return text ? Utf8ToWide(text) : std::wstring(); }
+
+bool IsErrorPageText(const std::wstring& url) { return url.find(L"error.html") != std::wstring::npos; }
+
+WkeNewViewInfo NewViewInfoOf(WebKitNavigationAction* action) {
+  WkeNewViewInfo info;
+  info.navigationType = static_cast<WkeNavigationType>(webkit_navigation_action_get_navigation_type(action));
+  if (WebKitURIRequest* request = webkit_navigation_action_get_request(action))
+    info.url = WideOf(webkit_uri_request_get_uri(request));
+  info.target = WideOf(webkit_navigation_action_get_frame_name(action));
+  return info;
+}
+
+}  // namespace
+
+CWebViewHost::CWebViewHost(CWkeWebkitUI* control) : control_(control), error_page_url_(ErrorPageAddress()) {
+  view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  g_object_ref_sink(view_);
+  RegisterWebView(view_, this);
+
+  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  // Set before any load so that every request carries it.
+  webkit_settings_set_user_agent(settings, kWebUserAgent);
+  // The view is small and no GPU is assumed; software rendering also saves memory.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+
+  g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitle), this);
+  g_signal_connect(view_, "notify::uri", G_CALLBACK(OnUri), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+  g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(view_, "user-message-received", G_CALLBACK(OnUserMessage), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+  g_signal_connect(view_, "hierarchy-changed", G_CALLBACK(OnHierarchyChanged), this);
+}
+
+CWebViewHost::~CWebViewHost() {
+  UnregisterWebView(view_);
+  WatchToplevel(nullptr);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  gtk_widget_destroy(GTK_WIDGET(view_));
+  g_object_unref(view_);
+}
+
+void CWebViewHost::SetPageURL(std::wstring_view url) {
+  page_url_ = url;
+  LoadPage(page_url_);
+}
+
+void CWebViewHost::ReloadPage() { LoadPage(page_url_); }
+
+void CWebViewHost::LoadPage(std::wstring_view url) {
+  error_page_loading_ = false;
+  webkit_web_view_load_uri(view_, WideToUtf8(url).c_str());
+}
+
+void CWebViewHost::AttachTo(GtkOverlay* overlay) {
+  if (overlay == overlay_) return;
+  GtkWidget* widget = GTK_WIDGET(view_);
+  if (GtkWidget* parent = gtk_widget_get_parent(widget)) gtk_container_remove(GTK_CONTAINER(parent), widget);
+  overlay_ = overlay;
+  if (!overlay_) return;
+  gtk_widget_set_halign(widget, GTK_ALIGN_START);
+  gtk_widget_set_valign(widget, GTK_ALIGN_START);
+  gtk_overlay_add_overlay(overlay_, widget);
+  gtk_widget_show(widget);
+}
+
+void CWebViewHost::SetRect(int left, int top, int right, int bottom) {
+  GtkWidget* widget = GTK_WIDGET(view_);
+  const int width = right - left;
+  const int height = bottom - top;
+  if (width <= 0 || height <= 0) {
+    gtk_widget_hide(widget);
+    return;
+  }
+  gtk_widget_set_margin_start(widget, left);
+  gtk_widget_set_margin_top(widget, top);
+  gtk_widget_set_size_request(widget, width, height);
+  if (overlay_) gtk_widget_show(widget);
+}
+
+void CWebViewHost::SetName(const std::string& name) { gtk_widget_set_name(GTK_WIDGET(view_), name.c_str()); }
+
+web_bridge::Reply CWebViewHost::HandleScriptCall(const std::string& method_text, const std::string& argument_text) {
+  std::wstring method = Utf8ToWide(method_text);
+  std::wstring argument = Utf8ToWide(argument_text);
+  if (method.size() > kMaxScriptText) method.resize(kMaxScriptText);
+  if (argument.size() > kMaxScriptText) argument.resize(kMaxScriptText);
+
+  if (method == L"refresh") {
+    LoadPage(last_page_url_);
+    return std::nullopt;
+  }
+  if (!owner_) return std::nullopt;
+  auto answer = owner_->OnJsToNative(control_, method, argument);
+  if (!answer) return std::nullopt;
+  return WideToUtf8(*answer);
+}
+
+void CWebViewHost::OnTitle(WebKitWebView* view, GParamSpec*, gpointer data) {
+  auto* self = static_cast<CWebViewHost*>(data);
+  if (self->owner_) self->owner_->OnTitleChanged(self->control_, WideOf(webkit_web_view_get_title(view)));
+}
+
+void CWebViewHost::OnUri(WebKitWebView* view, GParamSpec*, gpointer data) {
+  auto* self = static_cast<CWebViewHost*>(data);
+  if (self->owner_) self->owner_->OnURLChanged(self->control_, WideOf(webkit_web_view_get_uri(view)));
+}
+
+gboolean CWebViewHost::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                      gpointer data) {
+  auto* self = static_cast<CWebViewHost*>(data);
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      WebKitNavigationAction* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      const auto kind = static_cast<WkeNavigationType>(webkit_navigation_action_get_navigation_type(action));
+      const WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+      const std::wstring url = WideOf(webkit_uri_request_get_uri(const_cast<WebKitURIRequest*>(request)));
+      const bool proceed = self->owner_ ? self->owner_->OnNavigation(self->control_, kind, url) : true;
+      if (proceed)
+        webkit_policy_decision_use(decision);
+      else
+        webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      // Let it through to "create", where the owner decides for links and scripts alike.
+      webkit_policy_decision_use(decision);
+      return TRUE;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      if (webkit_response_policy_decision_is_mime_type_supported(response)) return FALSE;
+      // The view shows pages; it never saves files on its own.
+      WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
+      CLogFile::Instance().Write("web view: not showing %s (no viewer for its type)\r\n",
+                                 webkit_uri_request_get_uri(request));
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+GtkWidget* CWebViewHost::OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+  auto* self = static_cast<CWebViewHost*>(data);
+  if (!self->owner_) return nullptr;
+  const WkeNewViewInfo info = NewViewInfoOf(action);
+  WkeWebView view = self->owner_->OnCreateView(self->control_, &info);
+  return view ? GTK_WIDGET(view) : nullptr;
+}
+
+void CWebViewHost::RecordPageAddress() {
+  const std::wstring url = WideOf(webkit_web_view_get_uri(view_));
+  if (!url.empty() && !IsErrorPageText(url)) last_page_url_ = url;
+}
+
+void CWebViewHost::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto* self = static_cast<CWebViewHost*>(data);
+  switch (event) {
+    case WEBKIT_LOAD_STARTED:
+      self->load_failed_ = false;
+      if (WideOf(webkit_web_view_get_uri(view)) != self->error_page_url_) self->error_page_loading_ = false;
+      self->RecordPageAddress();
+      break;
+    case WEBKIT_LOAD_REDIRECTED:
+    case WEBKIT_LOAD_COMMITTED:
+      self->RecordPageAddress();
+      break;
+    case WEBKIT_LOAD_FINISHED:
+      // A failed load has been reported already; its FINISHED follows at once.
+      if (self->load_failed_) {
+        self->load_failed_ = false;
+        break;
+      }
+      self->ReportFinished(webkit_web_view_get_uri(view) ? webkit_web_view_get_uri(view) : "",
+                           WkeLoadingResult::kSucceeded, "");
+      break;
+  }
+}
+
+gboolean CWebViewHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
+  auto* self = static_cast<CWebViewHost*>(data);
+  self->load_failed_ = true;
+  const std::string failed = uri ? uri : "";
+  const std::string reason = error && error->message ? error->message : "";
+  const bool canceled = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+                        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+  if (canceled) {
+    self->ReportFinished(failed, WkeLoadingResult::kCanceled, reason);
+    return TRUE;
+  }
+  CLogFile::Instance().Write("web view: loading %s failed: %s\r\n", failed.c_str(), reason.c_str());
+  const std::wstring failed_url = Utf8ToWide(failed);
+  if (!failed_url.empty() && !IsErrorPageText(failed_url)) self->last_page_url_ = failed_url;
+  // The error page is shown once per failure; its own failure leaves the view
+  // empty instead of asking for it again.
+  const bool error_page_failed = self->error_page_loading_ || failed_url == self->error_page_url_;
+  if (!error_page_failed) {
+    self->LoadPage(self->error_page_url_);
+    self->error_page_loading_ = true;
+  }
+  self->ReportFinished(failed, WkeLoadingResult::kFailed, reason);
+  return TRUE;
+}
+
+void CWebViewHost::ReportFinished(const std::string& url, WkeLoadingResult result, const std::string& reason) {
+  if (owner_) owner_->OnLoadingFinish(control_, Utf8ToWide(url), result, Utf8ToWide(reason));
+}
+
+gboolean CWebViewHost::OnUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data) {
+  auto* self = static_cast<CWebViewHost*>(data);
+  if (g_strcmp0(webkit_user_message_get_name(message), "document-ready") != 0) return FALSE;
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  WkeDocumentReadyInfo info;
+  if (parameters && g_variant_is_of_type(parameters, G_VARIANT_TYPE_STRING))
+    info.url = WideOf(g_variant_get_string(parameters, nullptr));
+  if (self->owner_) self->owner_->OnDocumentReady(self->control_, &info);
+  return TRUE;
+}
+
+gboolean CWebViewHost::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  // The page is part of the window's face: no browser menu on right click.
+  return TRUE;
+}
+
+void CWebViewHost::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* self = static_cast<CWebViewHost*>(data);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  const auto now = std::chrono::steady_clock::now();
+  while (!self->restarts_.empty() && now - self->restarts_.front() > std::chrono::minutes(1))
+    self->restarts_.pop_front();
+  if (self->restarts_.size() >= kMaxRestartsPerMinute) {
+    CLogFile::Instance().Write("web view: web process ended again (reason %d), page not reloaded\r\n",
+                               static_cast<int>(reason));
+    return;
+  }
+  self->restarts_.push_back(now);
+  const std::wstring& page = self->last_page_url_.empty() ? self->page_url_ : self->last_page_url_;
+  CLogFile::Instance().Write("web view: web process ended (reason %d), reloading %s\r\n", static_cast<int>(reason),
+                             WideToUtf8(page).c_str());
+  self->LoadPage(page);
+}
+
+void CWebViewHost::OnHierarchyChanged(GtkWidget* widget, GtkWidget*, gpointer data) {
+  auto* self = static_cast<CWebViewHost*>(data);
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+  self->WatchToplevel(gtk_widget_is_toplevel(toplevel) ? toplevel : nullptr);
+}
+
+void CWebViewHost::WatchToplevel(GtkWidget* toplevel) {
+  if (toplevel == toplevel_) return;
+  if (toplevel_) {
+    g_signal_handler_disconnect(toplevel_, toplevel_focus_handler_);
+    g_object_remove_weak_pointer(G_OBJECT(toplevel_), reinterpret_cast<gpointer*>(&toplevel_));
+  }
+  toplevel_focus_handler_ = 0;
+  toplevel_ = toplevel;
+  if (!toplevel_) return;
+  // The window may go first; the weak pointer then clears itself.
+  g_object_add_weak_pointer(G_OBJECT(toplevel_), reinterpret_cast<gpointer*>(&toplevel_));
+  toplevel_focus_handler_ = g_signal_connect(toplevel_, "focus", G_CALLBACK(OnToplevelFocus), this);
+}
+
+gboolean CWebViewHost::OnToplevelFocus(GtkWidget* toplevel, GtkDirectionType direction, gpointer data) {
+  auto* self = static_cast<CWebViewHost*>(data);
+  if (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD) return FALSE;
+  // While the page has the keyboard, Tab walks the page's own elements only.
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(toplevel));
+  GtkWidget* view = GTK_WIDGET(self->view_);
+  return focus && (focus == view || gtk_widget_is_ancestor(focus, view));
+}

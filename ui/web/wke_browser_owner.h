@@ -1,0 +1,15 @@
+// The web control's owner as the downloader's main window needs it: the page
+// navigates freely inside the view, links that ask for a new window go to the
+// user's browser, no second view ever exists, and jsToNative calls other than
+// "refresh" get an empty text. The main window derives from this.
+#pragma once
+
+#include "wke_callback.h"
+
+class CWkeBrowserOwner : public IWkeCallback {
+ public:
+  bool OnNavigation(CWkeWebkitUI* webView, WkeNavigationType type, const std::wstring& url) override;
+  WkeWebView OnCreateView(CWkeWebkitUI* webView, const WkeNewViewInfo* info) override;
+  std::optional<std::wstring> OnJsToNative(CWkeWebkitUI* webView, const std::wstring& method,
+                                           const std::wstring& argument) override;
+};
