@@ -1,0 +1,117 @@
+#include "crash_guard.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+#include "build_settings.h"
+#include "crash_handlers.h"
+#include "folders.h"
+#include "process.h"
+#include "report_layout.h"
+#include "sender_command.h"
+
+namespace {
+
+constexpr char kSenderName[] = "crash-sender";
+constexpr char kLanguageFileName[] = "crash-sender.lang.ini";
+constexpr char kReportFolderName[] = "crash_reports";
+constexpr char kLogFolderName[] = "logs";
+
+std::mutex g_lock;
+std::unique_ptr<SenderCommand> g_command;
+CrashGuardConfig g_config;
+
+std::filesystem::path OrBeside(const std::filesystem::path& chosen, const char* name) {
+  return chosen.empty() ? ModuleFolder() / name : chosen;
+}
+
+bool IsHttpAddress(const std::string& url) {
+  return url.starts_with("http://") || url.starts_with("https://");
+}
+
+// Arguments that both the crash run and the offer run of the sender take.
+std::vector<std::string> SharedArguments(const CrashGuardConfig& config) {
+  return {"--reports",     config.report_folder.string(), "--logs", config.log_folder.string(),
+          "--app-name",    config.app_name,               "--app-version", config.app_version,
+          "--url",         config.upload_url,             "--privacy", config.privacy_url,
+          "--language",    config.language_file.string()};
+}
+
+CrashGuardInstallResult Failure(std::string reason) { return {false, std::move(reason)}; }
+
+}  // namespace
+
+CrashGuardConfig DownloaderCrashGuardConfig() {
+  CrashGuardConfig config;
+  config.app_name = "downloader";
+  config.app_version = "1.0.1.0";
+  config.upload_url = build_settings::kCrashUploadUrl;
+  config.privacy_url = build_settings::kPrivacyUrl;
+  return config;
+}
+
+CrashGuardInstallResult InstallCrashGuard(const CrashGuardConfig& requested) {
+  std::lock_guard lock(g_lock);
+  if (g_command) return Failure("The crash guard is already installed.");
+
+  CrashGuardConfig config = requested;
+  config.sender_program = OrBeside(config.sender_program, kSenderName);
+  config.language_file = OrBeside(config.language_file, kLanguageFileName);
+  config.report_folder = OrBeside(config.report_folder, kReportFolderName);
+  config.log_folder = OrBeside(config.log_folder, kLogFolderName);
+
+  if (config.app_name.empty()) return Failure("No application name given.");
+  if (!IsHttpAddress(config.upload_url))
+    return Failure("The upload address is not an HTTP address: '" + config.upload_url + "'.");
+  if (!IsExecutableFile(config.sender_program))
+    return Failure("Cannot find the crash sender '" + config.sender_program.string() + "'.");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(config.language_file, ec))
+    return Failure("Cannot find the language file '" + config.language_file.string() + "'.");
+  std::filesystem::create_directories(config.report_folder, ec);
+  if (!std::filesystem::is_directory(config.report_folder, ec) ||
+      access(config.report_folder.c_str(), W_OK) != 0)
+    return Failure("Cannot write to the report folder '" + config.report_folder.string() + "'.");
+
+  auto command =
+      std::make_unique<SenderCommand>(config.sender_program.string(), SharedArguments(config));
+  command->SetScreenshotQuality(config.screenshot_quality);
+  if (!InstallCrashHandlers(command.get()))
+    return Failure(std::string("Cannot set the crash handlers: ") + std::strerror(errno));
+  g_command = std::move(command);
+  g_config = config;
+
+  if (!ListPendingReports(config.report_folder).empty()) {
+    std::vector<std::string> arguments = SharedArguments(config);
+    arguments.insert(arguments.begin(), "offer");
+    // A failure here only delays the offer to a later start.
+    StartDetached(config.sender_program, arguments, config.report_folder);
+  }
+  return {true, {}};
+}
+
+void AddCrashGuardScreenshot(int jpeg_quality) {
+  std::lock_guard lock(g_lock);
+  if (!g_command || jpeg_quality < 1 || jpeg_quality > 100) return;
+  g_config.screenshot_quality = jpeg_quality;
+  g_command->SetScreenshotQuality(jpeg_quality);
+}
+
+void SetCrashGuardWindow(unsigned long x_window_id) { SetCrashHandlersWindow(x_window_id); }
+
+void UninstallCrashGuard() {
+  std::lock_guard lock(g_lock);
+  if (!g_command) return;
+  RemoveCrashHandlers();
+  g_command.reset();
+}
+
+bool CrashGuardInstalled() {
+  std::lock_guard lock(g_lock);
+  return g_command != nullptr;
+}

@@ -1,0 +1,59 @@
+// The downloader's crash guard: the in-process half of the crash reporter.
+//
+// Once installed, a fatal signal (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT), an
+// uncaught exception (std::terminate) or a failed allocation starts the sender
+// program beside the executable, which freezes the process, collects its stacks,
+// the log tail and a picture of the main window, and offers the report to the
+// user. The process then dies with the signal it crashed with. SIGTERM and SIGINT
+// are left alone: they are requests to close, not crashes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+struct CrashGuardConfig {
+  std::string app_name;
+  std::string app_version;
+  // Where reports are uploaded (multipart HTTP POST, report attached as raw bytes).
+  std::string upload_url;
+  // Page the crash dialog links to.
+  std::string privacy_url;
+  // Empty: "crash-sender" beside the executable.
+  std::filesystem::path sender_program;
+  // Empty: "crash-sender.lang.ini" beside the executable.
+  std::filesystem::path language_file;
+  // Empty: "crash_reports" beside the executable.
+  std::filesystem::path report_folder;
+  // Empty: "logs" beside the executable (where the day's log lives).
+  std::filesystem::path log_folder;
+  // JPEG quality of the main window's screenshot; 0 takes no screenshot.
+  int screenshot_quality = 0;
+};
+
+// The downloader's installation record: "downloader" 1.0.1.0, the configured
+// upload and privacy addresses, every other value left to its default.
+CrashGuardConfig DownloaderCrashGuardConfig();
+
+struct CrashGuardInstallResult {
+  bool ok = false;
+  std::string reason;  // why installation failed; empty on success
+  explicit operator bool() const { return ok; }
+};
+
+// Installs the handlers. Reports left unsent by an earlier run are offered
+// again (the sender is started detached for them). Call first thing in main,
+// before any other thread exists.
+CrashGuardInstallResult InstallCrashGuard(const CrashGuardConfig& config);
+
+// Asks for a screenshot of the main window, stored as JPEG of the given quality
+// (1-100) with every report.
+void AddCrashGuardScreenshot(int jpeg_quality);
+
+// Tells the guard the X window id of the main window (0: none). Safe to call
+// from any thread at any time.
+void SetCrashGuardWindow(unsigned long x_window_id);
+
+// Restores the previous handlers; a crash after this is not reported.
+void UninstallCrashGuard();
+
+bool CrashGuardInstalled();

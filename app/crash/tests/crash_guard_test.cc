@@ -1,0 +1,140 @@
+// Installation of the guard: the reasons it refuses, what it leaves behind, and
+// the offer of reports left from an earlier run.
+#include "crash_guard.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "build_settings.h"
+#include "report_layout.h"
+#include "sandbox.h"
+
+namespace {
+
+using testing_support::ReadFileBytes;
+using testing_support::WaitFor;
+using testing_support::WriteFileBytes;
+
+class CrashGuardTest : public testing_support::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    // A sender that only notes how it was started.
+    sender_ = Sandbox() / "crash-sender";
+    WriteFileBytes(sender_, "#!/bin/sh\necho \"$@\" > \"" + (Sandbox() / "started").string() + ".tmp\"\n"
+                            "mv \"" + (Sandbox() / "started").string() + ".tmp\" \"" +
+                                (Sandbox() / "started").string() + "\"\n");
+    chmod(sender_.c_str(), 0700);
+    WriteFileBytes(Sandbox() / "lang.ini", "[Dialog]\n");
+  }
+  void TearDown() override {
+    UninstallCrashGuard();
+    SandboxTest::TearDown();
+  }
+
+  CrashGuardConfig Config() const {
+    CrashGuardConfig config = DownloaderCrashGuardConfig();
+    config.sender_program = sender_;
+    config.language_file = Sandbox() / "lang.ini";
+    config.report_folder = Sandbox() / "reports";
+    config.log_folder = Sandbox() / "logs";
+    return config;
+  }
+
+  std::filesystem::path sender_;
+};
+
+TEST(CrashGuardRecord, CarriesTheDownloadersValues) {
+  CrashGuardConfig config = DownloaderCrashGuardConfig();
+  EXPECT_EQ(config.app_name, "downloader");
+  EXPECT_EQ(config.app_version, "1.0.1.0");
+  EXPECT_EQ(config.upload_url, build_settings::kCrashUploadUrl);
+  EXPECT_TRUE(config.upload_url.ends_with("/index.php/crashReport/uploadExternal"));
+  EXPECT_EQ(config.privacy_url, build_settings::kPrivacyUrl);
+  EXPECT_TRUE(config.privacy_url.ends_with("/link/00000292"));
+}
+
+TEST_F(CrashGuardTest, RefusesWithAReason) {
+  struct Case {
+    const char* what;
+    void (*spoil)(CrashGuardConfig&, const std::filesystem::path& sandbox);
+    const char* reason_part;
+  };
+  const Case cases[] = {
+      {"sender missing",
+       [](CrashGuardConfig& c, const std::filesystem::path& s) { c.sender_program = s / "none"; },
+       "crash sender"},
+      {"sender not executable",
+       [](CrashGuardConfig& c, const std::filesystem::path&) { c.sender_program = c.language_file; },
+       "crash sender"},
+      {"language file missing",
+       [](CrashGuardConfig& c, const std::filesystem::path& s) { c.language_file = s / "none.ini"; },
+       "language file"},
+      {"upload address not HTTP",
+       [](CrashGuardConfig& c, const std::filesystem::path&) { c.upload_url = "mailto:x@example"; },
+       "upload address"},
+      {"report folder is a file",
+       [](CrashGuardConfig& c, const std::filesystem::path&) { c.report_folder = c.language_file; },
+       "report folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CrashGuardConfig config = Config();
+    c.spoil(config, Sandbox());
+    CrashGuardInstallResult result = InstallCrashGuard(config);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.reason.find(c.reason_part), std::string::npos) << result.reason;
+    EXPECT_FALSE(CrashGuardInstalled());
+  }
+}
+
+TEST_F(CrashGuardTest, TakesTheFatalSignalsOnlyAndGivesThemBack) {
+  struct sigaction before_segv = {}, before_term = {};
+  sigaction(SIGSEGV, nullptr, &before_segv);
+  sigaction(SIGTERM, nullptr, &before_term);
+
+  ASSERT_TRUE(InstallCrashGuard(Config()).ok);
+  EXPECT_TRUE(std::filesystem::is_directory(Sandbox() / "reports"));
+  EXPECT_FALSE(InstallCrashGuard(Config()).ok) << "a second install must be refused";
+  for (int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
+    struct sigaction now = {};
+    sigaction(signal_number, nullptr, &now);
+    EXPECT_TRUE(now.sa_flags & SA_SIGINFO) << signal_number;
+  }
+  for (int signal_number : {SIGTERM, SIGINT}) {
+    struct sigaction now = {};
+    sigaction(signal_number, nullptr, &now);
+    EXPECT_FALSE(now.sa_flags & SA_SIGINFO) << "must not catch " << signal_number;
+  }
+
+  UninstallCrashGuard();
+  EXPECT_FALSE(CrashGuardInstalled());
+  struct sigaction after = {};
+  sigaction(SIGSEGV, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before_segv.sa_handler);
+  EXPECT_EQ(after.sa_flags & SA_SIGINFO, before_segv.sa_flags & SA_SIGINFO);
+}
+
+TEST_F(CrashGuardTest, OffersReportsLeftFromAnEarlierRun) {
+  WriteFileBytes(Sandbox() / "reports" / "20261215-080000-77" / kReportTextName, "report");
+  ASSERT_TRUE(InstallCrashGuard(Config()).ok);
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(Sandbox() / "started"); },
+                      std::chrono::seconds(10)));
+  const std::string arguments = ReadFileBytes(Sandbox() / "started");
+  EXPECT_TRUE(arguments.starts_with("offer --reports " + (Sandbox() / "reports").string()))
+      << arguments;
+  EXPECT_NE(arguments.find("--app-name downloader --app-version 1.0.1.0"), std::string::npos);
+}
+
+TEST_F(CrashGuardTest, StartsNoSenderWithoutFinishedReports) {
+  // A report still being written does not count.
+  WriteFileBytes(Sandbox() / "reports" / "20261215-080000-77.partial" / kReportTextName, "half");
+  ASSERT_TRUE(InstallCrashGuard(Config()).ok);
+  EXPECT_FALSE(WaitFor([&] { return std::filesystem::exists(Sandbox() / "started"); },
+                       std::chrono::milliseconds(500)));
+}
+
+}  // namespace

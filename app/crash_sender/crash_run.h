@@ -1,0 +1,18 @@
+// The sender's run right after a crash: collect the report while the crashed
+// process waits, store it, and hand the question to a detached offer run so the
+// crashed process can end at once.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "sender_options.h"
+
+// Writes the report for options.crash into options.reports; returns its folder,
+// or nothing with error set.
+std::optional<std::filesystem::path> CollectReport(const SenderOptions& options,
+                                                   std::string* error);
+
+// CollectReport, then the detached offer run. Exit code of the sender.
+int RunCrash(const SenderOptions& options, const std::filesystem::path& sender_program);

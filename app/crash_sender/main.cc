@@ -1,0 +1,28 @@
+// crash-sender: started by the crash guard, either right after a crash (collect
+// the report, then offer it) or at start-up when reports were left unsent.
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "crash_run.h"
+#include "folders.h"
+#include "offer_run.h"
+#include "sender_options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::string error;
+  auto options = ParseSenderOptions(arguments, &error);
+  if (!options) {
+    std::fprintf(stderr, "crash-sender: %s\n", error.c_str());
+    return 64;
+  }
+  if (options->mode == SenderMode::kCrash) return RunCrash(*options, ModuleFolder() / "crash-sender");
+
+  curl_global_init(CURL_GLOBAL_ALL);
+  const int code = RunOffer(*options);
+  curl_global_cleanup();
+  return code;
+}

@@ -1,0 +1,15 @@
+// The sender's run that offers every finished report to the user and uploads
+// them on consent. Reports stay on disk until the server has taken them, so a
+// declined or failed report is offered again at the next start.
+#pragma once
+
+#include "offer_dialog.h"
+#include "sender_options.h"
+
+// Uploads every pending report; each one the server accepts (2xx) is removed.
+// Returns how many were delivered.
+std::size_t SendPendingReports(const SenderOptions& options, std::string* last_error);
+
+// The whole offer run; exit code of the sender: 0 when nothing is left to do or
+// everything was sent, 1 when reports remain after a failure, 2 when declined.
+int RunOffer(const SenderOptions& options);

@@ -1,0 +1,48 @@
+// The sender's command line, as the crash guard writes it.
+//   crash-sender crash --pid N --tid N --signal N --code N --address 0xN --window N
+//                --screenshot-quality N --reason TEXT <shared>
+//   crash-sender offer <shared> [--after-crash 1]
+// shared: --reports DIR --logs DIR --app-name S --app-version S --url URL
+//         --privacy URL --language FILE
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class SenderMode { kCrash, kOffer };
+
+struct CrashFacts {
+  pid_t pid = 0;
+  pid_t tid = 0;
+  int signal = 0;
+  int code = 0;
+  unsigned long long address = 0;
+  unsigned long window = 0;
+  int screenshot_quality = 0;
+  std::string reason;
+};
+
+struct SenderOptions {
+  SenderMode mode = SenderMode::kOffer;
+  CrashFacts crash;
+  std::filesystem::path reports;
+  std::filesystem::path logs;
+  std::string app_name;
+  std::string app_version;
+  std::string upload_url;
+  std::string privacy_url;
+  std::filesystem::path language_file;
+  // Set on the offer run that follows a crash directly (wording of the question).
+  bool after_crash = false;
+};
+
+// The options, or nothing with error set when the line is not one the guard writes.
+std::optional<SenderOptions> ParseSenderOptions(const std::vector<std::string>& arguments,
+                                                std::string* error);
+
+// The offer run's line that follows the crash run.
+std::vector<std::string> OfferArguments(const SenderOptions& options);

@@ -1,0 +1,134 @@
+#include "stack_capture.h"
+
+#include <cxxabi.h>
+#include <libunwind-ptrace.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+constexpr int kMaxFrames = 128;
+
+std::string Demangle(const char* name) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+  if (readable == nullptr) return name;
+  std::string result = readable;
+  std::free(readable);
+  return result;
+}
+
+std::string ThreadName(pid_t pid, pid_t tid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/comm");
+  std::string name;
+  std::getline(in, name);
+  return name;
+}
+
+// Stops tid without sending it a signal, so the process sees nothing afterwards.
+bool AttachThread(pid_t tid, std::string* error) {
+  if (ptrace(PTRACE_SEIZE, tid, nullptr, nullptr) != 0) {
+    *error = std::string("cannot attach: ") + std::strerror(errno);
+    return false;
+  }
+  if (ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr) != 0) {
+    *error = std::string("cannot stop: ") + std::strerror(errno);
+    ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
+    return false;
+  }
+  int status = 0;
+  while (waitpid(tid, &status, __WALL) < 0) {
+    if (errno != EINTR) {
+      *error = std::string("cannot wait for the stop: ") + std::strerror(errno);
+      ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
+      return false;
+    }
+  }
+  return true;
+}
+
+void Unwind(unw_addr_space_t space, ThreadStack& stack) {
+  void* context = _UPT_create(stack.tid);
+  if (context == nullptr) {
+    stack.error = "cannot create the unwinding context";
+    return;
+  }
+  unw_cursor_t cursor;
+  int status = unw_init_remote(&cursor, space, context);
+  if (status < 0) {
+    stack.error = std::string("cannot start unwinding: ") + unw_strerror(status);
+  } else {
+    for (int depth = 0; depth < kMaxFrames; ++depth) {
+      StackFrame frame;
+      unw_word_t ip = 0;
+      if (unw_get_reg(&cursor, UNW_REG_IP, &ip) < 0 || ip == 0) break;
+      frame.ip = ip;
+      frame.signal_frame = unw_is_signal_frame(&cursor) > 0;
+      char name[512];
+      unw_word_t offset = 0;
+      if (unw_get_proc_name(&cursor, name, sizeof(name), &offset) == 0) {
+        frame.function = Demangle(name);
+        frame.function_offset = offset;
+      }
+      stack.frames.push_back(std::move(frame));
+      status = unw_step(&cursor);
+      if (status <= 0) {
+        if (status < 0) stack.error = std::string("unwinding stopped: ") + unw_strerror(status);
+        break;
+      }
+    }
+  }
+  _UPT_destroy(context);
+}
+
+}  // namespace
+
+std::vector<pid_t> ListThreads(pid_t pid) {
+  std::vector<pid_t> threads;
+  std::error_code ec;
+  std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (std::filesystem::directory_iterator it(tasks, ec), end; !ec && it != end; it.increment(ec)) {
+    char* rest = nullptr;
+    long tid = std::strtol(it->path().filename().c_str(), &rest, 10);
+    if (rest != nullptr && *rest == '\0' && tid > 0) threads.push_back(static_cast<pid_t>(tid));
+  }
+  std::sort(threads.begin(), threads.end());
+  return threads;
+}
+
+std::vector<ThreadStack> CaptureStacks(pid_t pid, std::string* error) {
+  std::vector<ThreadStack> stacks;
+  std::set<pid_t> seen;
+  std::vector<pid_t> attached;
+  // Threads may start while the others are being stopped; list until no new ones.
+  for (bool found_new = true; found_new;) {
+    found_new = false;
+    for (pid_t tid : ListThreads(pid)) {
+      if (!seen.insert(tid).second) continue;
+      found_new = true;
+      ThreadStack stack;
+      stack.tid = tid;
+      stack.name = ThreadName(pid, tid);
+      if (AttachThread(tid, &stack.error)) attached.push_back(tid);
+      stacks.push_back(std::move(stack));
+    }
+  }
+  if (attached.empty() && error) *error = "no thread of process " + std::to_string(pid) + " could be attached";
+
+  unw_addr_space_t space = unw_create_addr_space(&_UPT_accessors, 0);
+  for (auto& stack : stacks) {
+    if (std::find(attached.begin(), attached.end(), stack.tid) == attached.end()) continue;
+    if (space != nullptr) Unwind(space, stack);
+  }
+  if (space != nullptr) unw_destroy_addr_space(space);
+  for (pid_t tid : attached) ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
+  return stacks;
+}
