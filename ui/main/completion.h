@@ -1,0 +1,55 @@
+// What happens once the game has been downloaded: the channel file goes into
+// the game folder, "finish" is reported, and a desktop launcher for the game is
+// placed; "开始游戏" places it again and starts the launcher (or, for a package
+// without install.ini, the installer).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+class CLogFile;
+
+struct CompletionSetup {
+  // The folder chosen for the download; the game folder is <it>/<torrent name>.
+  std::filesystem::path downloadFolder;
+  // Where install.ini lives (the executable's folder).
+  std::filesystem::path executableFolder;
+  // Where union.db is copied from (the working folder).
+  std::filesystem::path workingFolder;
+  // The desktop; nothing when there is none (no launcher is placed then).
+  std::optional<std::filesystem::path> desktopFolder;
+};
+
+enum class InstallKind { kGameMissing, kLauncher, kInstaller, kSingleFile };
+
+struct InstallOutcome {
+  InstallKind kind = InstallKind::kGameMissing;
+  std::filesystem::path target;
+  std::optional<std::filesystem::path> shortcut;  // the launcher file written
+  bool started = false;
+};
+
+class GameCompletion {
+ public:
+  using EventSink = std::function<void(const char* event, int progress)>;
+
+  GameCompletion(CompletionSetup setup, EventSink report, CLogFile& log);
+
+  // Copies union.db into the game folder, reports "finish" and places the
+  // desktop launcher. The window shows its finish page separately.
+  void OnDownloadFinished(const std::wstring& torrentName);
+  // Places the launcher and, with launch, starts the game and reports "launch".
+  InstallOutcome InstallGame(bool launch, const std::wstring& torrentName);
+
+  // install.ini's DESKTOP value with a .desktop extension ("start.desktop" by default).
+  std::filesystem::path ShortcutName() const;
+
+ private:
+  bool Start(const std::filesystem::path& target);
+
+  CompletionSetup setup_;
+  EventSink report_;
+  CLogFile& log_;
+};

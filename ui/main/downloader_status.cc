@@ -1,0 +1,59 @@
+// The engine's news reaching the window: status updates and completion come
+// from the torrent thread and are handed to the window thread; a status update
+// waits until the window has shown it, the finish notice does not.
+#include <string>
+
+#include "completion.h"
+#include "downloader_window.h"
+#include "log_file.h"
+#include "message_box.h"
+#include "text.h"
+
+void CDlgDownloader::OnTorrentStatus(const lt::torrent_status* status, void* context) {
+  auto* window = static_cast<CDlgDownloader*>(context);
+  if (!status) {
+    window->OnDownloadFinished();
+    return;
+  }
+  StatusFigures figures;
+  figures.state = static_cast<int>(status->state);
+  figures.progressPpm = status->progress_ppm;
+  figures.totalDone = status->total_done;
+  figures.downloadPayloadRate = status->download_payload_rate;
+  figures.numSeeds = status->num_seeds;
+  figures.numPeers = status->num_peers;
+  figures.numConnections = status->num_connections;
+  const StatusView view =
+      ComposeStatus(figures, window->engine_->GetTotalSize(), window->engine_->IsPaused());
+  window->Handle().Send([window, &view] { window->ShowStatus(view); });
+}
+
+void CDlgDownloader::ShowStatus(const StatusView& view) {
+  SetProgress(view.partsDone, kProgressParts, view.reportsProgress);
+  SetText("_label", view.statusLine);
+  SetText("_pgsbar", view.progressText);
+}
+
+void CDlgDownloader::OnDownloadFinished() {
+  Handle().Post([this] { ShowFinishPage(); });
+  MakeCompletion().OnDownloadFinished(TorrentName());
+}
+
+void CDlgDownloader::ShowFinishPage() {
+  SelectPage(2);
+  if (engine_->IsPaused()) engine_->Resume();
+}
+
+void CDlgDownloader::OnTorrentError(const char* filename, const char* message, void* context) {
+  auto* window = static_cast<CDlgDownloader*>(context);
+  std::wstring text = L"下载出错：" + Utf8ToWide(message ? message : "");
+  if (filename && *filename) text += L"（" + Utf8ToWide(filename) + L"）";
+  window->Handle().Post([window, text] { window->ShowTorrentError(text); });
+}
+
+void CDlgDownloader::ShowTorrentError(const std::wstring& text) {
+  SetText("_label", text);
+  if (errorShown_.exchange(true)) return;
+  toolkit::MessageBox(this, text + L"\n\n请检查下载目录所在的磁盘是否已满或不可写入，然后重新启动下载器。",
+                      L"游戏下载器", toolkit::MessageIcon::kError);
+}

@@ -1,0 +1,205 @@
+#include "downloader_window.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+#include "completion.h"
+#include "control.h"
+#include "folders.h"
+#include "format.h"
+#include "log_file.h"
+#include "message_box.h"
+#include "special_folders.h"
+#include "text.h"
+#include "toolkit.h"
+#include "usage_report.h"
+#include "wke_webkit_ui.h"
+
+namespace {
+
+constexpr int kPagePrepare = 0;
+constexpr int kPageDownload = 1;
+constexpr int kPageFinish = 2;
+constexpr wchar_t kTorrentLoadFailed[] = L"加载种子文件失败";
+
+std::filesystem::path ExecutableFolderOrDot() {
+  std::filesystem::path folder = ModuleFolder();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+std::unique_ptr<CBT> MakeEngine(const std::filesystem::path& executableFolder) {
+  auto engine = std::make_unique<CBT>();
+  engine->LoadTorrent();
+  engine->SetResumeFolder(Utf8ToWide(executableFolder.string()));
+  return engine;
+}
+
+}  // namespace
+
+CDlgDownloader::CDlgDownloader() : CDlgDownloader(MakeEngine(ExecutableFolderOrDot())) {}
+
+CDlgDownloader::CDlgDownloader(std::unique_ptr<CBT> engine)
+    : engine_(std::move(engine)),
+      executableFolder_(ExecutableFolderOrDot()),
+      folderHost_(*this),
+      folder_(folderHost_, executableFolder_ / "dl.ini") {
+  Clicks().Bind("btnClose", [this] { OnCloseClicked(); });
+  Clicks().Bind("btnMin", [this] { Minimize(); });
+  Clicks().Bind("btnBrowse", [this] { OnBrowseClicked(); });
+  Clicks().Bind("btnSetting", [this] { OnSettingClicked(); });
+  Clicks().Bind("btnStart", [this] { OnStartClicked(); });
+  Clicks().Bind("btnInstall", [this] { OnInstallClicked(); });
+  Clicks().Bind("btnPause", [this] { OnPauseClicked(); });
+}
+
+// The engine goes last: the torrent thread has ended by the time the window
+// object is destroyed.
+CDlgDownloader::~CDlgDownloader() = default;
+
+void CDlgDownloader::OnFinalMessage() { toolkit::QuitMessageLoop(0); }
+
+void CDlgDownloader::InitWindow() {
+  CWkeWebkitUI::InitializeWebEngine();
+  SetProgress(0, 100, false);
+  SetupWebView();
+  SelectPage(kPagePrepare);
+
+  if (engine_->GetTotalSize() == 0) {
+    toolkit::MessageBox(this, kTorrentLoadFailed, L"DEBUG");
+    SetText("_label", kTorrentLoadFailed);
+    return;
+  }
+  if (auto* path = FindControl("txtPath")) path->SetReadOnly(true);
+  if (engine_->HasResumeData()) {
+    if (auto* browse = FindControl("btnBrowse")) browse->SetEnabled(true);
+    if (auto* start = FindControl("btnStart")) {
+      start->SetText(L"继续下载");
+      start->SetEnabled(true);
+    }
+    folder_.LoadSavedFolder();
+  } else {
+    folder_.ChooseDefaultFolder();
+  }
+  PostUsageEvent("open", 0);
+}
+
+void CDlgDownloader::SetupWebView() {
+  toolkit::Control* container = FindControl("_WEB_");
+  auto view = std::make_unique<CWkeWebkitUI>();
+  std::string url;
+  if (container) url = container->GetCustomAttribute("URL").value_or("");
+  view->SetPageURL(Utf8ToWide(url));
+  view->SetPageCallback(this);
+  view->ReloadPage();
+  if (container) webView_ = static_cast<CWkeWebkitUI*>(container->Add(std::move(view)));
+}
+
+void CDlgDownloader::SelectPage(int page) {
+  if (auto* tools = FindControl("tools")) tools->SelectItem(page);
+}
+
+void CDlgDownloader::SetText(const char* control, const std::wstring& text) {
+  if (auto* found = FindControl(control)) found->SetText(text);
+}
+
+void CDlgDownloader::SetProgress(std::uint32_t done, std::uint32_t all, bool report) {
+  toolkit::Control* bar = FindControl("_pgsbar");
+  if (!bar) return;
+  bar->SetMaxValue(100);
+  bar->SetMinValue(0);
+  const ProgressTracker::Step step = progress_.Update(done, all, report);
+  bar->SetValue(step.barValue);
+  if (step.reportNow) PostUsageEvent("progress", *step.reportNow);
+}
+
+std::wstring CDlgDownloader::TorrentName() const {
+  std::vector<wchar_t> name(kMaxPath, L'\0');
+  engine_->GetTorrentName(name.data(), static_cast<int>(name.size()));
+  return std::wstring(name.data());
+}
+
+bool CDlgDownloader::StartDownload() {
+  if (!folder_.CheckDiskSpace()) return false;
+  if (engine_->IsAdded()) {
+    if (!engine_->IsPaused()) {
+      engine_->Pause(0);
+      SetText("btnStart", L"恢复下载");
+    } else {
+      engine_->Resume();
+      SetText("btnStart", L"暂停下载");
+    }
+    return true;
+  }
+  if (!folder_.ConfirmFolderChange()) return false;
+  engine_->SetSavePath(folder_.Folder());
+  {
+    std::lock_guard<std::mutex> guard(startedFolderLock_);
+    startedFolder_ = folder_.Folder();
+  }
+  if (engine_->HasResumeData()) {
+    PostUsageEvent("continue", 0);
+    engine_->AddTorrent(1);
+    engine_->Resume();
+  } else {
+    engine_->AddTorrent(0);
+    engine_->Resume();
+    SetText("btnStart", L"暂停下载");
+    PostUsageEvent("begin", 0);
+  }
+  wchar_t size[kMaxPath];
+  FormatSize(engine_->GetTotalSize(), size);
+  std::vector<wchar_t> label(kMaxPath * 3);
+  std::swprintf(label.data(), label.size(), L"正在准备下载：%ls ,\t容量： %ls", TorrentName().c_str(),
+                size);
+  SetText("_label", label.data());
+  folder_.SaveFolder();
+  return true;
+}
+
+void CDlgDownloader::OnStartClicked() {
+  if (StartDownload()) SelectPage(kPageDownload);
+}
+
+void CDlgDownloader::OnBrowseClicked() { folder_.BrowseFolder(); }
+
+void CDlgDownloader::OnPauseClicked() {
+  toolkit::Control* pause = FindControl("btnPause");
+  if (!pause) return;
+  if (!engine_->IsPaused()) {
+    pause->SetNormalImage("skin\\downloader\\btnstart_Normal.png");
+    pause->SetHotImage("skin\\downloader\\btnstart_Hover.png");
+    engine_->Pause(0);
+  } else {
+    pause->SetNormalImage("skin\\downloader\\btnpause_Normal.png");
+    pause->SetHotImage("skin\\downloader\\btnpause_Hover.png");
+    engine_->Resume();
+  }
+}
+
+void CDlgDownloader::CloseAndStop() {
+  PostUsageEvent("close", progress_.LastReported());
+  engine_->Stop();
+  Close(1);
+}
+
+void CDlgDownloader::OnInstallClicked() {
+  MakeCompletion().InstallGame(true, TorrentName());
+  // The engine is stopped like on the close path, so the torrent thread ends
+  // and the process with it; no "close" report on this path.
+  engine_->Stop();
+  Close(1);
+}
+
+GameCompletion CDlgDownloader::MakeCompletion() {
+  CompletionSetup setup;
+  {
+    std::lock_guard<std::mutex> guard(startedFolderLock_);
+    setup.downloadFolder = std::filesystem::path(WideToUtf8(startedFolder_));
+  }
+  setup.executableFolder = executableFolder_;
+  setup.workingFolder = std::filesystem::current_path();
+  setup.desktopFolder = DesktopFolder();
+  return GameCompletion(setup, [](const char* event, int progress) { PostUsageEvent(event, progress); },
+                        CLogFile::Instance());
+}

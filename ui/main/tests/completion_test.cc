@@ -1,0 +1,127 @@
+#include "completion.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "log_file.h"
+#include "sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing_support::ReadFileBytes;
+using testing_support::SandboxTest;
+using testing_support::WaitFor;
+using testing_support::WriteFileBytes;
+
+class CompletionTest : public SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    setup_.downloadFolder = Sandbox() / "GameDownload";
+    setup_.executableFolder = Sandbox() / "vrel";
+    setup_.workingFolder = Sandbox() / "vrel";
+    setup_.desktopFolder = Sandbox() / "Desktop";
+    fs::create_directories(*setup_.desktopFolder);
+    WriteFileBytes(setup_.workingFolder / "union.db", "[UNION]\r\nAPPID=10000001\r\nID=17");
+    log_ = std::make_unique<CLogFile>(Sandbox() / "logs", [] { return LogTime{2026, 12, 15, 9, 0, 0, 0}; });
+  }
+
+  fs::path Game() const { return setup_.downloadFolder / "游戏"; }
+
+  // A launcher that records the folder it was started in.
+  void MakeLauncher(const std::string& name = "GameLauncher.exe") {
+    const fs::path launcher = Game() / name;
+    WriteFileBytes(launcher, "#!/bin/sh\npwd > '" + (Sandbox() / "started.txt").string() + "'\n");
+    ::chmod(launcher.c_str(), 0755);
+  }
+
+  GameCompletion Make() {
+    return GameCompletion(setup_, [this](const char* e, int p) { events_.emplace_back(e, p); }, *log_);
+  }
+
+  CompletionSetup setup_;
+  std::unique_ptr<CLogFile> log_;
+  std::vector<std::pair<std::string, int>> events_;
+};
+
+TEST_F(CompletionTest, FinishedDownloadGetsChannelFileReportAndLauncher) {
+  MakeLauncher();
+  WriteFileBytes(Game() / "union.db", "[UNION]\r\nAPPID=1\r\nID=1");  // the game's own copy
+  WriteFileBytes(setup_.executableFolder / "install.ini", "[INSTALL]\r\nDESKTOP=\xE3\x80\x8A\xE6\xB8\xB8\xE6\x88\x8F\xE3\x80\x8B.lnk");
+  Make().OnDownloadFinished(L"游戏");
+  EXPECT_EQ(ReadFileBytes(Game() / "union.db"), "[UNION]\r\nAPPID=10000001\r\nID=17");
+  EXPECT_EQ(events_, (std::vector<std::pair<std::string, int>>{{"finish", 100}}));
+  const fs::path entry = *setup_.desktopFolder / "《游戏》.desktop";
+  ASSERT_TRUE(fs::exists(entry));
+  const std::string text = ReadFileBytes(entry);
+  EXPECT_NE(text.find("Path=" + Game().string()), std::string::npos) << text;
+  EXPECT_NE(text.find((Game() / "GameLauncher.exe").string()), std::string::npos) << text;
+  EXPECT_NE(text.find("Comment=\xE5\x90\xAF\xE5\x8A\xA8\xE6\xB8\xB8\xE6\x88\x8F"), std::string::npos);
+  // Nothing is started at completion.
+  EXPECT_FALSE(fs::exists(Sandbox() / "started.txt"));
+}
+
+TEST_F(CompletionTest, StartGameStartsTheLauncherInTheWorkingFolderAndReports) {
+  MakeLauncher();
+  WriteFileBytes(setup_.executableFolder / "install.ini", "[INSTALL]\r\n");  // no DESKTOP key
+  const InstallOutcome outcome = Make().InstallGame(true, L"游戏");
+  EXPECT_EQ(outcome.kind, InstallKind::kLauncher);
+  EXPECT_TRUE(outcome.started);
+  EXPECT_EQ(outcome.shortcut, *setup_.desktopFolder / "start.desktop");
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(Sandbox() / "started.txt"); }, 5s));
+  EXPECT_EQ(ReadFileBytes(Sandbox() / "started.txt"), setup_.workingFolder.string() + "\n");
+  EXPECT_EQ(events_, (std::vector<std::pair<std::string, int>>{{"launch", 100}}));
+}
+
+TEST_F(CompletionTest, WithoutInstallIniTheInstallerIsChosenAndNoLauncherPlaced) {
+  MakeLauncher("setup.exe");
+  const InstallOutcome outcome = Make().InstallGame(true, L"游戏");
+  EXPECT_EQ(outcome.kind, InstallKind::kInstaller);
+  EXPECT_EQ(outcome.target, Game() / "setup.exe");
+  EXPECT_FALSE(outcome.shortcut.has_value());
+  EXPECT_TRUE(fs::is_empty(*setup_.desktopFolder));
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(Sandbox() / "started.txt"); }, 5s));
+}
+
+TEST_F(CompletionTest, MissingGameOnlyLogsAndNeitherStartsNorReports) {
+  WriteFileBytes(setup_.executableFolder / "install.ini", "[INSTALL]\r\nDESKTOP=x.lnk");
+  const InstallOutcome outcome = Make().InstallGame(true, L"游戏");
+  EXPECT_EQ(outcome.kind, InstallKind::kGameMissing);
+  EXPECT_TRUE(events_.empty());
+  EXPECT_NE(ReadFileBytes(log_->Path()).find("Install Button ClickINVALID_FILE_ATTRIBUTES\r\n"),
+            std::string::npos);
+}
+
+TEST_F(CompletionTest, LauncherIsStillStartedWithoutADesktop) {
+  MakeLauncher();
+  WriteFileBytes(setup_.executableFolder / "install.ini", "[INSTALL]\r\nDESKTOP=x.lnk");
+  setup_.desktopFolder.reset();
+  const InstallOutcome outcome = Make().InstallGame(true, L"游戏");
+  EXPECT_FALSE(outcome.shortcut.has_value());
+  EXPECT_TRUE(outcome.started);
+}
+
+TEST_F(CompletionTest, SingleFileTorrentGoesToTheDefaultHandler) {
+  WriteFileBytes(setup_.downloadFolder / "manual.pdf", "%PDF");
+  // A stand-in desktop handler on PATH records what it was asked to open.
+  const fs::path bin = Sandbox() / "bin";
+  WriteFileBytes(bin / "xdg-open", "#!/bin/sh\necho \"$1\" > '" + (Sandbox() / "opened.txt").string() + "'\n");
+  ::chmod((bin / "xdg-open").c_str(), 0755);
+  const std::string oldPath = std::getenv("PATH");
+  ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+  const InstallOutcome outcome = Make().InstallGame(true, L"manual.pdf");
+  ::setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(outcome.kind, InstallKind::kSingleFile);
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(Sandbox() / "opened.txt"); }, 5s));
+  EXPECT_EQ(ReadFileBytes(Sandbox() / "opened.txt"), (setup_.downloadFolder / "manual.pdf").string() + "\n");
+  EXPECT_EQ(events_.size(), 1u);
+}
+
+}  // namespace

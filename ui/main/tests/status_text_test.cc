@@ -1,0 +1,66 @@
+#include "status_text.h"
+
+#include <gtest/gtest.h>
+
+#include "progress_tracker.h"
+
+namespace {
+
+TEST(StatusText, DownloadingLineAndProgressText) {
+  StatusFigures f;
+  f.state = 3;
+  f.progressPpm = 372500;
+  f.totalDone = 1288490189;            // 1.20 G
+  f.downloadPayloadRate = 1572864;     // 1.50 M
+  f.numSeeds = 3;
+  f.numPeers = 12;
+  f.numConnections = 15;
+  const std::int64_t total = 1288490189 + 1572864LL * 125;  // 125 s left
+  const StatusView view = ComposeStatus(f, total, false);
+  EXPECT_TRUE(view.reportsProgress);
+  EXPECT_EQ(view.partsDone, 372500u);
+  EXPECT_EQ(view.statusLine, L"正在下载 1.50 MB/s ,剩余:02分05秒 ,种子:3 ,用户:12 ,连接:15");
+  EXPECT_EQ(view.progressText, L"37.25% (1.20 GB/1.38 GB)");
+}
+
+TEST(StatusText, PausedAndZeroRateAndOtherStates) {
+  StatusFigures f;
+  f.state = 3;
+  f.downloadPayloadRate = 5000;
+  EXPECT_EQ(ComposeStatus(f, 100, true).statusLine,
+            L"正在下载 0.00 B/s ,剩余:n/a ,种子:0 ,用户:0 ,连接:0");
+  f.downloadPayloadRate = 0;
+  EXPECT_EQ(ComposeStatus(f, 100, false).statusLine,
+            L"正在下载 0.00 B/s ,剩余:正在计算 ,种子:0 ,用户:0 ,连接:0");
+  struct Row {
+    int state;
+    const wchar_t* name;
+  } rows[] = {{1, L"验证内容"}, {2, L"下载种子"}, {4, L"完成下载"}, {5, L"种子模式"},
+              {6, L"分配空间"}, {7, L"检测恢复"}, {0, L"<>"},      {8, L"<>"}};
+  for (const auto& row : rows) {
+    f.state = row.state;
+    const StatusView view = ComposeStatus(f, 100, false);
+    EXPECT_EQ(view.statusLine.substr(0, view.statusLine.find(L' ')), row.name);
+    EXPECT_FALSE(view.reportsProgress) << "state " << row.state;
+  }
+}
+
+TEST(ProgressTracker, ReportsEachChangeOfTheWholePercentWhileDownloading) {
+  ProgressTracker tracker;
+  // Resuming at 37 %: the first downloading update reports 37 at once.
+  auto step = tracker.Update(375000, 1000000, true);
+  EXPECT_EQ(step.barValue, 37);
+  EXPECT_EQ(step.reportNow, 37);
+  EXPECT_FALSE(tracker.Update(379999, 1000000, true).reportNow.has_value());
+  EXPECT_EQ(tracker.Update(380000, 1000000, true).reportNow, 38);
+  // Checking files moves the bar without reports.
+  step = tracker.Update(900000, 1000000, false);
+  EXPECT_EQ(step.barValue, 90);
+  EXPECT_FALSE(step.reportNow.has_value());
+  // A percentage that goes down is reported too.
+  EXPECT_EQ(tracker.Update(360000, 1000000, true).reportNow, 36);
+  EXPECT_EQ(tracker.LastReported(), 36);
+  EXPECT_EQ(tracker.Update(0, 0, true).barValue, 0);
+}
+
+}  // namespace
