@@ -37,23 +37,25 @@ ZPOS64_T ZCALLBACK Tell(voidpf, voidpf stream) {
 
 long ZCALLBACK Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
   auto* cursor = static_cast<MemoryCursor*>(stream);
-  std::uint64_t base = 0;
+  // minizip moves backwards with a relative seek whose offset wrapped around,
+  // as fseeko would read it: the offset is signed.
+  const auto delta = static_cast<std::int64_t>(offset);
+  std::int64_t target = 0;
   switch (origin) {
     case ZLIB_FILEFUNC_SEEK_SET:
-      base = 0;
+      target = delta;
       break;
     case ZLIB_FILEFUNC_SEEK_CUR:
-      base = cursor->position;
+      target = static_cast<std::int64_t>(cursor->position) + delta;
       break;
     case ZLIB_FILEFUNC_SEEK_END:
-      base = cursor->bytes.size();
+      target = static_cast<std::int64_t>(cursor->bytes.size()) + delta;
       break;
     default:
       return -1;
   }
-  std::uint64_t target = base + offset;
-  if (target < base || target > cursor->bytes.size()) return -1;
-  cursor->position = target;
+  if (target < 0 || static_cast<std::uint64_t>(target) > cursor->bytes.size()) return -1;
+  cursor->position = static_cast<std::uint64_t>(target);
   return 0;
 }
 

@@ -172,11 +172,12 @@ int MinizipArchive::ExtractFile(const ArchiveEntry& entry, const std::filesystem
     }
     if ((result = WriteAll(fd, piece.data(), static_cast<std::size_t>(got))) != 0) break;
   }
+  // Read while the entry is open; closing checks the CRC.
+  const auto local = LocalTimestamp();
   if (unzCloseCurrentFile(zip_) != UNZ_OK && result == 0) result = kExtractCorrupt;
 
   struct stat written {};
   if (result == 0 && ::fstat(fd, &written) == 0 && S_ISREG(written.st_mode)) {
-    auto local = LocalTimestamp();
     std::int64_t modified = local && local->modified ? *local->modified : entry.modified;
     std::int64_t accessed = local && local->accessed ? *local->accessed : entry.accessed;
     struct timespec times[2] = {{static_cast<time_t>(accessed), 0},

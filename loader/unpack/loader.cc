@@ -1,0 +1,90 @@
+#include "loader.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <optional>
+
+#include "entry_path.h"
+#include "package_archive.h"
+#include "process.h"
+
+namespace {
+
+bool SomethingAt(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Where an entry goes below folder, or nothing for a name that could lead out of it.
+std::optional<std::filesystem::path> SafeTarget(const std::filesystem::path& folder,
+                                                const std::string& name) {
+  auto relative = EntryRelativePath(name);
+  if (!relative || !ParentsStayInside(folder, *relative)) return std::nullopt;
+  return folder / *relative;
+}
+
+// Result codes are shown the width of a pointer, as the loader always showed them.
+constexpr int kPointerDigits = static_cast<int>(sizeof(void*) * 2);
+
+}  // namespace
+
+CLoader::CLoader(std::string folder, std::span<const std::uint8_t> package, std::FILE* out)
+    : folder_(std::move(folder)), package_(package), out_(out) {}
+
+int CLoader::Extract() {
+  std::fprintf(out_, "CLoader::Extract()\n");
+  auto archive = PackageArchive::OpenMemory(package_);
+  if (!archive) return 0;
+  const std::filesystem::path folder(folder_);
+  for (std::size_t index = 0; index < archive->EntryCount(); ++index) {
+    const ArchiveEntry& entry = archive->Entry(index);
+    auto safeTarget = SafeTarget(folder, entry.name);
+    if (!safeTarget) {
+      std::fprintf(out_, "SkipUnsafeName(%s)\n", entry.name.c_str());
+      continue;
+    }
+    const std::filesystem::path& target = *safeTarget;
+    if (entry.IsFolder()) {
+      MakeFoldersInside(folder, *EntryRelativePath(entry.name));
+      continue;
+    }
+    // Removing first replaces read-only copies and takes away a symbolic link
+    // planted at the target instead of writing through it.
+    if (SomethingAt(target) && ::unlink(target.c_str()) != 0) {
+      std::fprintf(out_, "DeleteFile(%s)=%d\n", target.c_str(), errno);
+    }
+    int result = archive->ExtractTo(index, target);
+    std::fprintf(out_, "UnZipItem(%s)=%0*" PRIXPTR "\n", entry.name.c_str(), kPointerDigits,
+                 static_cast<std::uintptr_t>(static_cast<unsigned>(result)));
+  }
+  return 1;
+}
+
+bool CLoader::Check() {
+  std::fprintf(out_, "CLoader::Check()\n");
+  auto archive = PackageArchive::OpenMemory(package_);
+  if (!archive) return false;
+  const std::filesystem::path folder(folder_);
+  for (const ArchiveEntry& entry : archive->Entries()) {
+    if (entry.IsFolder()) continue;
+    // Names that Extract refused were never meant to be there.
+    auto target = SafeTarget(folder, entry.name);
+    if (!target) continue;
+    std::fprintf(out_, "CheckFile(%s)=%d\n", target->c_str(), errno);
+    if (!SomethingAt(*target)) return false;
+  }
+  return true;
+}
+
+int CLoader::Start() {
+  std::fprintf(out_, "CLoader::Start()\n");
+  const std::string downloader = folder_ + "/" + kDownloaderName;
+  if (!SomethingAt(downloader)) return 0;
+  std::fprintf(out_, "ShellExecute:%s\n", downloader.c_str());
+  std::fflush(out_);
+  StartDetached(downloader, {}, folder_);
+  return 1;
+}

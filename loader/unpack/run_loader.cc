@@ -1,0 +1,40 @@
+#include "run_loader.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "folders.h"
+#include "loader.h"
+#include "special_folders.h"
+#include "text.h"
+
+int RunLoader(std::span<const std::uint8_t> package, std::FILE* out) {
+  auto local = LocalAppDataFolder();
+  if (!local) {
+    // Neither $XDG_DATA_HOME nor $HOME: the folder is unknown, not merely missing.
+    std::fprintf(out, "Get Local Path Failed LastErrorID:%u", static_cast<unsigned>(ENOENT));
+    std::fflush(out);
+    return kExitNoLocalFolder;
+  }
+  std::string folder = local->string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  folder += "kestrane/downloader/vrel/";
+  std::fprintf(out, "dir:%s\n", folder.c_str());
+  if (!CreateFolderPath(Utf8ToWide(folder))) {
+    // Past the fixed path length the helper refuses; the folder is still needed.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+  }
+
+  CLoader loader(folder, package, out);
+  loader.Extract();
+  if (loader.Check()) {
+    loader.Start();
+  } else {
+    std::fprintf(out, "zip file extract is not finished.");
+  }
+  std::fflush(out);
+  return 0;
+}
