@@ -71,7 +71,10 @@ void Unwind(unw_addr_space_t space, ThreadStack& stack) {
       unw_word_t ip = 0;
       if (unw_get_reg(&cursor, UNW_REG_IP, &ip) < 0 || ip == 0) break;
       frame.ip = ip;
-      frame.signal_frame = unw_is_signal_frame(&cursor) > 0;
+      // libunwind flags the frame the signal interrupted; the one above it,
+      // already recorded, is the kernel's trampoline.
+      if (unw_is_signal_frame(&cursor) > 0 && !stack.frames.empty())
+        stack.frames.back().signal_frame = true;
       char name[512];
       unw_word_t offset = 0;
       if (unw_get_proc_name(&cursor, name, sizeof(name), &offset) == 0) {

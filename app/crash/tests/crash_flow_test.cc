@@ -24,6 +24,12 @@ using testing_support::WaitFor;
 constexpr char kSecret[] = "CRASH_TEST_SECRET";
 constexpr char kSecretValue[] = "s3cr3t-token-that-must-not-leak";
 
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 // The stack of the crashed thread as the report shows it.
 std::string CrashedThreadSection(const std::string& report) {
   auto start = report.find("(crashed):");
@@ -101,7 +107,9 @@ TEST_F(CrashFlowTest, EachKindOfCrashLeavesASymbolisedReport) {
               std::string::npos);
     EXPECT_NE(CrashedThreadSection(report).find(c.function), std::string::npos) << report;
     EXPECT_NE(CrashedThreadSection(report).find("<signal handler called>"), std::string::npos);
-    if (*c.reason) EXPECT_NE(report.find(std::string("Reason: ") + c.reason), std::string::npos);
+    if (*c.reason) {
+      EXPECT_NE(report.find(std::string("Reason: ") + c.reason), std::string::npos);
+    }
     EXPECT_NE(report.find("Modules:\n"), std::string::npos);
 
     EXPECT_NE(ReadFileBytes(reports[0] / kReportLogName).find("Program Start"), std::string::npos);
@@ -180,8 +188,8 @@ TEST_F(CrashFlowTest, DeclinedReportIsOfferedAgainAtTheNextStart) {
   EXPECT_TRUE(WaitFor([&] { return folder.FinishedReports().empty(); }, 10s));
 
   // SIGTERM is a request to close: a clean exit and no report.
-  ASSERT_TRUE(WaitFor([&] { return folder.LogText().find("window shown") != std::string::npos; },
-                      30s));
+  // The log is shared with the crashed run before; this run's window is the second.
+  ASSERT_TRUE(WaitFor([&] { return Count(folder.LogText(), "window shown") == 2; }, 30s));
   kill(next, SIGTERM);
   auto end = WaitForEnd(next, 30s);
   ASSERT_TRUE(end.has_value());

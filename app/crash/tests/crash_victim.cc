@@ -20,7 +20,7 @@
 
 // Kept out of line and exported so that the report must name them.
 [[gnu::noinline]] void CrashVictimDereferenceNull() {
-  int* volatile nowhere = nullptr;
+  volatile int* volatile nowhere = nullptr;
   *nowhere = 42;
 }
 

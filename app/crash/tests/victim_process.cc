@@ -92,6 +92,7 @@ std::string RunShell(const std::string& command) {
     while ((count = fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, count);
     pclose(pipe);
   }
+  while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
   return output;
 }
 
