@@ -1,0 +1,39 @@
+#include "setting_form.h"
+
+#include "rate_limit_text.h"
+
+namespace dialogs {
+namespace {
+
+void ShowLimit(toolkit::Control* edit, IRateLimits* limits, int (IRateLimits::*get)()) {
+  if (!edit) return;
+  edit->SetText(L"0");
+  if (limits) edit->SetText(LimitToKbText((limits->*get)()));
+}
+
+void ApplyLimit(toolkit::Control* edit, IRateLimits* limits, void (IRateLimits::*set)(int)) {
+  if (!edit) return;
+  const std::wstring text = edit->TextW();
+  if (text.empty()) return;
+  const int bytesPerSecond = KbToBytesPerSecond(ReadKbNumber(text));
+  if (limits) (limits->*set)(bytesPerSecond);
+}
+
+}  // namespace
+
+void FillSettingControls(const ControlLookup& find, IRateLimits* limits) {
+  if (toolkit::Control* proxy = find("cbProxy")) {
+    proxy->RemoveAllItems();
+    proxy->AddItem(std::wstring_view(kNoProxyItem));
+    proxy->SelectItem(0);
+  }
+  ShowLimit(find("txtSpeed"), limits, &IRateLimits::GetDownloadLimit);
+  ShowLimit(find("txtSpeed2"), limits, &IRateLimits::GetUploadLimit);
+}
+
+void ApplySettingControls(const ControlLookup& find, IRateLimits* limits) {
+  ApplyLimit(find("txtSpeed"), limits, &IRateLimits::SetDownloadLimit);
+  ApplyLimit(find("txtSpeed2"), limits, &IRateLimits::SetUploadLimit);
+}
+
+}  // namespace dialogs

@@ -1,0 +1,21 @@
+// What the settings dialog does with its controls, apart from the window:
+// fill them from the engine's limits when it opens, apply them on OK.
+#pragma once
+
+#include "control_lookup.h"
+#include "rate_limits.h"
+
+namespace dialogs {
+
+// The one proxy choice offered; the proxy fields themselves are never read.
+inline constexpr wchar_t kNoProxyItem[] = L"不使用代理服务器";
+
+// cbProxy gets the single no-proxy item, selected; txtSpeed / txtSpeed2 show
+// the download / upload limits in KB/s ("0" without an engine).
+void FillSettingControls(const ControlLookup& find, IRateLimits* limits);
+
+// Hands each non-empty speed field to the engine in bytes per second; an
+// empty field leaves its limit as it is. Nothing happens without an engine.
+void ApplySettingControls(const ControlLookup& find, IRateLimits* limits);
+
+}  // namespace dialogs

@@ -1,0 +1,76 @@
+#include "confirm_form.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fake_rate_limits.h"
+#include "form_layouts.h"
+#include "layout_document.h"
+
+namespace {
+
+using dialogs_test::FakeRateLimits;
+
+class ConfirmFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    document_ = toolkit::LayoutDocument::Parse(dialogs_test::kConfirmLayout, &error);
+    ASSERT_TRUE(document_) << error;
+  }
+  dialogs::ControlLookup Lookup() {
+    return [this](std::string_view name) { return document_->FindControl(name); };
+  }
+  toolkit::Control& Find(std::string_view name) { return *document_->FindControl(name); }
+
+  std::unique_ptr<toolkit::LayoutDocument> document_;
+  FakeRateLimits engine_;
+};
+
+TEST_F(ConfirmFormTest, ShowsTheDownloadLimitAndKeepsOptionFonts) {
+  engine_.download = 51200;
+  dialogs::FillConfirmControls(Lookup(), &engine_);
+  EXPECT_EQ(Find("txtLimit").TextW(), L"50");
+  for (const char* name : {"cbLimit", "cbExit"}) {
+    const toolkit::ControlFonts& fonts = Find(name).Fonts();
+    EXPECT_EQ(fonts.normal, 1) << name;
+    EXPECT_EQ(fonts.hot, fonts.normal) << name;
+    EXPECT_EQ(fonts.selected, fonts.normal) << name;
+    EXPECT_EQ(fonts.pushed, fonts.normal) << name;
+  }
+  engine_.download = 0;
+  dialogs::FillConfirmControls(Lookup(), &engine_);
+  EXPECT_EQ(Find("txtLimit").TextW(), L"0");
+}
+
+TEST_F(ConfirmFormTest, LimitChoiceAppliesAndStays) {
+  ASSERT_TRUE(Find("cbLimit").IsSelected());  // the layout's choice at opening
+  ASSERT_FALSE(Find("cbExit").IsSelected());
+  struct Case {
+    const wchar_t* text;
+    std::optional<int> applied;
+  } cases[] = {
+      {L"100", 102400},
+      {L"", std::nullopt},  // an empty field keeps the limit
+      {L"abc", 0},          // not a number: unlimited
+      {L"3000000", 2097151 * 1024},
+      {L"-20", 0},
+  };
+  for (const Case& c : cases) {
+    engine_ = FakeRateLimits{};
+    Find("txtLimit").SetText(c.text);
+    EXPECT_EQ(dialogs::ConfirmChoice(Lookup(), &engine_), dialogs::kConfirmStay) << c.text;
+    EXPECT_EQ(engine_.downloadSet, c.applied) << c.text;
+  }
+}
+
+TEST_F(ConfirmFormTest, ExitChoiceQuitsAndIgnoresTheField) {
+  Find("cbExit").Selected(true);
+  EXPECT_FALSE(Find("cbLimit").IsSelected());  // one radio group
+  Find("txtLimit").SetText(L"100");
+  EXPECT_EQ(dialogs::ConfirmChoice(Lookup(), &engine_), dialogs::kConfirmExit);
+  EXPECT_FALSE(engine_.downloadSet);
+}
+
+}  // namespace

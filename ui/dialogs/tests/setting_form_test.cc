@@ -1,0 +1,101 @@
+#include "setting_form.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fake_rate_limits.h"
+#include "form_layouts.h"
+#include "layout_document.h"
+
+namespace {
+
+using dialogs_test::FakeRateLimits;
+
+class SettingFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    document_ = toolkit::LayoutDocument::Parse(dialogs_test::kSettingLayout, &error);
+    ASSERT_TRUE(document_) << error;
+  }
+  dialogs::ControlLookup Lookup() {
+    return [this](std::string_view name) { return document_->FindControl(name); };
+  }
+  toolkit::Control& Find(std::string_view name) { return *document_->FindControl(name); }
+
+  std::unique_ptr<toolkit::LayoutDocument> document_;
+  FakeRateLimits engine_;
+};
+
+TEST_F(SettingFormTest, ShowsLimitsInKbPerSecond) {
+  struct Case {
+    int download, upload;
+    const wchar_t *downloadText, *uploadText;
+  } cases[] = {
+      {1536000, 0, L"1500", L"0"},   // unlimited upload shows 0
+      {1000, 204800, L"0", L"200"},  // less than 1 KB/s truncates to 0
+      {-1, -1, L"0", L"0"},          // the library's unlimited
+  };
+  for (const Case& c : cases) {
+    engine_.download = c.download;
+    engine_.upload = c.upload;
+    dialogs::FillSettingControls(Lookup(), &engine_);
+    EXPECT_EQ(Find("txtSpeed").TextW(), c.downloadText);
+    EXPECT_EQ(Find("txtSpeed2").TextW(), c.uploadText);
+  }
+}
+
+TEST_F(SettingFormTest, OffersOnlyTheNoProxyItem) {
+  dialogs::FillSettingControls(Lookup(), &engine_);
+  dialogs::FillSettingControls(Lookup(), &engine_);  // no second copy on a refill
+  const toolkit::Control& proxy = Find("cbProxy");
+  ASSERT_EQ(proxy.Items().size(), 1u);
+  EXPECT_EQ(proxy.Items()[0], "不使用代理服务器");
+  EXPECT_EQ(proxy.CurSel(), 0);
+}
+
+TEST_F(SettingFormTest, WithoutEngineShowsZeroAndAppliesNothing) {
+  Find("txtSpeed").SetText(L"77");
+  dialogs::FillSettingControls(Lookup(), nullptr);
+  EXPECT_EQ(Find("txtSpeed").TextW(), L"0");
+  EXPECT_EQ(Find("txtSpeed2").TextW(), L"0");
+  Find("txtSpeed").SetText(L"5");
+  dialogs::ApplySettingControls(Lookup(), nullptr);  // must not crash
+}
+
+TEST_F(SettingFormTest, AppliesTypedValuesTimes1024) {
+  struct Case {
+    const wchar_t *download, *upload;
+    std::optional<int> downloadSet, uploadSet;
+  } cases[] = {
+      {L"200", L"10", 204800, 10240},
+      {L"12abc", L"abc", 12288, 0},         // up to the first non-digit; none gives 0
+      {L"300", L"", 307200, std::nullopt},  // an empty field is left alone
+      {L"", L"", std::nullopt, std::nullopt},
+      {L"-5", L"9999999", 0, 2097151 * 1024},  // clamped, never wrapped
+      {L" 64", L"+8", 65536, 8192},
+  };
+  for (const Case& c : cases) {
+    engine_ = FakeRateLimits{};
+    Find("txtSpeed").SetText(c.download);
+    Find("txtSpeed2").SetText(c.upload);
+    dialogs::ApplySettingControls(Lookup(), &engine_);
+    EXPECT_EQ(engine_.downloadSet, c.downloadSet) << c.download;
+    EXPECT_EQ(engine_.uploadSet, c.uploadSet) << c.upload;
+  }
+}
+
+TEST(SettingFormMissingControls, SkipsWhatTheLayoutLacks) {
+  auto document = toolkit::LayoutDocument::Parse(
+      R"(<?xml version="1.0" encoding="utf-8"?><Window size="10,10"><VerticalLayout/></Window>)");
+  ASSERT_TRUE(document);
+  FakeRateLimits engine;
+  auto lookup = [&](std::string_view name) { return document->FindControl(name); };
+  dialogs::FillSettingControls(lookup, &engine);
+  dialogs::ApplySettingControls(lookup, &engine);
+  EXPECT_FALSE(engine.downloadSet);
+  EXPECT_FALSE(engine.uploadSet);
+}
+
+}  // namespace

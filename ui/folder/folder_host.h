@@ -1,0 +1,37 @@
+// What the download-folder logic needs from the main window and its engine.
+// The main window supplies the real one (window_folder_host.h); tests supply
+// fakes that answer the boxes and the folder dialog.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace folder {
+
+class IFolderHost {
+ public:
+  virtual ~IFolderHost() = default;
+
+  // ---- the torrent engine ----
+  // The torrent's total size in bytes; 0 without a torrent.
+  virtual std::int64_t TotalSize() = 0;
+  // The torrent's name (its own top folder); empty when it cannot be had.
+  virtual std::wstring TorrentName() = 0;
+  virtual void DeleteResumeData() = 0;
+
+  // ---- the main window ----
+  // Whether the layout has the folder field txtPath.
+  virtual bool HasPathField() = 0;
+  // Shows the folder in txtPath (when it exists).
+  virtual void ShowPath(std::wstring_view folder) = 0;
+  // The folder dialog; the chosen folder, or nothing when cancelled.
+  virtual std::optional<std::wstring> PickFolder(std::wstring_view title) = 0;
+  // A warning box with an OK button owned by the window.
+  virtual void ShowWarning(std::wstring_view text, std::wstring_view caption) = 0;
+  // A question box with OK and Cancel; true only for OK.
+  virtual bool AskOkCancel(std::wstring_view text, std::wstring_view caption) = 0;
+};
+
+}  // namespace folder

@@ -1,0 +1,35 @@
+// Small decisions about download folders that need no window.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace folder {
+
+// Room a download needs: the torrent's size with a fifth on top, rounded up
+// to whole bytes.
+std::uint64_t RequiredSpace(std::int64_t totalSize);
+
+// The proposed folder on a drive; an empty drive (none had room) gives
+// "/GameDownload", which the space check then refuses.
+std::wstring DefaultFolderOn(std::wstring_view drive);
+
+// Wide folder text as a file-system path (UTF-8 names) and back.
+std::filesystem::path ToPath(std::wstring_view folder);
+std::wstring ToText(const std::filesystem::path& path);
+
+// Whether this user could create the download in folder: it is absolute and
+// its nearest existing folder is a folder the user may write into and enter.
+bool IsWritableFolder(std::wstring_view folder);
+
+// The old download to remove when the user moves to another folder: the
+// torrent's own folder inside the saved folder, and never anything else. No
+// answer when the saved folder is not absolute or the name is not a plain
+// single folder name (empty, "." or "..", or holding a separator).
+std::optional<std::filesystem::path> OldDownloadFolder(std::wstring_view savedFolder,
+                                                       std::wstring_view torrentName);
+
+}  // namespace folder

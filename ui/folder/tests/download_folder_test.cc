@@ -1,0 +1,292 @@
+#include "download_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "fake_folder_host.h"
+#include "folder_rules.h"
+#include "folder_texts.h"
+#include "ini_file.h"
+#include "log_file.h"
+#include "sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using folder::CDownloadFolder;
+using folder::ToText;
+using folder_test::FakeFolderHost;
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
+
+constexpr std::uint64_t kRoom = 1ULL << 40;
+
+// Two file systems played by two sandbox folders: "home" (the first drive)
+// and "data" (a further fixed drive), each with the free space a test sets.
+class DownloadFolderTest : public testing_support::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    home_ = Sandbox() / "home";
+    data_ = Sandbox() / "data";
+    fs::create_directories(home_);
+    fs::create_directories(data_);
+    fs::create_directories(Sandbox() / "app");
+    settingsFile_ = Sandbox() / "app" / "dl.ini";
+    host_.resumeFile = Sandbox() / "app" / "0123abcd.cfg";
+    WriteFileBytes(host_.resumeFile, "d8:file-format22:libtorrent resume filee");
+    log_ = std::make_unique<CLogFile>(Sandbox() / "logs", CLogFile::LocalNow);
+    free_[home_] = kRoom;
+    free_[data_] = kRoom;
+    folder_ = std::make_unique<CDownloadFolder>(host_, settingsFile_, Probe());
+  }
+
+  DiskProbe Probe() {
+    DiskProbe probe;
+    probe.drives = [this] {
+      return std::vector<DriveRoot>{{home_, DriveKind::kFixed}, {data_, DriveKind::kFixed}};
+    };
+    probe.space = [this](const fs::path& path) -> std::optional<DiskSpace> {
+      const std::string text = path.lexically_normal().string();
+      for (const auto& [root, bytes] : free_) {
+        if (text.rfind(root.string(), 0) == 0) return DiskSpace{bytes, kRoom, bytes};
+      }
+      return std::nullopt;  // not one of our file systems
+    };
+    probe.log = log_.get();
+    return probe;
+  }
+
+  void WriteSavedFolder(const fs::path& folder) {
+    ASSERT_TRUE(WritePrivateProfileString(L"DOWNLOAD", L"PATH", ToText(folder), settingsFile_));
+  }
+  std::wstring SavedFolder() {
+    return GetPrivateProfileString(L"DOWNLOAD", L"PATH", L"", settingsFile_);
+  }
+
+  // The folder steps of the start button, in the main window's order.
+  bool Start() {
+    return folder_->CheckDiskSpace() && folder_->ConfirmFolderChange() && folder_->SaveFolder();
+  }
+
+  // An earlier download of the torrent in folder, next to a stranger's file.
+  fs::path PlantOldDownload(const fs::path& folder) {
+    WriteFileBytes(folder / "DemoGame" / "game.bin", "old data");
+    WriteFileBytes(folder / "DemoGame" / "sub" / "deep.txt", "more");
+    fs::permissions(folder / "DemoGame" / "game.bin", fs::perms::owner_read);
+    WriteFileBytes(folder / "notes.txt", "not ours");
+    return folder / "DemoGame";
+  }
+
+  fs::path home_, data_, settingsFile_;
+  std::map<fs::path, std::uint64_t> free_;
+  std::unique_ptr<CLogFile> log_;
+  FakeFolderHost host_;
+  std::unique_ptr<CDownloadFolder> folder_;
+};
+
+TEST_F(DownloadFolderTest, FirstRunProposesTheOtherDriveWithRoom) {
+  folder_->ChooseDefaultFolder();
+  EXPECT_EQ(folder_->Folder(), ToText(data_ / "GameDownload"));
+  EXPECT_EQ(host_.shownPaths, std::vector<std::wstring>{folder_->Folder()});
+  EXPECT_EQ(folder_->NeedsSpaceCheck(), 1);  // the start checks again
+}
+
+TEST_F(DownloadFolderTest, FirstRunFallsBackToTheFirstDrive) {
+  free_[data_] = 100;
+  folder_->ChooseDefaultFolder();
+  EXPECT_EQ(folder_->Folder(), ToText(home_ / "GameDownload"));
+}
+
+TEST_F(DownloadFolderTest, NoRoomAnywhereRefusesTheStartUntilAFolderWithRoomIsPicked) {
+  host_.totalSize = 3000000000LL;
+  free_[home_] = 3600000000ULL;  // exactly the required space is not enough
+  free_[data_] = 10;
+  folder_->ChooseDefaultFolder();
+  EXPECT_EQ(folder_->Folder(), L"/GameDownload");
+
+  EXPECT_FALSE(Start());
+  ASSERT_EQ(host_.warnings.size(), 1u);
+  EXPECT_EQ(host_.warnings[0].text, L"您所选择的磁盘空间不足.");
+  EXPECT_EQ(host_.warnings[0].caption, L"警告");
+  EXPECT_EQ(folder_->NeedsSpaceCheck(), 1);
+  EXPECT_FALSE(fs::exists(settingsFile_));
+
+  free_[home_] = 3600000001ULL;
+  host_.folderChoice = ToText(home_ / "Games");
+  folder_->BrowseFolder();
+  EXPECT_EQ(host_.dialogTitles, std::vector<std::wstring>{L"请选择要存储的目录"});
+  EXPECT_TRUE(Start());
+  EXPECT_EQ(folder_->NeedsSpaceCheck(), 0);
+  EXPECT_TRUE(host_.questions.empty());  // nothing was saved before: no question
+  EXPECT_EQ(SavedFolder(), ToText(home_ / "Games"));
+}
+
+TEST_F(DownloadFolderTest, StartWritesDlIni) {
+  folder_->ChooseDefaultFolder();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(ReadFileBytes(settingsFile_),
+            "[DOWNLOAD]\r\nPATH=" + (data_ / "GameDownload").string() + "\r\n");
+  EXPECT_EQ(folder_->ReadSavedFolder(), ToText(data_ / "GameDownload"));
+}
+
+TEST_F(DownloadFolderTest, SavingFailsWhenDlIniCannotBeWritten) {
+  WriteFileBytes(Sandbox() / "blocker", "a file where a folder should be");
+  CDownloadFolder blocked(host_, Sandbox() / "blocker" / "dl.ini", Probe());
+  blocked.SetFolder(ToText(data_));
+  EXPECT_FALSE(blocked.SaveFolder());
+}
+
+TEST_F(DownloadFolderTest, SavedFolderIsTrustedWithoutASpaceCheck) {
+  WriteSavedFolder(data_ / "Games");
+  free_[data_] = 0;
+  ASSERT_TRUE(folder_->LoadSavedFolder());
+  EXPECT_EQ(folder_->Folder(), ToText(data_ / "Games"));
+  EXPECT_EQ(host_.shownPaths, std::vector<std::wstring>{ToText(data_ / "Games")});
+  EXPECT_EQ(folder_->NeedsSpaceCheck(), 0);
+  EXPECT_TRUE(Start());
+  EXPECT_TRUE(host_.warnings.empty());
+  EXPECT_TRUE(host_.questions.empty());
+  EXPECT_EQ(host_.resumeDeletions, 0);
+}
+
+TEST_F(DownloadFolderTest, ResumeDataWithoutDlIniRefusesTheStartUntilAFolderIsPicked) {
+  for (const char* content : {"", "[DOWNLOAD]\r\nPATH=\r\n", "[OTHER]\r\nPATH=/x\r\n"}) {
+    if (*content) WriteFileBytes(settingsFile_, content);
+    CDownloadFolder folder(host_, settingsFile_, Probe());
+    EXPECT_FALSE(folder.LoadSavedFolder()) << content;
+    EXPECT_EQ(folder.Folder(), L"");
+    EXPECT_EQ(folder.NeedsSpaceCheck(), 1);
+    EXPECT_FALSE(folder.CheckDiskSpace());
+  }
+  EXPECT_TRUE(host_.shownPaths.empty());  // txtPath keeps the layout's text
+  host_.folderChoice = ToText(data_ / "Picked");
+  folder_->LoadSavedFolder();
+  folder_->BrowseFolder();
+  EXPECT_TRUE(folder_->CheckDiskSpace());
+}
+
+TEST_F(DownloadFolderTest, BrowsingChangesOnlyWhatItShould) {
+  folder_->SetFolder(L"/before");
+  folder_->SetNeedsSpaceCheck(0);
+  host_.folderChoice.reset();  // cancelled
+  folder_->BrowseFolder();
+  EXPECT_EQ(folder_->Folder(), L"/before");
+
+  host_.folderChoice = ToText(data_ / "x");
+  host_.hasPathField = false;  // a layout without txtPath
+  folder_->BrowseFolder();
+  EXPECT_EQ(folder_->Folder(), L"/before");
+
+  host_.hasPathField = true;
+  folder_->BrowseFolder();
+  EXPECT_EQ(folder_->Folder(), ToText(data_ / "x"));
+  EXPECT_EQ(host_.shownPaths.back(), ToText(data_ / "x"));
+  EXPECT_EQ(folder_->NeedsSpaceCheck(), 0);  // browsing leaves the flag alone
+}
+
+TEST_F(DownloadFolderTest, SpaceCheckRefusesFoldersWithoutADrive) {
+  for (const wchar_t* text : {L"", L"G", L"relative/GameDownload", L"/nowhere/known"}) {
+    folder_->SetFolder(text);
+    folder_->SetNeedsSpaceCheck(1);
+    EXPECT_FALSE(folder_->CheckDiskSpace()) << text;
+    EXPECT_EQ(host_.warnings.back().text, folder::kNoSpaceText);
+  }
+}
+
+TEST_F(DownloadFolderTest, SpaceCheckRefusesAFolderWeCannotWrite) {
+  const fs::path locked = data_ / "locked";
+  fs::create_directories(locked);
+  testing_support::OpenForOthers(Sandbox());
+  testing_support::OpenForOthers(data_);
+  fs::permissions(locked, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  folder_->SetFolder(ToText(locked / "GameDownload"));
+  EXPECT_TRUE(testing_support::RunUnprivileged([&] {
+    return !folder_->CheckDiskSpace() && host_.warnings.size() == 1 &&
+           host_.warnings[0].text == L"您所选择的目录无法写入." &&
+           host_.warnings[0].caption == L"警告" && folder_->NeedsSpaceCheck() == 1;
+  }));
+}
+
+TEST_F(DownloadFolderTest, SameSavedFolderStartsWithoutAQuestion) {
+  WriteSavedFolder(data_ / "Games");
+  folder_->SetFolder(ToText(data_ / "Games"));
+  EXPECT_TRUE(folder_->ConfirmFolderChange());
+  EXPECT_TRUE(host_.questions.empty());
+}
+
+TEST_F(DownloadFolderTest, ChangedFolderAsksAndCancelChangesNothing) {
+  const fs::path old = PlantOldDownload(data_ / "Games");
+  WriteSavedFolder(data_ / "Games");
+  const std::string iniBefore = ReadFileBytes(settingsFile_);
+  folder_->SetFolder(ToText(data_ / "games"));  // the texts differ in case only: still a change
+  host_.answerOk = false;
+  EXPECT_FALSE(folder_->ConfirmFolderChange());
+  ASSERT_EQ(host_.questions.size(), 1u);
+  EXPECT_EQ(host_.questions[0].text,
+            L"您的下载位置发生了变化，如果继续进行下载的话，已经下载的内容将会被全删除.\n\n"
+            L"您是否要继续?");
+  EXPECT_EQ(host_.questions[0].caption, L"游戏下载器");
+  EXPECT_TRUE(fs::exists(old / "game.bin"));
+  EXPECT_TRUE(fs::exists(host_.resumeFile));
+  EXPECT_EQ(ReadFileBytes(settingsFile_), iniBefore);
+}
+
+TEST_F(DownloadFolderTest, ConfirmedChangeDeletesOnlyTheOldTorrentFolderAndResumeData) {
+  const fs::path old = PlantOldDownload(data_ / "Games");
+  WriteSavedFolder(data_ / "Games");
+  folder_->SetFolder(ToText(home_ / "NewPlace"));
+  folder_->SetNeedsSpaceCheck(0);  // a trusted saved folder, then browsed away
+  EXPECT_TRUE(folder_->ConfirmFolderChange());
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(data_ / "Games" / "notes.txt"));  // the saved folder itself stays
+  EXPECT_FALSE(fs::exists(host_.resumeFile));
+  EXPECT_EQ(host_.resumeDeletions, 1);
+  EXPECT_EQ(SavedFolder(), ToText(home_ / "NewPlace"));
+  EXPECT_EQ(folder_->NeedsSpaceCheck(), 0);
+  EXPECT_TRUE(host_.warnings.empty());
+}
+
+TEST_F(DownloadFolderTest, ConfirmedChangeToAFolderWithoutRoomDeletesNothing) {
+  const fs::path old = PlantOldDownload(data_ / "Games");
+  WriteSavedFolder(data_ / "Games");
+  free_[home_] = 5;
+  folder_->SetFolder(ToText(home_ / "NewPlace"));
+  folder_->SetNeedsSpaceCheck(0);
+  EXPECT_FALSE(folder_->ConfirmFolderChange());
+  EXPECT_EQ(host_.questions.size(), 1u);
+  ASSERT_EQ(host_.warnings.size(), 1u);
+  EXPECT_EQ(host_.warnings[0].text, folder::kNoSpaceText);
+  EXPECT_TRUE(fs::exists(old / "game.bin"));
+  EXPECT_TRUE(fs::exists(host_.resumeFile));
+  EXPECT_EQ(SavedFolder(), ToText(data_ / "Games"));
+  EXPECT_EQ(folder_->NeedsSpaceCheck(), 1);
+}
+
+TEST_F(DownloadFolderTest, WithoutAUsableTorrentNameNothingIsDeleted) {
+  for (const wchar_t* name : {L"", L"..", L"."}) {
+    PlantOldDownload(data_ / "Games");
+    WriteSavedFolder(data_ / "Games");
+    host_.torrentName = name;
+    folder_->SetFolder(ToText(home_ / "NewPlace"));
+    EXPECT_TRUE(folder_->ConfirmFolderChange());
+    EXPECT_TRUE(fs::exists(data_ / "Games" / "DemoGame" / "game.bin"));
+    EXPECT_TRUE(fs::exists(data_ / "Games" / "notes.txt"));
+  }
+  EXPECT_EQ(host_.resumeDeletions, 3);  // the new start begins from nothing all the same
+}
+
+TEST_F(DownloadFolderTest, RunWithoutResumeDataButWithASavedFolderAsksAtTheStart) {
+  const fs::path old = PlantOldDownload(home_ / "Earlier");
+  WriteSavedFolder(home_ / "Earlier");
+  folder_->ChooseDefaultFolder();  // data/GameDownload
+  EXPECT_TRUE(Start());
+  EXPECT_EQ(host_.questions.size(), 1u);
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_EQ(SavedFolder(), ToText(data_ / "GameDownload"));
+}
+
+}  // namespace

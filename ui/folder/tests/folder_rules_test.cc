@@ -1,0 +1,91 @@
+#include "folder_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::SandboxTest;
+
+TEST(RequiredSpace, AddsAFifthRoundedUp) {
+  struct Case {
+    std::int64_t total;
+    std::uint64_t required;
+  } cases[] = {
+      {3000000000LL, 3600000000ULL},
+      {0, 0},
+      {-5, 0},
+      {1, 2},  // 1.2 rounds up
+      {5, 6},
+      {10, 12},
+      {11, 14},                       // 13.2
+      {5000000000LL, 6000000000ULL},  // beyond 32 bits
+  };
+  for (const Case& c : cases) EXPECT_EQ(folder::RequiredSpace(c.total), c.required) << c.total;
+}
+
+TEST(DefaultFolderOn, AppendsGameDownload) {
+  EXPECT_EQ(folder::DefaultFolderOn(L"/home/user"), L"/home/user/GameDownload");
+  EXPECT_EQ(folder::DefaultFolderOn(L"/mnt/data/"), L"/mnt/data/GameDownload");
+  EXPECT_EQ(folder::DefaultFolderOn(L"/"), L"/GameDownload");
+  EXPECT_EQ(folder::DefaultFolderOn(L""), L"/GameDownload");  // no drive had room
+}
+
+TEST(OldDownloadFolder, OnlyTheTorrentsOwnFolderInsideTheSavedOne) {
+  struct Case {
+    const wchar_t* saved;
+    const wchar_t* name;
+    const char* expected;  // null: nothing may be deleted
+  } cases[] = {
+      {L"/data/Games", L"DemoGame", "/data/Games/DemoGame"},
+      {L"/data/游戏", L"客户端", "/data/游戏/客户端"},
+      {L"/data/Games", L"", nullptr},  // name unknown: never the saved folder itself
+      {L"/data/Games", L".", nullptr},
+      {L"/data/Games", L"..", nullptr},
+      {L"/data/Games", L"../etc", nullptr},  // a name cannot climb out
+      {L"/data/Games", L"a/b", nullptr},
+      {L"Games", L"DemoGame", nullptr},  // relative: no drive
+      {L"", L"DemoGame", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::optional<fs::path> old = folder::OldDownloadFolder(c.saved, c.name);
+    if (c.expected) {
+      ASSERT_TRUE(old) << c.name;
+      EXPECT_EQ(old->string(), c.expected);
+    } else {
+      EXPECT_FALSE(old) << c.name;
+    }
+  }
+}
+
+class WritableFolderTest : public SandboxTest {};
+
+TEST_F(WritableFolderTest, NeedsAnAbsoluteFolderWeMayWriteInto) {
+  const fs::path file = Sandbox() / "file";
+  testing_support::WriteFileBytes(file, "x");
+  EXPECT_TRUE(folder::IsWritableFolder(folder::ToText(Sandbox())));
+  EXPECT_TRUE(folder::IsWritableFolder(folder::ToText(Sandbox() / "new" / "deeper")));
+  EXPECT_FALSE(folder::IsWritableFolder(folder::ToText(file / "below")));  // a file in the way
+  EXPECT_FALSE(folder::IsWritableFolder(L"relative/GameDownload"));
+  EXPECT_FALSE(folder::IsWritableFolder(L""));
+}
+
+TEST_F(WritableFolderTest, RefusesAFolderOfAnotherUser) {
+  const fs::path locked = Sandbox() / "locked";
+  const fs::path open = Sandbox() / "open";
+  fs::create_directories(locked);
+  fs::create_directories(open);
+  testing_support::OpenForOthers(Sandbox());
+  fs::permissions(locked, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(open, fs::perms::all);
+  EXPECT_TRUE(testing_support::RunUnprivileged(
+      [&] { return !folder::IsWritableFolder(folder::ToText(locked / "GameDownload")); }));
+  EXPECT_TRUE(testing_support::RunUnprivileged(
+      [&] { return folder::IsWritableFolder(folder::ToText(open / "GameDownload")); }));
+}
+
+}  // namespace
