@@ -1,0 +1,121 @@
+// The pieces of a report that need no crashed process: module map, log tail,
+// frame lines and the report's layout.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "log_tail.h"
+#include "module_map.h"
+#include "report_text.h"
+#include "sandbox.h"
+
+namespace {
+
+using testing_support::WriteFileBytes;
+
+TEST(ModuleMap, ParsesTheKernelsLines) {
+  const std::string maps =
+      "55d1c2a40000-55d1c2a4b000 r--p 00000000 08:01 1234   /opt/app/bramble\n"
+      "55d1c2a4b000-55d1c2a60000 r-xp 0000b000 08:01 1234   /opt/app/bramble\n"
+      "7f0000000000-7f0000021000 rw-p 00000000 00:00 0 \n"
+      "7f0000100000-7f0000200000 r-xp 00010000 08:01 99 /opt/my app/lib x.so (deleted)\n"
+      "7ffd1000-7ffd2000 r-xp 00000000 00:00 0    [vdso]\n"
+      "garbage line\n";
+  auto ranges = ParseMaps(maps);
+  ASSERT_EQ(ranges.size(), 5u);
+  EXPECT_EQ(ranges[1].start, 0x55d1c2a4b000u);
+  EXPECT_EQ(ranges[1].end, 0x55d1c2a60000u);
+  EXPECT_EQ(ranges[1].file_offset, 0xb000u);
+  EXPECT_EQ(ranges[1].permissions, "r-xp");
+  EXPECT_EQ(ranges[1].path, "/opt/app/bramble");
+  EXPECT_EQ(ranges[2].path, "");
+  EXPECT_EQ(ranges[3].path, "/opt/my app/lib x.so (deleted)");
+
+  // Boundaries: start is inside, end is not; anonymous memory names nothing.
+  EXPECT_EQ(FindMappedRange(ranges, 0x55d1c2a4b000u), &ranges[1]);
+  EXPECT_EQ(FindMappedRange(ranges, 0x55d1c2a5ffffu), &ranges[1]);
+  EXPECT_EQ(FindMappedRange(ranges, 0x55d1c2a60000u), nullptr);
+  EXPECT_EQ(FindMappedRange(ranges, 0x7f0000000010u), nullptr);
+}
+
+TEST(ReportText, FrameNamesFunctionModuleAndFileOffset) {
+  std::vector<MappedRange> modules = ParseMaps(
+      "555555554000-555555556000 r-xp 00001000 08:01 1 /opt/app/bramble\n");
+  StackFrame named{0x5555555551f0, "CDlgDownloader::OnStart()", 0x12, false};
+  EXPECT_EQ(FormatFrame(3, named, modules),
+            "#3  0x00005555555551f0 CDlgDownloader::OnStart()+0x12 (/opt/app/bramble+0x21f0)");
+  StackFrame trampoline{0x7f0000001000, "__restore_rt", 0, true};
+  EXPECT_EQ(FormatFrame(12, trampoline, modules), "#12 0x00007f0000001000 <signal handler called>");
+  StackFrame unknown{0x10, "", 0, false};
+  EXPECT_EQ(FormatFrame(0, unknown, modules), "#0  0x0000000000000010 ??");
+}
+
+TEST(ReportText, CrashedThreadComesFirstAndFactsAreStated) {
+  ReportHeader header;
+  header.app_name = "downloader";
+  header.app_version = "1.0.1.0";
+  header.crash.pid = 10;
+  header.crash.tid = 12;
+  header.crash.signal = 11;
+  header.crash.address = 0x10;
+  header.crash.reason = "allocation failure (operator new)";
+  std::vector<ThreadStack> stacks = {{10, "bramble", {}, ""}, {12, "torrent", {}, "cut short"}};
+  const std::string text = ComposeReportText(header, stacks, {});
+  EXPECT_NE(text.find("Signal: SIGSEGV (11), code 0\nAddress: 0x10\n"), std::string::npos);
+  EXPECT_NE(text.find("Reason: allocation failure (operator new)\n"), std::string::npos);
+  const auto crashed = text.find("Thread 12 \"torrent\" (crashed):\n  (cut short)\n");
+  const auto other = text.find("Thread 10 \"bramble\":");
+  ASSERT_NE(crashed, std::string::npos);
+  ASSERT_NE(other, std::string::npos);
+  EXPECT_LT(crashed, other);
+}
+
+class LogTailTest : public testing_support::SandboxTest {};
+
+TEST_F(LogTailTest, TakesTheLastLinesWithinTheByteLimit) {
+  struct Case {
+    const char* content;
+    std::size_t lines;
+    std::size_t bytes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a\nb\nc\n", 2, 1000, "b\nc\n"},     // fewer than there are
+      {"a\nb\nc\n", 3, 1000, "a\nb\nc\n"},  // exactly all
+      {"a\nb\nc\n", 9, 1000, "a\nb\nc\n"},  // more than there are
+      {"a\nb\nc", 1, 1000, "c"},            // last line without its end
+      {"aaaa\nbb\ncc\n", 9, 7, "bb\ncc\n"}, // the cut line is dropped whole
+      {"", 5, 1000, ""},
+      {"a\nb\n", 0, 1000, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    WriteFileBytes(Sandbox() / "x.log", c.content);
+    EXPECT_EQ(ReadLastLines(Sandbox() / "x.log", c.lines, c.bytes), c.expected);
+  }
+  EXPECT_EQ(ReadLastLines(Sandbox() / "missing.log", 5, 100), "");
+}
+
+TEST_F(LogTailTest, FindsTodaysLogElseTheNewest) {
+  EXPECT_TRUE(FindCurrentLog(Sandbox() / "logs").empty());
+  WriteFileBytes(Sandbox() / "logs" / "2000-01-01.log", "old");
+  WriteFileBytes(Sandbox() / "logs" / "2000-01-02.log", "newer");
+  WriteFileBytes(Sandbox() / "logs" / "notes.txt", "not a log");
+  std::filesystem::last_write_time(Sandbox() / "logs" / "2000-01-01.log",
+                                   std::filesystem::file_time_type::clock::now() -
+                                       std::chrono::hours(48));
+  EXPECT_EQ(FindCurrentLog(Sandbox() / "logs"), Sandbox() / "logs" / "2000-01-02.log");
+
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char today[32];
+  std::strftime(today, sizeof(today), "%Y-%m-%d.log", &local);
+  WriteFileBytes(Sandbox() / "logs" / today, "today");
+  std::filesystem::last_write_time(Sandbox() / "logs" / today,
+                                   std::filesystem::file_time_type::clock::now() -
+                                       std::chrono::hours(1));
+  EXPECT_EQ(FindCurrentLog(Sandbox() / "logs"), Sandbox() / "logs" / today);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// Packing and uploading against a real HTTP server on 127.0.0.1, and what stays
+// on disk after each kind of answer.
+#include <gtest/gtest.h>
+#include <unzip.h>
+
+#include <map>
+
+#include "http_recorder.h"
+#include "offer_run.h"
+#include "report_bundle.h"
+#include "report_layout.h"
+#include "report_upload.h"
+#include "sandbox.h"
+
+namespace {
+
+using testing_support::WriteFileBytes;
+
+std::map<std::string, std::string> Unpack(const std::string& bytes,
+                                          const std::filesystem::path& scratch) {
+  std::map<std::string, std::string> files;
+  WriteFileBytes(scratch, bytes);
+  unzFile archive = unzOpen64(scratch.c_str());
+  if (archive == nullptr) return files;
+  for (int s = unzGoToFirstFile(archive); s == UNZ_OK; s = unzGoToNextFile(archive)) {
+    char name[256];
+    unz_file_info64 info;
+    unzGetCurrentFileInfo64(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0);
+    std::string content(info.uncompressed_size, '\0');
+    unzOpenCurrentFile(archive);
+    unzReadCurrentFile(archive, content.data(), static_cast<unsigned>(content.size()));
+    unzCloseCurrentFile(archive);
+    files[name] = content;
+  }
+  unzClose(archive);
+  return files;
+}
+
+class ReportUploadTest : public testing_support::SandboxTest {
+ protected:
+  std::filesystem::path MakeReport(const std::string& id) {
+    auto folder = Sandbox() / "reports" / id;
+    WriteFileBytes(folder / kReportTextName, "Report: " + id + "\n");
+    WriteFileBytes(folder / kReportLogName, "line 1\r\nline 2\r\n");
+    std::string jpeg = "\xFF\xD8\xFF\xE0";
+    jpeg += std::string(5000, '\0');  // binary bytes must survive as they are
+    WriteFileBytes(folder / kReportScreenshotName, jpeg);
+    return folder;
+  }
+
+  SenderOptions Options() const {
+    SenderOptions options;
+    options.reports = Sandbox() / "reports";
+    options.app_name = "downloader";
+    options.app_version = "1.0.1.0";
+    options.upload_url = server_.Url("/index.php/crashReport/uploadExternal");
+    return options;
+  }
+
+  testing_support::HttpRecorder server_;
+};
+
+TEST_F(ReportUploadTest, PackedReportHoldsEveryFileUnchanged) {
+  auto folder = MakeReport("20261215-080000-1");
+  std::string error;
+  auto packed = PackReport(folder, &error);
+  ASSERT_TRUE(packed.has_value()) << error;
+  auto files = Unpack(*packed, Sandbox() / "check.zip");
+  ASSERT_EQ(files.size(), 3u);
+  for (const char* name : {kReportTextName, kReportLogName, kReportScreenshotName})
+    EXPECT_EQ(files[name], testing_support::ReadFileBytes(folder / name)) << name;
+}
+
+TEST_F(ReportUploadTest, MultipartCarriesFieldsAndRawArchive) {
+  std::string archive = "PK\x03\x04";
+  archive += std::string("\0\r\n--\xff binary", 13);
+  UploadResult result = UploadReport(
+      {server_.Url("/index.php/crashReport/uploadExternal"), "downloader", "1.0.1.0", "id-1", archive});
+  EXPECT_TRUE(result.delivered) << result.error;
+  EXPECT_EQ(result.http_status, 200);
+  ASSERT_TRUE(server_.WaitForRequests(1, std::chrono::seconds(5)));
+  const auto request = server_.Requests()[0];
+  EXPECT_EQ(request.method, "POST");
+  const struct {
+    const char* name;
+    const char* value;
+  } fields[] = {{"appname", "downloader"}, {"appversion", "1.0.1.0"}, {"crashguid", "id-1"}};
+  for (const auto& field : fields) {
+    ASSERT_NE(request.Part(field.name), nullptr) << field.name;
+    EXPECT_EQ(request.Part(field.name)->body, field.value);
+  }
+  const auto* file = request.Part("crashrpt");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->body, archive);
+  EXPECT_EQ(file->filename, "id-1.zip");
+  EXPECT_EQ(file->content_type, "application/zip");
+}
+
+TEST_F(ReportUploadTest, OnlyA2xxAnswerCountsAsDelivered) {
+  const struct {
+    int status;
+    bool delivered;
+  } cases[] = {{200, true}, {204, true}, {302, false}, {404, false}, {500, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    server_.AnswerWith(c.status, "x");
+    UploadResult result = UploadReport({server_.Url("/up"), "downloader", "1.0.1.0", "id", "zip"});
+    EXPECT_EQ(result.delivered, c.delivered);
+    EXPECT_EQ(result.http_status, c.status);
+  }
+  server_.GoDown();
+  UploadResult refused = UploadReport({server_.Url("/up"), "downloader", "1.0.1.0", "id", "zip"});
+  EXPECT_FALSE(refused.delivered);
+  EXPECT_EQ(refused.http_status, 0);
+  EXPECT_FALSE(refused.error.empty());
+}
+
+TEST_F(ReportUploadTest, DeliveredReportsAreRemovedOthersStay) {
+  MakeReport("20261215-080000-1");
+  MakeReport("20261215-090000-2");
+  WriteFileBytes(Sandbox() / "reports" / "20261215-100000-3.partial" / kReportTextName, "half");
+
+  server_.AnswerWith(503, "busy");
+  std::string error;
+  EXPECT_EQ(SendPendingReports(Options(), &error), 0u);
+  EXPECT_EQ(ListPendingReports(Sandbox() / "reports").size(), 2u);
+  EXPECT_FALSE(error.empty());
+
+  server_.AnswerWith(200, "OK");
+  server_.Clear();
+  EXPECT_EQ(SendPendingReports(Options(), &error), 2u);
+  EXPECT_TRUE(ListPendingReports(Sandbox() / "reports").empty());
+  ASSERT_EQ(server_.Requests().size(), 2u) << "a report still being written is not sent";
+  EXPECT_EQ(server_.Requests()[0].Part("crashguid")->body, "20261215-080000-1");
+  EXPECT_EQ(server_.Requests()[1].Part("crashguid")->body, "20261215-090000-2");
+  EXPECT_TRUE(std::filesystem::exists(Sandbox() / "reports" / "20261215-100000-3.partial"));
+}
+
+TEST_F(ReportUploadTest, DeclinedOfferSendsNothing) {
+  MakeReport("20261215-080000-1");
+  setenv("CRASH_SENDER_ANSWER", "keep", 1);
+  EXPECT_EQ(RunOffer(Options()), 2);
+  unsetenv("CRASH_SENDER_ANSWER");
+  EXPECT_TRUE(server_.Requests().empty());
+  EXPECT_EQ(ListPendingReports(Sandbox() / "reports").size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Unwinding a real process from outside: a child of the test parks its threads
+// in functions with known names.
+#include "stack_capture.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "sandbox.h"
+
+[[gnu::noinline]] void StackCaptureParkedWorker(int fd) {
+  char ignored;
+  while (read(fd, &ignored, 1) != 0) {
+  }
+}
+
+[[gnu::noinline]] void StackCaptureParkedMain(int fd) {
+  std::thread worker(StackCaptureParkedWorker, fd);
+  // Tell the parent both threads exist, then wait like the worker.
+  raise(SIGSTOP);
+  StackCaptureParkedWorker(fd);
+  worker.join();
+}
+
+namespace {
+
+bool NamesFunction(const ThreadStack& stack, const std::string& function) {
+  return std::any_of(stack.frames.begin(), stack.frames.end(), [&](const StackFrame& frame) {
+    return frame.function.find(function) != std::string::npos;
+  });
+}
+
+TEST(StackCapture, UnwindsEveryThreadAndLetsTheProcessGoOn) {
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    close(gate[1]);
+    StackCaptureParkedMain(gate[0]);
+    _exit(0);
+  }
+  close(gate[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  kill(child, SIGCONT);
+  ASSERT_TRUE(testing_support::WaitFor([&] { return ListThreads(child).size() == 2; },
+                                       std::chrono::seconds(10)));
+
+  std::string error;
+  std::vector<ThreadStack> stacks = CaptureStacks(child, &error);
+  EXPECT_TRUE(error.empty()) << error;
+  ASSERT_EQ(stacks.size(), 2u);
+  const auto& main_stack = stacks[0].tid == child ? stacks[0] : stacks[1];
+  const auto& worker_stack = stacks[0].tid == child ? stacks[1] : stacks[0];
+  EXPECT_TRUE(NamesFunction(main_stack, "StackCaptureParkedMain(int)"));
+  EXPECT_TRUE(NamesFunction(worker_stack, "StackCaptureParkedWorker(int)"));
+  EXPECT_FALSE(NamesFunction(worker_stack, "StackCaptureParkedMain"));
+  for (const auto& stack : stacks) EXPECT_GE(stack.frames.size(), 3u) << stack.error;
+
+  // Detached again: the child runs on and ends normally when the gate closes.
+  close(gate[1]);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(StackCapture, ReportsAProcessThatIsGone) {
+  std::string error;
+  EXPECT_TRUE(CaptureStacks(999999999, &error).empty());
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
