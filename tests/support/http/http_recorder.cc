@@ -124,18 +124,14 @@ bool HttpRecorder::Start() {
   const std::filesystem::path portFile = folder_ / "port";
   std::filesystem::remove(portFile);
 
-  std::vector<std::string> args = {"python3",
-                                   script_.string(),
-                                   "--host",
-                                   "127.0.0.1",
-                                   "--port",
-                                   std::to_string(port_),
-                                   "--record",
-                                   (folder_ / "requests.jsonl").string(),
-                                   "--control",
-                                   (folder_ / "control.json").string(),
-                                   "--port-file",
-                                   portFile.string()};
+  // -I -S: the standard library only, without site packages to import.
+  std::vector<std::string> args = {"python3",     "-I",
+                                   "-S",          script_.string(),
+                                   "--host",      "127.0.0.1",
+                                   "--port",      std::to_string(port_),
+                                   "--record",    (folder_ / "requests.jsonl").string(),
+                                   "--control",   (folder_ / "control.json").string(),
+                                   "--port-file", portFile.string()};
   if (options_.print_requests) args.push_back("--print");
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
@@ -180,15 +176,21 @@ void HttpRecorder::Stop() {
   pid_ = -1;
 }
 
-void HttpRecorder::GoDown() { Stop(); }
+void HttpRecorder::GoDown() {
+  Stop();
+}
 
 void HttpRecorder::AnswerWith(int status, std::string_view body, std::string_view content_type) {
   WriteControl(ControlJson("answer", status, body, content_type));
 }
 
-void HttpRecorder::Hang() { WriteControl(ControlJson("hang", 0, "", "")); }
+void HttpRecorder::Hang() {
+  WriteControl(ControlJson("hang", 0, "", ""));
+}
 
-std::string HttpRecorder::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string HttpRecorder::BaseUrl() const {
+  return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 std::vector<HttpRequest> HttpRecorder::Requests() const {
   std::vector<HttpRequest> requests;

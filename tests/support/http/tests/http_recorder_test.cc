@@ -144,8 +144,8 @@ TEST(HttpRecorderTest, HangingServerRecordsButNeverAnswers) {
   HttpRecorder server;
   server.Hang();
   Reply reply = Send(
-      server.Url("/slow"),
-      [](CURL* curl) { curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "k=v"); }, 1000);
+      server.Url("/slow"), [](CURL* curl) { curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "k=v"); },
+      1000);
   EXPECT_EQ(reply.code, CURLE_OPERATION_TIMEDOUT);
   ASSERT_TRUE(server.WaitForRequests(1, kDeadline));
   EXPECT_EQ(server.Requests().at(0).body, "k=v");

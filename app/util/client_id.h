@@ -1,0 +1,35 @@
+// The client id that names this machine in usage reports: the hardware address
+// of its first wired Ethernet adapter as 12 upper-case hex digits.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class AdapterType { kEthernet, kWireless, kLoopback, kOther };
+
+struct NetworkAdapter {
+  std::string name;
+  unsigned index = 0;
+  AdapterType type = AdapterType::kOther;
+  std::vector<std::uint8_t> address;
+};
+
+using AdapterLister = std::function<std::vector<NetworkAdapter>()>;
+
+// This machine's adapters with a hardware address, in interface-index order.
+// Wireless adapters are told by their "wireless" or "phy80211" entry under
+// sys_class_net.
+std::vector<NetworkAdapter> ListNetworkAdapters(
+    const std::filesystem::path& sys_class_net = "/sys/class/net");
+
+// The id of the first adapter in list order that is Ethernet, not loopback and
+// whose first six address bytes are not all zero; empty when there is none.
+std::string ClientIdText(const AdapterLister& adapters = [] { return ListNetworkAdapters(); });
+
+// Writes the id and its terminator (13 bytes) into out, which the caller has
+// zeroed; false, and out untouched, when no adapter qualifies.
+bool GetClientId(
+    char* out, const AdapterLister& adapters = [] { return ListNetworkAdapters(); });

@@ -1,0 +1,14 @@
+// Removing a download folder with everything in it.
+#pragma once
+
+#include <filesystem>
+
+// Deletes folder and its whole content, read-only entries included, at any
+// depth and path length. Symbolic links are removed as links: what they point
+// to is never touched. Entries that cannot be deleted are left in place; when
+// the listing of a folder cannot be closed "FindClose:%d\n", and when a folder
+// cannot be removed "RemoveDirectory(%s):%d\n" (path, errno), goes to standard
+// output. A folder that cannot be listed (missing, a link, unreadable) is left
+// alone.
+void DeleteFolderTree(const wchar_t* folder);
+void DeleteFolderTree(const std::filesystem::path& folder);

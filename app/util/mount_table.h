@@ -1,0 +1,28 @@
+// The mounted file systems, read from the kernel's mount table, and which of
+// them count as "fixed drives": local, non-removable, writable disks.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct MountEntry {
+  std::string mount_point;
+  std::string fs_type;
+  std::string source;
+  bool read_only = false;
+  unsigned major = 0;  // device numbers of the mounted file system
+  unsigned minor = 0;
+};
+
+enum class DriveKind { kFixed, kRemovable, kOptical, kNetwork, kVirtual, kReadOnly };
+
+// Entries of a /proc/<pid>/mountinfo text, in mount order. Lines that do not
+// parse are passed over; octal escapes (\040 for a blank) are decoded.
+std::vector<MountEntry> ParseMountInfo(std::string_view text);
+
+// What kind of drive an entry is. Removable media are told by the "removable"
+// flag of the block device under sys_dev_block (/sys/dev/block/<major>:<minor>).
+DriveKind ClassifyMount(const MountEntry& entry,
+                        const std::filesystem::path& sys_dev_block = "/sys/dev/block");

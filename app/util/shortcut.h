@@ -1,0 +1,26 @@
+// The desktop shortcut: a freedesktop launcher file (.desktop) standing in for
+// a shell link.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The launcher file written for link: link with its extension replaced by
+// ".desktop" ("start.lnk" becomes "start.desktop").
+std::filesystem::path DesktopEntryPath(const std::filesystem::path& link);
+
+// Writes a launcher that starts target without arguments in working_folder,
+// with description as its comment and icon_file as its icon; its name is the
+// link's stem. The file is made executable and replaces an existing one
+// atomically. False when it cannot be written (for example when the link's
+// folder is missing) or an argument is null.
+bool CreateShortcut(const wchar_t* target, const wchar_t* working_folder,
+                    const wchar_t* description, const wchar_t* icon_file, const wchar_t* link);
+
+// One argument of an Exec key, quoted so that no character keeps a special
+// meaning ('"', '`', '$' and '\' escaped, '%' doubled).
+std::string QuoteExecArgument(std::string_view argument);
+// A value as a desktop-entry string: '\' becomes "\\", line ends "\n" and "\r",
+// tabs "\t", and a leading blank "\s".
+std::string EscapeDesktopString(std::string_view value);

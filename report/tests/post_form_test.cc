@@ -1,0 +1,34 @@
+#include "post_form.h"
+
+#include <gtest/gtest.h>
+
+#include "http_recorder.h"
+
+namespace {
+
+using testing_support::HttpRecorder;
+
+TEST(PostFormTest, SendsTheBodyAndIgnoresTheAnswersStatus) {
+  HttpRecorder server;
+  server.AnswerWith(500, "broken");
+  EXPECT_TRUE(PostForm(server.Url("/client/downloader").c_str(), "a=1&b=2"));
+  ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10)));
+  const auto request = server.Requests().at(0);
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.body, "a=1&b=2");
+  EXPECT_EQ(request.content_type, "application/x-www-form-urlencoded");
+  EXPECT_FALSE(request.Header("User-Agent").has_value());  // no text of its own
+}
+
+TEST(PostFormTest, FailuresAreValuesNotWaits) {
+  HttpRecorder server;
+  server.Hang();
+  const PostLimits shortLimits{std::chrono::milliseconds(300), std::chrono::milliseconds(600)};
+  EXPECT_FALSE(PostForm(server.Url("/x").c_str(), "k=v", shortLimits));
+  server.GoDown();
+  EXPECT_FALSE(PostForm(server.Url("/x").c_str(), "k=v", shortLimits));
+  EXPECT_FALSE(PostForm(nullptr, "k=v"));
+  EXPECT_FALSE(PostForm(server.Url("/x").c_str(), nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "usage_report.h"
+
+#include <mutex>
+#include <utility>
+
+#include "build_settings.h"
+#include "client_id.h"
+#include "ini_file.h"
+#include "log_file.h"
+#include "text.h"
+
+namespace {
+
+// Values of union.db are read into 32-byte buffers: at most 31 bytes survive.
+constexpr std::size_t kUnionValueLimit = 31;
+
+std::mutex& DefaultsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+UsageReportOptions& Defaults() {
+  static UsageReportOptions options;
+  return options;
+}
+
+// Cuts text to limit bytes without leaving half a UTF-8 character behind.
+std::string Truncate(std::string text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  return text;
+}
+
+std::string ReadUnionValue(const std::filesystem::path& file, const wchar_t* key) {
+  return Truncate(WideToAnsi(GetPrivateProfileString(L"UNION", key, L"0", file)), kUnionValueLimit);
+}
+
+}  // namespace
+
+UsageReportOptions DefaultUsageReportOptions() {
+  std::lock_guard<std::mutex> guard(DefaultsLock());
+  return Defaults();
+}
+
+void SetDefaultUsageReportOptions(UsageReportOptions options) {
+  std::lock_guard<std::mutex> guard(DefaultsLock());
+  Defaults() = std::move(options);
+}
+
+std::string FormEncode(std::string_view value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (unsigned char c : value) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      encoded.push_back(static_cast<char>(c));
+    } else if (c == ' ') {
+      encoded.push_back('+');
+    } else {
+      encoded += {'%', kHex[c >> 4], kHex[c & 0x0F]};
+    }
+  }
+  return encoded;
+}
+
+std::string UsageReportBody(std::string_view event_name, std::string_view appid,
+                            std::string_view client_id, std::string_view unid, int progress) {
+  return "eventType=" + FormEncode(event_name) + "&appid=" + FormEncode(appid) +
+         "&cid=" + FormEncode(client_id) + "&unid=" + FormEncode(unid) +
+         "&version=" + FormEncode(kDownloaderVersion) + "&progress=" + std::to_string(progress);
+}
+
+void PostUsageEvent(const char* event_name, int progress) {
+  PostUsageEvent(event_name, progress, DefaultUsageReportOptions());
+}
+
+void PostUsageEvent(const char* event_name, int progress, const UsageReportOptions& options) {
+  const std::filesystem::path unionDb = options.working_folder.empty()
+                                            ? std::filesystem::path("union.db")
+                                            : options.working_folder / "union.db";
+  const std::string unid = ReadUnionValue(unionDb, L"ID");
+  const std::string appid = ReadUnionValue(unionDb, L"APPID");
+  const std::string clientId = options.client_id ? options.client_id() : ClientIdText();
+  if (appid.empty()) return;  // the channel asked for no reports
+
+  const std::string body =
+      UsageReportBody(event_name ? event_name : "", appid, clientId, unid, progress);
+  CLogFile& log = options.log ? *options.log : CLogFile::Instance();
+  log.Write("%s\r\n", body.c_str());
+
+  const std::string base = options.base_url.empty() ? build_settings::kStatsBase : options.base_url;
+  PostForm((base + kUsageReportPath).c_str(), body.c_str(), options.limits);
+}

@@ -1,0 +1,48 @@
+// Usage reports: one form POST to the statistics server per moment of a
+// download's life ("open", "begin", "continue", "progress", "finish", "launch",
+// "close"). Fire and forget: nothing is queued, retried or shown.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "post_form.h"
+
+class CLogFile;
+
+inline constexpr char kDownloaderVersion[] = "1.0.1.0";
+inline constexpr char kUsageReportPath[] = "/client/downloader";
+
+struct UsageReportOptions {
+  // Scheme and host of the statistics server, no trailing slash; empty means
+  // the build's statistics address.
+  std::string base_url;
+  // Folder that holds union.db; empty means the current folder.
+  std::filesystem::path working_folder;
+  // Source of the client id; empty means GetClientId over this machine's adapters.
+  std::function<std::string()> client_id;
+  // Log that receives the body line; null means CLogFile::Instance().
+  CLogFile* log = nullptr;
+  PostLimits limits;
+};
+
+// Options used by the two-argument PostUsageEvent; a program set up for a test
+// run may point them elsewhere before its first report.
+UsageReportOptions DefaultUsageReportOptions();
+void SetDefaultUsageReportOptions(UsageReportOptions options);
+
+// Reads union.db anew, logs the body line and POSTs it to <base>/client/downloader.
+// An empty APPID in union.db skips the report silently.
+void PostUsageEvent(const char* event_name, int progress);
+void PostUsageEvent(const char* event_name, int progress, const UsageReportOptions& options);
+
+// application/x-www-form-urlencoded value: letters, digits and "-._~" stay,
+// a blank becomes '+', every other byte %XX.
+std::string FormEncode(std::string_view value);
+
+// "eventType=..&appid=..&cid=..&unid=..&version=1.0.1.0&progress=.." with each
+// value form-encoded.
+std::string UsageReportBody(std::string_view event_name, std::string_view appid,
+                            std::string_view client_id, std::string_view unid, int progress);
