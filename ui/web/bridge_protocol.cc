@@ -1,19 +1,22 @@
 #include "bridge_protocol.h"
 
-#include <cerrno>
-#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace web_bridge {
 namespace {
 
 void PutU32(std::string& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xff));
+  for (int shift = 0; shift < 32; shift += 8)
+    out.push_back(static_cast<char>((value >> shift) & 0xff));
 }
 
 void PutU64(std::string& out, std::uint64_t value) {
-  for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xff));
+  for (int shift = 0; shift < 64; shift += 8)
+    out.push_back(static_cast<char>((value >> shift) & 0xff));
 }
 
 void PutText(std::string& out, std::string_view text) {
@@ -32,7 +35,8 @@ class Reader {
       return 0;
     }
     std::uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i) value |= std::uint64_t(static_cast<unsigned char>(rest_[i])) << (8 * i);
+    for (int i = 0; i < bytes; ++i)
+      value |= std::uint64_t(static_cast<unsigned char>(rest_[i])) << (8 * i);
     rest_.remove_prefix(bytes);
     return value;
   }
@@ -122,7 +126,8 @@ bool ReadExactly(int fd, char* out, std::size_t size) {
 bool ReadFrame(int fd, std::string& body) {
   unsigned char prefix[4];
   if (!ReadExactly(fd, reinterpret_cast<char*>(prefix), sizeof prefix)) return false;
-  std::uint32_t size = prefix[0] | (prefix[1] << 8) | (prefix[2] << 16) | (std::uint32_t(prefix[3]) << 24);
+  std::uint32_t size =
+      prefix[0] | (prefix[1] << 8) | (prefix[2] << 16) | (std::uint32_t(prefix[3]) << 24);
   if (size > kMaxFrame) return false;
   body.resize(size);
   return ReadExactly(fd, body.data(), size);

@@ -33,8 +33,8 @@ bool IsBrowserAddress(std::wstring_view url) {
 bool OpenInDefaultBrowser(std::wstring_view url) {
   const std::string address = WideToUtf8(url);
   if (!IsBrowserAddress(url)) {
-    CLogFile::Instance().Write("web view: not opening %s (only http and https go to the browser)\r\n",
-                               address.c_str());
+    CLogFile::Instance().Write(
+        "web view: not opening %s (only http and https go to the browser)\r\n", address.c_str());
     return false;
   }
   GError* error = nullptr;

@@ -14,7 +14,8 @@
 namespace {
 
 std::filesystem::path RuntimeBase() {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && std::filesystem::is_directory(runtime))
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+      runtime && *runtime && std::filesystem::is_directory(runtime))
     return runtime;
   return std::filesystem::temp_directory_path();
 }
@@ -29,7 +30,9 @@ bool PeerIsSameUser(int fd) {
 
 }  // namespace
 
-CScriptBridgeServer::~CScriptBridgeServer() { Stop(); }
+CScriptBridgeServer::~CScriptBridgeServer() {
+  Stop();
+}
 
 bool CScriptBridgeServer::Start(Handler handler) {
   if (listen_fd_ >= 0) return true;
@@ -38,7 +41,8 @@ bool CScriptBridgeServer::Start(Handler handler) {
   // mkdtemp makes the folder 0700: nobody else can reach the socket inside.
   std::string pattern = (RuntimeBase() / "bramble-web-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
-    CLogFile::Instance().Write("web bridge: cannot create a private folder under %s\r\n", pattern.c_str());
+    CLogFile::Instance().Write("web bridge: cannot create a private folder under %s\r\n",
+                               pattern.c_str());
     return false;
   }
   folder_ = pattern;
@@ -55,9 +59,11 @@ bool CScriptBridgeServer::Start(Handler handler) {
   std::memcpy(address.sun_path, path.data(), path.size());
 
   listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (listen_fd_ < 0 || ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+  if (listen_fd_ < 0 ||
+      ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listen_fd_, 16) != 0) {
-    CLogFile::Instance().Write("web bridge: cannot listen on %s: %s\r\n", path.c_str(), std::strerror(errno));
+    CLogFile::Instance().Write("web bridge: cannot listen on %s: %s\r\n", path.c_str(),
+                               std::strerror(errno));
     Stop();
     return false;
   }
@@ -90,8 +96,9 @@ gboolean CScriptBridgeServer::OnAcceptReady(gint fd, GIOCondition, gpointer data
   timeval limit{2, 0};
   ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-  self->clients_[client] = g_unix_fd_add(client, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
-                                         &CScriptBridgeServer::OnClientReady, self);
+  self->clients_[client] =
+      g_unix_fd_add(client, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                    &CScriptBridgeServer::OnClientReady, self);
   return G_SOURCE_CONTINUE;
 }
 

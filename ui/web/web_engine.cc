@@ -32,13 +32,15 @@ void OnInitializeWebExtensions(WebKitWebContext* context, gpointer) {
   const std::string folder = WebExtensionFolder().string();
   webkit_web_context_set_web_extensions_directory(context, folder.c_str());
   const std::string socket = Bridge().SocketPath().string();
-  webkit_web_context_set_web_extensions_initialization_user_data(context, g_variant_new_string(socket.c_str()));
+  webkit_web_context_set_web_extensions_initialization_user_data(
+      context, g_variant_new_string(socket.c_str()));
 }
 
 }  // namespace
 
 std::filesystem::path WebExtensionFolder() {
-  if (const char* folder = std::getenv(web_bridge::kExtensionFolderVariable); folder && *folder) return folder;
+  if (const char* folder = std::getenv(web_bridge::kExtensionFolderVariable); folder && *folder)
+    return folder;
   return ModuleFolder();
 }
 
@@ -55,9 +57,11 @@ bool StartWebEngine() {
   g_started = true;
   g_bridge_ready = Bridge().Start(&AnswerScript);
   WebKitWebContext* context = webkit_web_context_get_default();
-  g_signal_connect(context, "initialize-web-extensions", G_CALLBACK(OnInitializeWebExtensions), nullptr);
+  g_signal_connect(context, "initialize-web-extensions", G_CALLBACK(OnInitializeWebExtensions),
+                   nullptr);
   const auto extension = WebExtensionFolder() / web_bridge::kExtensionFileName;
   if (!std::filesystem::exists(extension))
-    CLogFile::Instance().Write("web engine: extension %s missing, jsToNative unavailable\r\n", extension.c_str());
+    CLogFile::Instance().Write("web engine: extension %s missing, jsToNative unavailable\r\n",
+                               extension.c_str());
   return g_bridge_ready;
 }

@@ -6,7 +6,8 @@
 
 // The user agent every request of a web view carries.
 inline constexpr const char kWebUserAgent[] =
-    "Mozilla/5.0 (Windows NT 6.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/52.0.2228.0 Safari/537.36";
+    "Mozilla/5.0 (Windows NT 6.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/52.0.2228.0 "
+    "Safari/537.36";
 
 // Once per process, on the GTK thread, before the first web view. Later calls do
 // nothing. False when the script bridge could not be set up (pages then work,

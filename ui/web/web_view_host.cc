@@ -12,13 +12,18 @@ constexpr std::size_t kMaxScriptText = 16383;
 // A page that kills its web process this often within a minute is not reloaded again.
 constexpr std::size_t kMaxRestartsPerMinute = 3;
 
-std::wstring WideOf(const char* text) { return text ? Utf8ToWide(text) : std::wstring(); }
+std::wstring WideOf(const char* text) {
+  return text ? Utf8ToWide(text) : std::wstring();
+}
 
-bool IsErrorPageText(const std::wstring& url) { return url.find(L"error.html") != std::wstring::npos; }
+bool IsErrorPageText(const std::wstring& url) {
+  return url.find(L"error.html") != std::wstring::npos;
+}
 
 WkeNewViewInfo NewViewInfoOf(WebKitNavigationAction* action) {
   WkeNewViewInfo info;
-  info.navigationType = static_cast<WkeNavigationType>(webkit_navigation_action_get_navigation_type(action));
+  info.navigationType =
+      static_cast<WkeNavigationType>(webkit_navigation_action_get_navigation_type(action));
   if (WebKitURIRequest* request = webkit_navigation_action_get_request(action))
     info.url = WideOf(webkit_uri_request_get_uri(request));
   info.target = WideOf(webkit_navigation_action_get_frame_name(action));
@@ -27,7 +32,8 @@ WkeNewViewInfo NewViewInfoOf(WebKitNavigationAction* action) {
 
 }  // namespace
 
-CWebViewHost::CWebViewHost(CWkeWebkitUI* control) : control_(control), error_page_url_(ErrorPageAddress()) {
+CWebViewHost::CWebViewHost(CWkeWebkitUI* control)
+    : control_(control), error_page_url_(ErrorPageAddress()) {
   view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
   g_object_ref_sink(view_);
   RegisterWebView(view_, this);
@@ -36,7 +42,8 @@ CWebViewHost::CWebViewHost(CWkeWebkitUI* control) : control_(control), error_pag
   // Set before any load so that every request carries it.
   webkit_settings_set_user_agent(settings, kWebUserAgent);
   // The view is small and no GPU is assumed; software rendering also saves memory.
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitle), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(OnUri), this);
@@ -63,7 +70,9 @@ void CWebViewHost::SetPageURL(std::wstring_view url) {
   LoadPage(page_url_);
 }
 
-void CWebViewHost::ReloadPage() { LoadPage(page_url_); }
+void CWebViewHost::ReloadPage() {
+  LoadPage(page_url_);
+}
 
 void CWebViewHost::LoadPage(std::wstring_view url) {
   error_page_loading_ = false;
@@ -73,7 +82,8 @@ void CWebViewHost::LoadPage(std::wstring_view url) {
 void CWebViewHost::AttachTo(GtkOverlay* overlay) {
   if (overlay == overlay_) return;
   GtkWidget* widget = GTK_WIDGET(view_);
-  if (GtkWidget* parent = gtk_widget_get_parent(widget)) gtk_container_remove(GTK_CONTAINER(parent), widget);
+  if (GtkWidget* parent = gtk_widget_get_parent(widget))
+    gtk_container_remove(GTK_CONTAINER(parent), widget);
   overlay_ = overlay;
   if (!overlay_) return;
   gtk_widget_set_halign(widget, GTK_ALIGN_START);
@@ -96,9 +106,12 @@ void CWebViewHost::SetRect(int left, int top, int right, int bottom) {
   if (overlay_) gtk_widget_show(widget);
 }
 
-void CWebViewHost::SetName(const std::string& name) { gtk_widget_set_name(GTK_WIDGET(view_), name.c_str()); }
+void CWebViewHost::SetName(const std::string& name) {
+  gtk_widget_set_name(GTK_WIDGET(view_), name.c_str());
+}
 
-web_bridge::Reply CWebViewHost::HandleScriptCall(const std::string& method_text, const std::string& argument_text) {
+web_bridge::Reply CWebViewHost::HandleScriptCall(const std::string& method_text,
+                                                 const std::string& argument_text) {
   std::wstring method = Utf8ToWide(method_text);
   std::wstring argument = Utf8ToWide(argument_text);
   if (method.size() > kMaxScriptText) method.resize(kMaxScriptText);
@@ -116,25 +129,30 @@ web_bridge::Reply CWebViewHost::HandleScriptCall(const std::string& method_text,
 
 void CWebViewHost::OnTitle(WebKitWebView* view, GParamSpec*, gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
-  if (self->owner_) self->owner_->OnTitleChanged(self->control_, WideOf(webkit_web_view_get_title(view)));
+  if (self->owner_)
+    self->owner_->OnTitleChanged(self->control_, WideOf(webkit_web_view_get_title(view)));
 }
 
 void CWebViewHost::OnUri(WebKitWebView* view, GParamSpec*, gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
-  if (self->owner_) self->owner_->OnURLChanged(self->control_, WideOf(webkit_web_view_get_uri(view)));
+  if (self->owner_)
+    self->owner_->OnURLChanged(self->control_, WideOf(webkit_web_view_get_uri(view)));
 }
 
-gboolean CWebViewHost::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                      gpointer data) {
+gboolean CWebViewHost::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
-      WebKitNavigationAction* action =
-          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-      const auto kind = static_cast<WkeNavigationType>(webkit_navigation_action_get_navigation_type(action));
+      WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      const auto kind =
+          static_cast<WkeNavigationType>(webkit_navigation_action_get_navigation_type(action));
       const WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-      const std::wstring url = WideOf(webkit_uri_request_get_uri(const_cast<WebKitURIRequest*>(request)));
-      const bool proceed = self->owner_ ? self->owner_->OnNavigation(self->control_, kind, url) : true;
+      const std::wstring url =
+          WideOf(webkit_uri_request_get_uri(const_cast<WebKitURIRequest*>(request)));
+      const bool proceed =
+          self->owner_ ? self->owner_->OnNavigation(self->control_, kind, url) : true;
       if (proceed)
         webkit_policy_decision_use(decision);
       else
@@ -178,7 +196,8 @@ void CWebViewHost::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
   switch (event) {
     case WEBKIT_LOAD_STARTED:
       self->load_failed_ = false;
-      if (WideOf(webkit_web_view_get_uri(view)) != self->error_page_url_) self->error_page_loading_ = false;
+      if (WideOf(webkit_web_view_get_uri(view)) != self->error_page_url_)
+        self->error_page_loading_ = false;
       self->RecordPageAddress();
       break;
     case WEBKIT_LOAD_REDIRECTED:
@@ -197,14 +216,16 @@ void CWebViewHost::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
   }
 }
 
-gboolean CWebViewHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
+gboolean CWebViewHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                                    gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
   self->load_failed_ = true;
   const std::string failed = uri ? uri : "";
   const std::string reason = error && error->message ? error->message : "";
-  const bool canceled = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-                        g_error_matches(error, WEBKIT_POLICY_ERROR,
-                                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+  const bool canceled =
+      g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+      g_error_matches(error, WEBKIT_POLICY_ERROR,
+                      WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
   if (canceled) {
     self->ReportFinished(failed, WkeLoadingResult::kCanceled, reason);
     return TRUE;
@@ -223,7 +244,8 @@ gboolean CWebViewHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
   return TRUE;
 }
 
-void CWebViewHost::ReportFinished(const std::string& url, WkeLoadingResult result, const std::string& reason) {
+void CWebViewHost::ReportFinished(const std::string& url, WkeLoadingResult result,
+                                  const std::string& reason) {
   if (owner_) owner_->OnLoadingFinish(control_, Utf8ToWide(url), result, Utf8ToWide(reason));
 }
 
@@ -238,26 +260,29 @@ gboolean CWebViewHost::OnUserMessage(WebKitWebView*, WebKitUserMessage* message,
   return TRUE;
 }
 
-gboolean CWebViewHost::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+gboolean CWebViewHost::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                     WebKitHitTestResult*, gpointer) {
   // The page is part of the window's face: no browser menu on right click.
   return TRUE;
 }
 
-void CWebViewHost::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+void CWebViewHost::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                          gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   const auto now = std::chrono::steady_clock::now();
   while (!self->restarts_.empty() && now - self->restarts_.front() > std::chrono::minutes(1))
     self->restarts_.pop_front();
   if (self->restarts_.size() >= kMaxRestartsPerMinute) {
-    CLogFile::Instance().Write("web view: web process ended again (reason %d), page not reloaded\r\n",
-                               static_cast<int>(reason));
+    CLogFile::Instance().Write(
+        "web view: web process ended again (reason %d), page not reloaded\r\n",
+        static_cast<int>(reason));
     return;
   }
   self->restarts_.push_back(now);
   const std::wstring& page = self->last_page_url_.empty() ? self->page_url_ : self->last_page_url_;
-  CLogFile::Instance().Write("web view: web process ended (reason %d), reloading %s\r\n", static_cast<int>(reason),
-                             WideToUtf8(page).c_str());
+  CLogFile::Instance().Write("web view: web process ended (reason %d), reloading %s\r\n",
+                             static_cast<int>(reason), WideToUtf8(page).c_str());
   self->LoadPage(page);
 }
 
@@ -281,7 +306,8 @@ void CWebViewHost::WatchToplevel(GtkWidget* toplevel) {
   toplevel_focus_handler_ = g_signal_connect(toplevel_, "focus", G_CALLBACK(OnToplevelFocus), this);
 }
 
-gboolean CWebViewHost::OnToplevelFocus(GtkWidget* toplevel, GtkDirectionType direction, gpointer data) {
+gboolean CWebViewHost::OnToplevelFocus(GtkWidget* toplevel, GtkDirectionType direction,
+                                       gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
   if (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD) return FALSE;
   // While the page has the keyboard, Tab walks the page's own elements only.

@@ -37,6 +37,8 @@ class CWebViewHost {
   const std::wstring& PageURL() const { return page_url_; }
   const std::wstring& LastPageURL() const { return last_page_url_; }
   const std::wstring& ErrorPageURL() const { return error_page_url_; }
+  // Where the error page is taken from when not from beside the executable.
+  void SetErrorPageURL(std::wstring url) { error_page_url_ = std::move(url); }
 
   // Places the view into overlay (the window's layer for native children);
   // null takes it out of any window.
@@ -51,13 +53,16 @@ class CWebViewHost {
  private:
   static void OnTitle(WebKitWebView*, GParamSpec*, gpointer self);
   static void OnUri(WebKitWebView*, GParamSpec*, gpointer self);
-  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType,
+                                 gpointer self);
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self);
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer self);
   static gboolean OnUserMessage(WebKitWebView*, WebKitUserMessage*, gpointer self);
-  static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer);
-  static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+  static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                gpointer);
+  static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                     gpointer self);
   static void OnHierarchyChanged(GtkWidget*, GtkWidget* previous, gpointer self);
   static gboolean OnToplevelFocus(GtkWidget*, GtkDirectionType, gpointer self);
 

@@ -13,9 +13,13 @@ std::map<WebKitWebView*, CWebViewHost*>& Registry() {
 
 }  // namespace
 
-void RegisterWebView(WebKitWebView* view, CWebViewHost* host) { Registry()[view] = host; }
+void RegisterWebView(WebKitWebView* view, CWebViewHost* host) {
+  Registry()[view] = host;
+}
 
-void UnregisterWebView(WebKitWebView* view) { Registry().erase(view); }
+void UnregisterWebView(WebKitWebView* view) {
+  Registry().erase(view);
+}
 
 CWebViewHost* FindWebView(WebKitWebView* view) {
   auto found = Registry().find(view);

@@ -2,14 +2,18 @@
 
 #include "browser_launcher.h"
 
-bool CWkeBrowserOwner::OnNavigation(CWkeWebkitUI*, WkeNavigationType, const std::wstring&) { return true; }
+bool CWkeBrowserOwner::OnNavigation(CWkeWebkitUI*, WkeNavigationType, const std::wstring&) {
+  return true;
+}
 
 WkeWebView CWkeBrowserOwner::OnCreateView(CWkeWebkitUI*, const WkeNewViewInfo* info) {
   // Only a followed link opens anything; a script's window.open opens nothing.
-  if (info && info->navigationType == WkeNavigationType::kLinkClicked) OpenInDefaultBrowser(info->url);
+  if (info && info->navigationType == WkeNavigationType::kLinkClicked)
+    OpenInDefaultBrowser(info->url);
   return nullptr;
 }
 
-std::optional<std::wstring> CWkeBrowserOwner::OnJsToNative(CWkeWebkitUI*, const std::wstring&, const std::wstring&) {
+std::optional<std::wstring> CWkeBrowserOwner::OnJsToNative(CWkeWebkitUI*, const std::wstring&,
+                                                           const std::wstring&) {
   return std::wstring();
 }

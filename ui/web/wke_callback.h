@@ -13,16 +13,20 @@ class IWkeCallback {
   virtual void OnTitleChanged(CWkeWebkitUI* /*webView*/, const std::wstring& /*title*/) {}
   virtual void OnURLChanged(CWkeWebkitUI* /*webView*/, const std::wstring& /*url*/) {}
   // True lets the navigation proceed.
-  virtual bool OnNavigation(CWkeWebkitUI* /*webView*/, WkeNavigationType /*type*/, const std::wstring& /*url*/) {
+  virtual bool OnNavigation(CWkeWebkitUI* /*webView*/, WkeNavigationType /*type*/,
+                            const std::wstring& /*url*/) {
     return false;
   }
   // A view for the page's new window, or null to open none.
-  virtual WkeWebView OnCreateView(CWkeWebkitUI* /*webView*/, const WkeNewViewInfo* /*info*/) { return nullptr; }
+  virtual WkeWebView OnCreateView(CWkeWebkitUI* /*webView*/, const WkeNewViewInfo* /*info*/) {
+    return nullptr;
+  }
   virtual void OnDocumentReady(CWkeWebkitUI* /*webView*/, const WkeDocumentReadyInfo* /*info*/) {}
-  virtual void OnLoadingFinish(CWkeWebkitUI* /*webView*/, const std::wstring& /*url*/, WkeLoadingResult /*result*/,
-                               const std::wstring& /*failedReason*/) {}
+  virtual void OnLoadingFinish(CWkeWebkitUI* /*webView*/, const std::wstring& /*url*/,
+                               WkeLoadingResult /*result*/, const std::wstring& /*failedReason*/) {}
   // Answer of jsToNative for any method but "refresh"; nullopt gives the page undefined.
-  virtual std::optional<std::wstring> OnJsToNative(CWkeWebkitUI* /*webView*/, const std::wstring& /*method*/,
+  virtual std::optional<std::wstring> OnJsToNative(CWkeWebkitUI* /*webView*/,
+                                                   const std::wstring& /*method*/,
                                                    const std::wstring& /*argument*/) {
     return std::nullopt;
   }

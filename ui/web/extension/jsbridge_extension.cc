@@ -76,7 +76,8 @@ JSCValue* JsToNative(GPtrArray* arguments, gpointer page_id_box) {
   if (!arguments || arguments->len != 2) return jsc_value_new_undefined(context);
   auto* method = static_cast<JSCValue*>(g_ptr_array_index(arguments, 0));
   auto* argument = static_cast<JSCValue*>(g_ptr_array_index(arguments, 1));
-  if (!jsc_value_is_string(method) || !jsc_value_is_string(argument)) return jsc_value_new_undefined(context);
+  if (!jsc_value_is_string(method) || !jsc_value_is_string(argument))
+    return jsc_value_new_undefined(context);
 
   web_bridge::Request request;
   request.page_id = *static_cast<guint64*>(page_id_box);
@@ -87,12 +88,13 @@ JSCValue* JsToNative(GPtrArray* arguments, gpointer page_id_box) {
   return jsc_value_new_string(context, (*reply)->c_str());
 }
 
-void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
+void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame,
+                           gpointer) {
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
   auto* page_id = g_new(guint64, 1);
   *page_id = webkit_web_page_get_id(page);
-  JSCValue* function = jsc_value_new_function_variadic(context, "jsToNative", G_CALLBACK(JsToNative), page_id,
-                                                       g_free, JSC_TYPE_VALUE);
+  JSCValue* function = jsc_value_new_function_variadic(
+      context, "jsToNative", G_CALLBACK(JsToNative), page_id, g_free, JSC_TYPE_VALUE);
   jsc_context_set_value(context, "jsToNative", function);
   g_object_unref(function);
   g_object_unref(context);
@@ -101,7 +103,8 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
 // The window learns that a page's document is ready (DOMContentLoaded) only from here.
 void OnDocumentLoaded(WebKitWebPage* page, gpointer) {
   const char* uri = webkit_web_page_get_uri(page);
-  WebKitUserMessage* message = webkit_user_message_new("document-ready", g_variant_new_string(uri ? uri : ""));
+  WebKitUserMessage* message =
+      webkit_user_message_new("document-ready", g_variant_new_string(uri ? uri : ""));
   webkit_web_page_send_message_to_view(page, message, nullptr, nullptr, nullptr);
 }
 
@@ -111,11 +114,12 @@ void OnPageCreated(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
 
 }  // namespace
 
-extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension* extension,
-                                                                              const GVariant* user_data) {
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(
+    WebKitWebExtension* extension, const GVariant* user_data) {
   GVariant* data = const_cast<GVariant*>(user_data);
-  if (data && g_variant_is_of_type(data, G_VARIANT_TYPE_STRING)) g_socket_path = g_variant_get_string(data, nullptr);
-  g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(OnWindowObjectCleared),
-                   nullptr);
+  if (data && g_variant_is_of_type(data, G_VARIANT_TYPE_STRING))
+    g_socket_path = g_variant_get_string(data, nullptr);
+  g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
+                   G_CALLBACK(OnWindowObjectCleared), nullptr);
   g_signal_connect(extension, "page-created", G_CALLBACK(OnPageCreated), nullptr);
 }

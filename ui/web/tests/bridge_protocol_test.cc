@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Body(const std::string& frame) { return frame.substr(4); }
+std::string Body(const std::string& frame) {
+  return frame.substr(4);
+}
 
 TEST(BridgeProtocol, RequestsAndRepliesSurviveTheirEncoding) {
   const web_bridge::Request requests[] = {
@@ -25,7 +27,8 @@ TEST(BridgeProtocol, RequestsAndRepliesSurviveTheirEncoding) {
     EXPECT_EQ(decoded->method, request.method);
     EXPECT_EQ(decoded->argument, request.argument);
   }
-  const web_bridge::Reply replies[] = {std::nullopt, std::string(), std::string("答复"), std::string(1, '\0')};
+  const web_bridge::Reply replies[] = {std::nullopt, std::string(), std::string("答复"),
+                                       std::string(1, '\0')};
   for (const auto& reply : replies) {
     auto decoded = web_bridge::DecodeReply(Body(web_bridge::EncodeReply(reply)));
     ASSERT_TRUE(decoded.has_value());
@@ -36,7 +39,7 @@ TEST(BridgeProtocol, RequestsAndRepliesSurviveTheirEncoding) {
 TEST(BridgeProtocol, MalformedFramesAreRefused) {
   const std::string good = Body(web_bridge::EncodeRequest({1, "m", "a"}));
   EXPECT_FALSE(web_bridge::DecodeRequest(good.substr(0, good.size() - 1)));  // cut short
-  EXPECT_FALSE(web_bridge::DecodeRequest(good + "x"));                      // trailing bytes
+  EXPECT_FALSE(web_bridge::DecodeRequest(good + "x"));                       // trailing bytes
   EXPECT_FALSE(web_bridge::DecodeRequest(""));
   std::string huge_length = good;
   huge_length[8] = '\xff';  // method length far beyond the body

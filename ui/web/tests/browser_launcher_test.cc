@@ -12,16 +12,16 @@ TEST(BrowserLauncher, OnlyWebAddressesWithAHostGoToTheBrowser) {
   } cases[] = {
       {L"http://127.0.0.1/x", true},
       {L"https://127.0.0.1:8443/a?b=c", true},
-      {L"HTTP://127.0.0.1/", true},      // schemes are case-insensitive
+      {L"HTTP://127.0.0.1/", true},  // schemes are case-insensitive
       {L"file:///etc/passwd", false},
-      {L"http:///etc/passwd", false},    // no host: a local path in disguise
+      {L"http:///etc/passwd", false},  // no host: a local path in disguise
       {L"http:", false},
       {L"javascript:alert(1)", false},
-      {L"steam://run/1", false},          // custom scheme handlers
+      {L"steam://run/1", false},  // custom scheme handlers
       {L"mailto:a@b.example", false},
       {L"ftp://127.0.0.1/", false},
       {L"", false},
-      {L" http://127.0.0.1/", false},    // leading junk is not a web address
+      {L" http://127.0.0.1/", false},  // leading junk is not a web address
   };
   for (const auto& row : cases) EXPECT_EQ(IsBrowserAddress(row.url), row.allowed) << row.url;
 }

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <thread>
 
-#include "sandbox.h"
 #include "bridge_protocol.h"
+#include "sandbox.h"
 #include "web_engine.h"
 
 namespace web_test {
@@ -22,18 +22,22 @@ void InstallStandInBrowser(const std::filesystem::path& root) {
   using testing_support::WriteFileBytes;
   const auto bin = root / "bin";
   g_record_file = root / "browser-opened.txt";
-  WriteFileBytes(bin / "record-browser", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + g_record_file.string() + "'\n");
+  WriteFileBytes(bin / "record-browser",
+                 "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + g_record_file.string() + "'\n");
   std::filesystem::permissions(bin / "record-browser", std::filesystem::perms::owner_all);
-  WriteFileBytes(root / "data/applications/record-browser.desktop",
-                 "[Desktop Entry]\nType=Application\nName=Recorder\nExec=record-browser %u\n"
-                 "MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/file;text/plain;"
-                 "text/html;application/octet-stream;\n");
+  WriteFileBytes(
+      root / "data/applications/record-browser.desktop",
+      "[Desktop Entry]\nType=Application\nName=Recorder\nExec=record-browser %u\n"
+      "MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/file;text/plain;"
+      "text/html;application/octet-stream;\n");
   WriteFileBytes(root / "config/mimeapps.list",
                  "[Default Applications]\nx-scheme-handler/http=record-browser.desktop\n"
-                 "x-scheme-handler/https=record-browser.desktop\nx-scheme-handler/file=record-browser.desktop\n"
+                 "x-scheme-handler/https=record-browser.desktop\nx-scheme-handler/"
+                 "file=record-browser.desktop\n"
                  "text/plain=record-browser.desktop\ntext/html=record-browser.desktop\n"
                  "application/octet-stream=record-browser.desktop\n");
-  const std::string path = bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  const std::string path =
+      bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
   setenv("PATH", path.c_str(), 1);
   setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
   // The system folders stay: GIO and WebKit need their settings schemas.
@@ -45,7 +49,9 @@ void InstallStandInBrowser(const std::filesystem::path& root) {
 
 }  // namespace
 
-bool HaveDisplay() { return g_have_display; }
+bool HaveDisplay() {
+  return g_have_display;
+}
 
 bool Pump(const std::function<bool()>& predicate, std::chrono::milliseconds deadline) {
   const auto end = std::chrono::steady_clock::now() + deadline;
@@ -71,7 +77,8 @@ struct ScriptCall {
 void OnScriptDone(GObject* source, GAsyncResult* async, gpointer data) {
   auto* call = static_cast<ScriptCall*>(data);
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, &error);
+  JSCValue* value =
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, &error);
   if (value) {
     call->result.ok = true;
     call->result.undefined = jsc_value_is_undefined(value);
@@ -93,7 +100,8 @@ void OnScriptDone(GObject* source, GAsyncResult* async, gpointer data) {
 ScriptResult RunScript(WebKitWebView* view, const std::string& script) {
   // Heap-held: a late answer after a timeout must not write into a dead frame.
   auto* call = new ScriptCall();
-  webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, OnScriptDone, call);
+  webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                      OnScriptDone, call);
   if (!Pump([&] { return call->done; })) {
     ScriptResult late;
     late.error = "script did not finish";
@@ -116,7 +124,9 @@ TestWindow::TestWindow(int width, int height) {
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(overlay_));
 }
 
-TestWindow::~TestWindow() { gtk_widget_destroy(window_); }
+TestWindow::~TestWindow() {
+  gtk_widget_destroy(window_);
+}
 
 bool TestWindow::Show() {
   gtk_widget_show_all(window_);
@@ -129,7 +139,9 @@ bool ScreenPoint(GtkWidget* widget, int x, int y, int* screen_x, int* screen_y) 
   if (!window) return false;
   int origin_x = 0, origin_y = 0, in_x = 0, in_y = 0;
   gdk_window_get_origin(window, &origin_x, &origin_y);
-  if (!gtk_widget_translate_coordinates(widget, gtk_widget_get_toplevel(widget), x, y, &in_x, &in_y)) return false;
+  if (!gtk_widget_translate_coordinates(widget, gtk_widget_get_toplevel(widget), x, y, &in_x,
+                                        &in_y))
+    return false;
   *screen_x = origin_x + in_x;
   *screen_y = origin_y + in_y;
   return true;
@@ -137,12 +149,13 @@ bool ScreenPoint(GtkWidget* widget, int x, int y, int* screen_x, int* screen_y) 
 
 bool ClickAt(int screen_x, int screen_y) {
   const std::string x = std::to_string(screen_x), y = std::to_string(screen_y);
-  gchar* argv[] = {const_cast<gchar*>("xdotool"), const_cast<gchar*>("mousemove"), const_cast<gchar*>("--sync"),
-                   const_cast<gchar*>(x.c_str()), const_cast<gchar*>(y.c_str()), const_cast<gchar*>("click"),
-                   const_cast<gchar*>("1"), nullptr};
+  gchar* argv[] = {const_cast<gchar*>("xdotool"), const_cast<gchar*>("mousemove"),
+                   const_cast<gchar*>("--sync"),  const_cast<gchar*>(x.c_str()),
+                   const_cast<gchar*>(y.c_str()), const_cast<gchar*>("click"),
+                   const_cast<gchar*>("1"),       nullptr};
   gint status = 0;
-  if (!g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &status,
-                    nullptr))
+  if (!g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr,
+                    &status, nullptr))
     return false;
   return g_spawn_check_wait_status(status, nullptr);
 }

@@ -27,8 +27,8 @@ bool Pump(const std::function<bool()>& predicate, std::chrono::milliseconds dead
 void PumpFor(std::chrono::milliseconds duration);
 
 struct ScriptResult {
-  bool ok = false;          // the script ran without throwing
-  bool undefined = false;   // its value was undefined
+  bool ok = false;                  // the script ran without throwing
+  bool undefined = false;           // its value was undefined
   std::optional<std::string> text;  // its value when it was a string
   std::string error;
 };

@@ -1,13 +1,12 @@
 #include "page_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <fcntl.h>
-#include <strings.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -20,8 +19,8 @@ int ListenOnLoopback(int* port) {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t size = sizeof address;
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd, 32) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      ::listen(fd, 32) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
     throw std::runtime_error("page server: cannot listen on 127.0.0.1");
   *port = ntohs(address.sin_port);
   return fd;
@@ -31,7 +30,8 @@ std::string HeaderValue(const std::string& request, const std::string& name) {
   std::size_t at = 0;
   while ((at = request.find("\r\n", at)) != std::string::npos) {
     at += 2;
-    if (strncasecmp(request.c_str() + at, name.c_str(), name.size()) == 0 && request[at + name.size()] == ':') {
+    if (strncasecmp(request.c_str() + at, name.c_str(), name.size()) == 0 &&
+        request[at + name.size()] == ':') {
       std::size_t start = request.find_first_not_of(' ', at + name.size() + 1);
       return request.substr(start, request.find("\r\n", start) - start);
     }
@@ -127,9 +127,10 @@ void PageServer::Answer(int client) {
     }
   }
   if (!found) body = "<html><body>not here</body></html>";
-  std::string reply = std::string(found ? "HTTP/1.0 200 OK" : "HTTP/1.0 404 Not Found") +
-                      "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\nContent-Length: " +
-                      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  std::string reply =
+      std::string(found ? "HTTP/1.0 200 OK" : "HTTP/1.0 404 Not Found") +
+      "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\nContent-Length: " +
+      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
   std::size_t sent = 0;
   while (sent < reply.size()) {
     ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);

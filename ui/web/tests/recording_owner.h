@@ -22,7 +22,8 @@ struct RecordingOwner : CWkeBrowserOwner {
     titles.push_back(title);
   }
   void OnURLChanged(CWkeWebkitUI*, const std::wstring& url) override { urls.push_back(url); }
-  bool OnNavigation(CWkeWebkitUI* control, WkeNavigationType type, const std::wstring& url) override {
+  bool OnNavigation(CWkeWebkitUI* control, WkeNavigationType type,
+                    const std::wstring& url) override {
     navigations.push_back(url);
     if (!blocked.empty() && url.find(blocked) != std::wstring::npos) return false;
     return CWkeBrowserOwner::OnNavigation(control, type, url);
@@ -31,7 +32,9 @@ struct RecordingOwner : CWkeBrowserOwner {
     new_views.push_back(*info);
     return CWkeBrowserOwner::OnCreateView(control, info);
   }
-  void OnDocumentReady(CWkeWebkitUI*, const WkeDocumentReadyInfo* info) override { ready.push_back(info->url); }
+  void OnDocumentReady(CWkeWebkitUI*, const WkeDocumentReadyInfo* info) override {
+    ready.push_back(info->url);
+  }
   void OnLoadingFinish(CWkeWebkitUI*, const std::wstring& url, WkeLoadingResult result,
                        const std::wstring& reason) override {
     finishes.push_back({url, result, reason});

@@ -1,21 +1,28 @@
 // The web view core against real pages on 127.0.0.1 in a real window.
+#include "web_view_host.h"
+
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
 
 #include "gui_harness.h"
 #include "page_server.h"
 #include "recording_owner.h"
 #include "text.h"
 #include "web_engine.h"
-#include "web_view_host.h"
+#include "web_view_registry.h"
 
 using namespace web_test;
 
 namespace {
 
-std::wstring W(const std::string& text) { return Utf8ToWide(text); }
+std::wstring W(const std::string& text) {
+  return Utf8ToWide(text);
+}
 
-std::string CurrentUri(const CWebViewHost& host) {
-  const char* uri = webkit_web_view_get_uri(host.View());
+std::string CurrentUri(WebKitWebView* view) {
+  const char* uri = webkit_web_view_get_uri(view);
   return uri ? uri : "";
 }
 
@@ -28,15 +35,38 @@ class WebViewHostTest : public ::testing::Test {
   }
   void TearDown() override { host_.reset(); }
 
-  // Shows the view in a window at the web area's place and loads path.
-  void ShowPage(const std::string& path) {
+  WebKitWebView* View() const { return host_->View(); }
+
+  // Shows the view in a window at the web area's place.
+  void ShowWindow() {
     host_->AttachTo(window_.Overlay());
-    host_->SetRect(10, 40, 510, 328);
+    host_->SetRect(kLeft, kTop, kLeft + 500, kTop + 288);
     ASSERT_TRUE(window_.Show());
-    host_->SetPageURL(W(server_.Url(path)));
-    ASSERT_TRUE(Pump([&] { return owner_.CountFinishes(WkeLoadingResult::kSucceeded) > 0; }));
-    ASSERT_EQ(CurrentUri(*host_), server_.Url(path));
   }
+
+  // Loads path as the page address and waits for it to be shown.
+  void LoadAndWait(const std::string& path) {
+    const std::size_t before = owner_.finishes.size();
+    host_->SetPageURL(W(server_.Url(path)));
+    ASSERT_TRUE(Pump([&] { return owner_.finishes.size() > before; }));
+    ASSERT_EQ(owner_.finishes.back().result, WkeLoadingResult::kSucceeded);
+    ASSERT_EQ(CurrentUri(View()), server_.Url(path));
+  }
+
+  void ShowPage(const std::string& path) {
+    ShowWindow();
+    LoadAndWait(path);
+  }
+
+  // Clicks the view at a point of the page.
+  void ClickPage(int x, int y) {
+    int screen_x = 0, screen_y = 0;
+    ASSERT_TRUE(ScreenPoint(GTK_WIDGET(View()), x, y, &screen_x, &screen_y));
+    ASSERT_TRUE(ClickAt(screen_x, screen_y));
+  }
+
+  static constexpr int kLeft = 10;
+  static constexpr int kTop = 40;
 
   PageServer server_;
   RecordingOwner owner_;
@@ -44,55 +74,273 @@ class WebViewHostTest : public ::testing::Test {
   std::unique_ptr<CWebViewHost> host_;
 };
 
-TEST_F(WebViewHostTest, EmptyAddressExperiment) {
-  host_->SetPageURL(L"");
-  PumpFor(2s);
-  for (auto& f : owner_.finishes) printf("finish %s %d %s\n", WideToUtf8(f.url).c_str(), (int)f.result, WideToUtf8(f.reason).c_str());
-  printf("uri=%s last=%s\n", CurrentUri(*host_).c_str(), WideToUtf8(host_->LastPageURL()).c_str());
-}
-
 TEST_F(WebViewHostTest, PageEventsReachTheOwner) {
   server_.Serve("/page", "<html><head><title>首页</title></head><body>hello</body></html>");
   ShowPage("/page");
-  EXPECT_TRUE(Pump([&] { return !owner_.ready.empty(); }));
-  Pump([&] { return !owner_.titles.empty(); }, 3s);
-  ASSERT_FALSE(owner_.titles.empty());
+  EXPECT_TRUE(Pump([&] { return !owner_.ready.empty() && !owner_.titles.empty(); }));
   EXPECT_EQ(owner_.titles.back(), L"首页");
+  ASSERT_FALSE(owner_.urls.empty());
   EXPECT_EQ(owner_.urls.back(), W(server_.Url("/page")));
   EXPECT_EQ(owner_.ready.back(), W(server_.Url("/page")));
+  EXPECT_EQ(owner_.navigations.back(), W(server_.Url("/page")));
+  EXPECT_EQ(host_->PageURL(), W(server_.Url("/page")));
   EXPECT_EQ(host_->LastPageURL(), W(server_.Url("/page")));
+  ASSERT_FALSE(server_.Hits().empty());
   for (const auto& hit : server_.Hits()) EXPECT_EQ(hit.user_agent, kWebUserAgent) << hit.path;
 }
 
-TEST_F(WebViewHostTest, ScriptBridgeAnswers) {
-  server_.Serve("/page", "<html><body>bridge</body></html>");
-  ShowPage("/page");
-  auto refresh = RunScript(host_->View(), "jsToNative('Refresh', '')");
-  ASSERT_TRUE(refresh.ok) << refresh.error;
-  ASSERT_TRUE(refresh.text.has_value());
-  EXPECT_EQ(*refresh.text, "");
-  auto echo = RunScript(host_->View(), "jsToNative('echo', '你好')");
-  EXPECT_EQ(echo.text.value_or("<none>"), "回声:你好");
+TEST_F(WebViewHostTest, EmptyAddressShowsABlankPageNotTheErrorPage) {
+  host_->SetPageURL(L"");
+  ASSERT_TRUE(Pump([&] { return !owner_.finishes.empty(); }));
+  EXPECT_EQ(owner_.finishes.front().result, WkeLoadingResult::kSucceeded);
+  EXPECT_EQ(CurrentUri(View()), "about:blank");
+  EXPECT_EQ(owner_.CountFinishes(WkeLoadingResult::kFailed), 0);
 }
 
-TEST_F(WebViewHostTest, NewWindowExperiment) {
-  server_.Serve("/page",
-                "<html><body style='margin:0'><a id=l href='" + server_.Url("/other") +
-                    "' target=_blank style='display:block;width:500px;height:140px;background:#ccc'>link</a>"
-                    "<button style='display:block;width:500px;height:140px' "
-                    "onclick=\"window.open('" + server_.Url("/popup") + "')\">open</button></body></html>");
+TEST_F(WebViewHostTest, FailedLoadShowsTheErrorPageAndRefreshGoesBack) {
+  ShowWindow();
+  server_.Fail("/flaky");
+  const std::string flaky = server_.Url("/flaky");
+  host_->SetPageURL(W(flaky));
+  ASSERT_TRUE(Pump([&] {
+    return CurrentUri(View()).find("error.html") != std::string::npos &&
+           owner_.CountFinishes(WkeLoadingResult::kSucceeded) > 0;
+  }));
+  EXPECT_EQ(W(CurrentUri(View())), host_->ErrorPageURL());
+  EXPECT_EQ(host_->LastPageURL(), W(flaky));
+  ASSERT_EQ(owner_.CountFinishes(WkeLoadingResult::kFailed), 1);
+  EXPECT_EQ(owner_.finishes.front().url, W(flaky));
+  EXPECT_FALSE(owner_.finishes.front().reason.empty());
+
+  // The error page's own button asks for the page again, which now answers.
+  server_.Serve("/flaky", "<html><body>back again</body></html>");
+  auto pressed = RunScript(View(), "document.getElementById('refresh').click(); 'pressed'");
+  ASSERT_TRUE(pressed.ok) << pressed.error;
+  ASSERT_TRUE(Pump([&] { return CurrentUri(View()) == flaky; }));
+  ASSERT_TRUE(Pump([&] { return owner_.CountFinishes(WkeLoadingResult::kSucceeded) >= 2; }));
+  EXPECT_EQ(server_.HitCount("/flaky"), 2);
+}
+
+TEST_F(WebViewHostTest, AnErrorPageThatFailsIsNotRequestedAgain) {
+  server_.Fail("/page");
+  server_.Fail("/error.html");
+  host_->SetErrorPageURL(W(server_.Url("/error.html")));
+  host_->SetPageURL(W(server_.Url("/page")));
+  ASSERT_TRUE(Pump([&] { return owner_.CountFinishes(WkeLoadingResult::kFailed) == 2; }));
+  // Nothing is pending that could ask for it again; a loop would show within this time.
+  PumpFor(1500ms);
+  EXPECT_EQ(server_.HitCount("/error.html"), 1);
+  EXPECT_EQ(server_.HitCount("/page"), 1);
+  EXPECT_EQ(owner_.finishes.size(), 2u);
+  EXPECT_EQ(host_->LastPageURL(), W(server_.Url("/page")));
+}
+
+TEST_F(WebViewHostTest, RefreshReloadsTheLastPageAndReturnsUndefined) {
+  server_.Serve("/page", "<html><body>first</body></html>");
+  server_.Serve("/second", "<html><body>second</body></html>");
   ShowPage("/page");
-  PumpFor(500ms);
-  int x, y;
-  ASSERT_TRUE(ScreenPoint(GTK_WIDGET(host_->View()), 100, 50, &x, &y));
-  ASSERT_TRUE(ClickAt(x, y));
-  Pump([&] { return !owner_.new_views.empty(); }, 5s);
-  ASSERT_TRUE(ScreenPoint(GTK_WIDGET(host_->View()), 100, 200, &x, &y));
-  ASSERT_TRUE(ClickAt(x, y));
-  Pump([&] { return owner_.new_views.size() >= 2; }, 5s);
-  for (auto& v : owner_.new_views) printf("new view type=%d url=%s target=%s\n", (int)v.navigationType, WideToUtf8(v.url).c_str(), WideToUtf8(v.target).c_str());
-  PumpFor(1s);
-  for (auto& s : BrowserOpened()) printf("opened %s\n", s.c_str());
+  // The page moves on by itself; "refresh" follows it, not the page address.
+  RunScript(View(), "location.href = '/second'");
+  ASSERT_TRUE(Pump([&] {
+    return CurrentUri(View()) == server_.Url("/second") &&
+           owner_.CountFinishes(WkeLoadingResult::kSucceeded) == 2;
+  }));
+  EXPECT_EQ(host_->LastPageURL(), W(server_.Url("/second")));
+
+  auto result = RunScript(View(), "jsToNative('refresh', '')");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(result.undefined);
+  ASSERT_TRUE(Pump([&] { return server_.HitCount("/second") == 2; }));
+  EXPECT_EQ(server_.HitCount("/page"), 1);
+  EXPECT_TRUE(owner_.calls.empty());
+}
+
+TEST_F(WebViewHostTest, ScriptCallsReachTheOwnerOnlyWithTwoStrings) {
+  server_.Serve("/page", "<html><body>bridge</body></html>");
+  ShowPage("/page");
+  const struct {
+    const char* script;
+    std::optional<std::string> answer;  // nullopt: undefined
+    bool reaches_owner;
+  } cases[] = {
+      {"jsToNative('Refresh', '')", "", true},  // not the reload method: the owner's empty text
+      {"jsToNative('echo', '你好')", "回声:你好", true},
+      {"jsToNative('undefined', 'x')", std::nullopt, true},  // the owner's null
+      {"jsToNative('refresh')", std::nullopt, false},
+      {"jsToNative(1, 'a')", std::nullopt, false},
+      {"jsToNative('a', 2)", std::nullopt, false},
+      {"jsToNative('a', null)", std::nullopt, false},
+      {"jsToNative('a', 'b', 'c')", std::nullopt, false},
+      {"jsToNative()", std::nullopt, false},
+  };
+  for (const auto& row : cases) {
+    const std::size_t calls_before = owner_.calls.size();
+    auto result = RunScript(View(), row.script);
+    ASSERT_TRUE(result.ok) << row.script << ": " << result.error;
+    if (row.answer) {
+      EXPECT_EQ(result.text.value_or("<not a string>"), *row.answer) << row.script;
+    } else {
+      EXPECT_TRUE(result.undefined) << row.script;
+    }
+    EXPECT_EQ(owner_.calls.size(), calls_before + (row.reaches_owner ? 1 : 0)) << row.script;
+  }
+  EXPECT_EQ(server_.HitCount("/page"), 1);  // none of them reloaded the page
+}
+
+TEST_F(WebViewHostTest, LongArgumentsAreCutTo16383Characters) {
+  server_.Serve("/page", "<html><body>long</body></html>");
+  ShowPage("/page");
+  auto result = RunScript(View(), "jsToNative('m'.repeat(20000), '长'.repeat(20000))");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.text.value_or("<not a string>"), "");
+  ASSERT_EQ(owner_.calls.size(), 1u);
+  EXPECT_EQ(owner_.calls[0].method, std::wstring(16383, L'm'));
+  EXPECT_EQ(owner_.calls[0].argument, std::wstring(16383, L'长'));
+}
+
+TEST_F(WebViewHostTest, CallsFromAViewWithoutControlGetUndefined) {
+  server_.Serve("/page", "<html><body>stray</body></html>");
+  // A view of the same engine that no control owns.
+  WebKitWebView* stray = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new()));
+  ASSERT_EQ(FindWebView(stray), nullptr);
+  webkit_web_view_load_uri(stray, server_.Url("/page").c_str());
+  ASSERT_TRUE(Pump([&] {
+    return !webkit_web_view_is_loading(stray) && CurrentUri(stray) == server_.Url("/page");
+  }));
+  auto result = RunScript(stray, "jsToNative('Refresh', '')");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(result.undefined);
+  EXPECT_TRUE(owner_.calls.empty());
+  gtk_widget_destroy(GTK_WIDGET(stray));
+  g_object_unref(stray);
+}
+
+// Toplevel windows of this process, tooltips and menus not counted.
+int ApplicationWindows() {
+  int count = 0;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next)
+    count += gtk_window_get_window_type(GTK_WINDOW(item->data)) == GTK_WINDOW_TOPLEVEL;
+  g_list_free(toplevels);
+  return count;
+}
+
+TEST_F(WebViewHostTest, NewWindowRequestsOpenOnlyFollowedWebLinksInTheBrowser) {
+  const std::string other = server_.Url("/other");
+  const std::string popup = server_.Url("/popup");
+  server_.Serve("/other", "<html><body>other</body></html>");
+  server_.Serve("/popup", "<html><body>popup</body></html>");
+  // Four 72-pixel bands: a file: link, a custom-scheme link, a button running
+  // window.open, and a web link clicked last.
+  server_.Serve(
+      "/page",
+      "<html><body style='margin:0'>"
+      "<a href='file:///etc/hostname' target='_blank' style='display:block;height:72px'>file</a>"
+      "<a href='steam://run/1' target='_blank' style='display:block;height:72px'>scheme</a>"
+      "<button style='display:block;width:100%;height:72px' onclick=\"window.open('" +
+          popup +
+          "')\">open</button>"
+          "<a href='" +
+          other +
+          "' target='_blank' style='display:block;height:72px'>web</a>"
+          "</body></html>");
+  ShowPage("/page");
+  auto asked_for = [&](const std::string& url) {
+    for (const auto& request : owner_.new_views)
+      if (request.url == W(url)) return true;
+    return false;
+  };
+  ClickPage(200, 36);
+  ClickPage(200, 108);
+  ClickPage(200, 180);
+  ASSERT_TRUE(Pump([&] { return asked_for(popup); }));
+  ClickPage(200, 252);
+  ASSERT_TRUE(Pump([&] { return asked_for(other) && !BrowserOpened().empty(); }));
+
+  for (const auto& request : owner_.new_views) {
+    // Only the followed web link counts as one; the script's window does not.
+    if (request.url == W(popup)) {
+      EXPECT_NE(request.navigationType, WkeNavigationType::kLinkClicked);
+    }
+    if (request.url == W(other)) {
+      EXPECT_EQ(request.navigationType, WkeNavigationType::kLinkClicked);
+    }
+  }
+  // Launches happen in click order; give a wrongly launched earlier one time to land.
+  PumpFor(300ms);
+  EXPECT_EQ(BrowserOpened(), std::vector<std::string>{other});
+  // The view stays where it was, and no second view or window came up.
+  EXPECT_EQ(CurrentUri(View()), server_.Url("/page"));
+  EXPECT_EQ(server_.HitCount("/other"), 0);
+  EXPECT_EQ(server_.HitCount("/popup"), 0);
+  EXPECT_EQ(ApplicationWindows(), 1);
+}
+
+TEST_F(WebViewHostTest, AClickInTheAreaReachesThePage) {
+  server_.Serve("/page",
+                "<html><body style='margin:0;height:100%' "
+                "onclick=\"document.title = 'click ' + event.clientX + ' ' + event.clientY\">"
+                "click me</body></html>");
+  ShowPage("/page");
+  ClickPage(123, 77);
+  ASSERT_TRUE(
+      Pump([&] { return !owner_.titles.empty() && owner_.titles.back().starts_with(L"click"); }));
+  EXPECT_EQ(owner_.titles.back(), L"click 123 77");
+}
+
+// Where the view sits in its window and how big it is.
+bool ViewIsAt(GtkWidget* view, int left, int top, int width, int height) {
+  int x = -1, y = -1;
+  if (!gtk_widget_translate_coordinates(view, gtk_widget_get_toplevel(view), 0, 0, &x, &y))
+    return false;
+  return x == left && y == top && gtk_widget_get_allocated_width(view) == width &&
+         gtk_widget_get_allocated_height(view) == height;
+}
+
+TEST_F(WebViewHostTest, TheViewFollowsItsRectangle) {
+  ShowWindow();
+  EXPECT_TRUE(Pump([&] { return ViewIsAt(GTK_WIDGET(View()), kLeft, kTop, 500, 288); }, 5s));
+  host_->SetRect(30, 60, 330, 260);
+  EXPECT_TRUE(Pump([&] { return ViewIsAt(GTK_WIDGET(View()), 30, 60, 300, 200); }, 5s));
+}
+
+TEST_F(WebViewHostTest, NavigationsTheOwnerRefusesDoNotHappen) {
+  server_.Serve("/page", "<html><body>start</body></html>");
+  server_.Serve("/blocked", "<html><body>blocked</body></html>");
+  ShowPage("/page");
+  owner_.blocked = L"/blocked";
+  RunScript(View(), "location.href = '/blocked'");
+  ASSERT_TRUE(Pump([&] { return owner_.navigations.back() == W(server_.Url("/blocked")); }));
+  LoadAndWait("/page");
+  EXPECT_EQ(server_.HitCount("/blocked"), 0);
+}
+
+// Children of this process that are WebKit web processes.
+std::vector<pid_t> WebProcesses() {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, comm, state, ppid;
+    stat >> pid >> comm >> state >> ppid;
+    if (comm.find("WebKitWebProces") != std::string::npos && std::stoi(ppid) == getpid())
+      found.push_back(std::stoi(pid));
+  }
+  return found;
+}
+
+TEST_F(WebViewHostTest, ADeadWebProcessIsReplacedAndThePageReloaded) {
+  server_.Serve("/page", "<html><body>survivor</body></html>");
+  ShowPage("/page");
+  const auto processes = WebProcesses();
+  ASSERT_FALSE(processes.empty());
+  for (pid_t pid : processes) ::kill(pid, SIGKILL);
+  ASSERT_TRUE(Pump([&] { return server_.HitCount("/page") == 2; }));
+  ASSERT_TRUE(Pump([&] { return owner_.CountFinishes(WkeLoadingResult::kSucceeded) == 2; }));
+  // The new process has the bridge too.
+  auto result = RunScript(View(), "jsToNative('echo', 'again')");
+  EXPECT_EQ(result.text.value_or("<none>"), "回声:again");
 }
 
 }  // namespace

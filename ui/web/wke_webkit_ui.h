@@ -1,0 +1,56 @@
+// The web view control of the skinned windows: a toolkit control (class name
+// "WkeWebkitUI") that shows one WebKit view as a native child over its own
+// rectangle and reports the page's events to an owner through IWkeCallback.
+// A failed load shows the local error page, and every page can call
+// jsToNative(method, argument); "refresh" reloads the last real page.
+//
+// Owner's sequence: CWkeWebkitUI::InitializeWebEngine() once, construct,
+// SetPageURL, SetPageCallback, ReloadPage, then add the control to its
+// container (which places it and attaches it to the window).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "control.h"
+#include "web_view_host.h"
+#include "wke_callback.h"
+
+namespace toolkit {
+class SkinWindow;
+}
+
+class CWkeWebkitUI : public toolkit::Control {
+ public:
+  static constexpr const char* kClassName = "WkeWebkitUI";
+  static constexpr const char* kInterfaceName = "WkeWebkit";
+
+  // Once per process on the window thread, before the first control: the
+  // script bridge, the web process extension and the layout type "WkeWebkitUI".
+  // Later calls do nothing.
+  static void InitializeWebEngine();
+
+  CWkeWebkitUI();
+  ~CWkeWebkitUI() override;
+
+  void SetPageURL(std::wstring_view url) { host_.SetPageURL(url); }
+  void ReloadPage() { host_.ReloadPage(); }
+  void LoadPage(std::wstring_view url) { host_.LoadPage(url); }
+  void SetPageCallback(IWkeCallback* owner) { host_.SetOwner(owner); }
+
+  const std::wstring& PageURL() const { return host_.PageURL(); }
+  const std::wstring& LastPageURL() const { return host_.LastPageURL(); }
+  const std::wstring& ErrorPageURL() const { return host_.ErrorPageURL(); }
+  WkeWebView GetWebView() const { return host_.View(); }
+
+  // ---- toolkit::Control ----
+  void* GetInterface(std::string_view name) override;
+  void SetPos(const toolkit::Rect& rect) override;
+  void OnAttach(toolkit::ControlHost& host) override;
+  void OnDetach() override;
+
+ private:
+  CWebViewHost host_;
+  toolkit::SkinWindow* window_ = nullptr;
+};
