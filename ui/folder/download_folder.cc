@@ -47,7 +47,7 @@ bool CDownloadFolder::SaveFolder() {
 }
 
 void CDownloadFolder::BrowseFolder() {
-  std::optional<std::wstring> chosen = host_.PickFolder(kFolderDialogTitle);
+  std::optional<std::wstring> chosen = host_.PickFolder(kFolderDialogTitle, folder_);
   if (!chosen || !host_.HasPathField()) return;
   folder_ = std::move(*chosen);
   host_.ShowPath(folder_);

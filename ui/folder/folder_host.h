@@ -26,8 +26,10 @@ class IFolderHost {
   virtual bool HasPathField() = 0;
   // Shows the folder in txtPath (when it exists).
   virtual void ShowPath(std::wstring_view folder) = 0;
-  // The folder dialog; the chosen folder, or nothing when cancelled.
-  virtual std::optional<std::wstring> PickFolder(std::wstring_view title) = 0;
+  // The folder dialog, opened near current; the chosen folder, or nothing
+  // when cancelled.
+  virtual std::optional<std::wstring> PickFolder(std::wstring_view title,
+                                                 std::wstring_view current) = 0;
   // A warning box with an OK button owned by the window.
   virtual void ShowWarning(std::wstring_view text, std::wstring_view caption) = 0;
   // A question box with OK and Cancel; true only for OK.

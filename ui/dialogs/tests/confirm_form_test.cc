@@ -16,7 +16,7 @@ class ConfirmFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    document_ = toolkit::LayoutDocument::Parse(dialogs_test::kConfirmLayout, &error);
+    document_ = toolkit::LayoutDocument::Parse(dialogs_test::ConfirmLayoutXml(), &error);
     ASSERT_TRUE(document_) << error;
   }
   dialogs::ControlLookup Lookup() {

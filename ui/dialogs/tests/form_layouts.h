@@ -1,6 +1,11 @@
-// Layouts with the named controls of the two dialogs, for the display-free
-// tests (the shipped skin's layouts are used where the build has them).
+// The dialogs' layouts for the display-free tests: the skin's own files, or
+// stand-ins with the same named controls while the skin is not in the tree.
 #pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "sandbox.h"
 
 namespace dialogs_test {
 
@@ -33,5 +38,19 @@ inline constexpr char kConfirmLayout[] = R"(<?xml version="1.0" encoding="utf-8"
     <Button name="btnCancel" text="取消" float="true" pos="467,187,0,0" width="100" height="28"/>
   </VerticalLayout>
 </Window>)";
+
+inline std::string LayoutXml(const char* file, const char* standIn) {
+  const std::filesystem::path shipped =
+      std::filesystem::path(BRAMBLE_SOURCE_DIR) / "ui" / "skin" / "layouts" / file;
+  if (std::filesystem::exists(shipped)) return testing_support::ReadFileBytes(shipped);
+  return standIn;
+}
+
+inline std::string SettingLayoutXml() {
+  return LayoutXml("settings.xml", kSettingLayout);
+}
+inline std::string ConfirmLayoutXml() {
+  return LayoutXml("exit_confirm.xml", kConfirmLayout);
+}
 
 }  // namespace dialogs_test

@@ -16,7 +16,7 @@ class SettingFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    document_ = toolkit::LayoutDocument::Parse(dialogs_test::kSettingLayout, &error);
+    document_ = toolkit::LayoutDocument::Parse(dialogs_test::SettingLayoutXml(), &error);
     ASSERT_TRUE(document_) << error;
   }
   dialogs::ControlLookup Lookup() {

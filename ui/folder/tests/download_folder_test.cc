@@ -119,6 +119,7 @@ TEST_F(DownloadFolderTest, NoRoomAnywhereRefusesTheStartUntilAFolderWithRoomIsPi
   host_.folderChoice = ToText(home_ / "Games");
   folder_->BrowseFolder();
   EXPECT_EQ(host_.dialogTitles, std::vector<std::wstring>{L"请选择要存储的目录"});
+  EXPECT_EQ(host_.dialogStarts, std::vector<std::wstring>{L"/GameDownload"});  // opens near it
   EXPECT_TRUE(Start());
   EXPECT_EQ(folder_->NeedsSpaceCheck(), 0);
   EXPECT_TRUE(host_.questions.empty());  // nothing was saved before: no question

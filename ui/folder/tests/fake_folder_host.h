@@ -27,6 +27,7 @@ class FakeFolderHost : public folder::IFolderHost {
   std::vector<std::wstring> shownPaths;
   std::optional<std::wstring> folderChoice;  // the folder dialog's answer
   std::vector<std::wstring> dialogTitles;
+  std::vector<std::wstring> dialogStarts;
   std::vector<ShownBox> warnings;
   std::vector<ShownBox> questions;
   bool answerOk = true;
@@ -39,8 +40,10 @@ class FakeFolderHost : public folder::IFolderHost {
   }
   bool HasPathField() override { return hasPathField; }
   void ShowPath(std::wstring_view folder) override { shownPaths.emplace_back(folder); }
-  std::optional<std::wstring> PickFolder(std::wstring_view title) override {
+  std::optional<std::wstring> PickFolder(std::wstring_view title,
+                                         std::wstring_view current) override {
     dialogTitles.emplace_back(title);
+    dialogStarts.emplace_back(current);
     return folderChoice;
   }
   void ShowWarning(std::wstring_view text, std::wstring_view caption) override {

@@ -1,0 +1,36 @@
+#include "dlg_confirm.h"
+
+#include "bt.h"
+#include "dialog_icon.h"
+
+namespace {
+constexpr char kTitle[] = "CONFIRM";
+}
+
+CDlgConfirm::CDlgConfirm(CBT* engine) {
+  if (engine) {
+    engineLimits_ = std::make_unique<dialogs::EngineRateLimits>(*engine);
+    limits_ = engineLimits_.get();
+  }
+}
+
+CDlgConfirm::CDlgConfirm(dialogs::IRateLimits* limits) : limits_(limits) {}
+
+CDlgConfirm::~CDlgConfirm() = default;
+
+void CDlgConfirm::InitWindow() {
+  dialogs::UseOwnerIcon(*this);
+  auto find = [this](std::string_view name) { return FindControl(name); };
+  dialogs::FillConfirmControls(find, limits_);
+  Clicks().Bind("btnClose", [this] { Close(dialogs::kConfirmStay); });
+  Clicks().Bind("btnOK", [this, find] { Close(dialogs::ConfirmChoice(find, limits_)); });
+  Clicks().Bind("btnCancel", [this] { Close(dialogs::kConfirmStay); });
+}
+
+int CDlgConfirm::Run(toolkit::SkinWindow& owner) {
+  if (!Create(&owner, std::string_view(kTitle))) return dialogs::kConfirmExit;
+  CenterWindow();
+  const int result = ShowModal();
+  if (IsWindow()) DestroyWindow();
+  return result;
+}

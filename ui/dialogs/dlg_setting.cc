@@ -1,0 +1,43 @@
+#include "dlg_setting.h"
+
+#include "bt.h"
+#include "dialog_icon.h"
+#include "setting_form.h"
+
+namespace {
+constexpr char kTitle[] = "设置";
+}
+
+CDlgSetting::CDlgSetting(CBT* engine) {
+  if (engine) {
+    engineLimits_ = std::make_unique<dialogs::EngineRateLimits>(*engine);
+    limits_ = engineLimits_.get();
+  }
+}
+
+CDlgSetting::CDlgSetting(dialogs::IRateLimits* limits) : limits_(limits) {}
+
+CDlgSetting::~CDlgSetting() = default;
+
+void CDlgSetting::InitWindow() {
+  dialogs::UseOwnerIcon(*this);
+  dialogs::FillSettingControls([this](std::string_view name) { return FindControl(name); },
+                               limits_);
+  Clicks().Bind("btnClose", [this] { Close(0); });
+  Clicks().Bind("btnOK", [this] { Apply(); });
+  Clicks().Bind("btnCancel", [this] { Close(0); });
+}
+
+void CDlgSetting::Apply() {
+  dialogs::ApplySettingControls([this](std::string_view name) { return FindControl(name); },
+                                limits_);
+  Close(1);
+}
+
+int CDlgSetting::Run(toolkit::SkinWindow& owner) {
+  if (!Create(&owner, std::string_view(kTitle))) return 0;
+  CenterWindow();
+  const int result = ShowModal();
+  if (IsWindow()) DestroyWindow();
+  return result;
+}

@@ -1,0 +1,63 @@
+#include "folder_dialog.h"
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "folder_rules.h"
+#include "special_folders.h"
+#include "text.h"
+
+namespace folder {
+namespace {
+
+std::filesystem::path StartFolder(std::wstring_view start) {
+  std::error_code ec;
+  std::filesystem::path path = ToPath(start);
+  if (path.is_absolute()) {
+    for (path = path.lexically_normal(); path.has_relative_path(); path = path.parent_path()) {
+      if (std::filesystem::is_directory(path, ec)) return path;
+    }
+  }
+  if (std::optional<std::filesystem::path> desktop = DesktopFolder()) {
+    if (std::filesystem::is_directory(*desktop, ec)) return *desktop;
+  }
+  return std::filesystem::path(g_get_home_dir());
+}
+
+}  // namespace
+
+std::optional<std::wstring> ChooseFolder(toolkit::SkinWindow* owner, std::wstring_view title,
+                                         std::wstring_view start) {
+  GtkWindow* parent = owner ? owner->GtkHandle() : nullptr;
+  const std::string titleText = WideToUtf8(title);
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      titleText.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "取消", GTK_RESPONSE_CANCEL,
+      "确定", GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  gtk_file_chooser_set_create_folders(chooser, TRUE);
+  gtk_file_chooser_set_current_folder(chooser, StartFolder(start).c_str());
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_window_set_position(GTK_WINDOW(dialog),
+                          parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+
+  const bool ownerWasEnabled = owner && owner->IsWindowEnabled();
+  if (ownerWasEnabled) owner->EnableWindow(false);
+  const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+  std::optional<std::wstring> chosen;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    gchar* file = gtk_file_chooser_get_filename(chooser);
+    chosen = file ? Utf8ToWide(file) : std::wstring();
+    g_free(file);
+  }
+  gtk_widget_destroy(dialog);
+  if (ownerWasEnabled && owner->IsWindow()) {
+    owner->EnableWindow(true);
+    if (GtkWindow* window = owner->GtkHandle()) gtk_window_present(window);
+  }
+  return chosen;
+}
+
+}  // namespace folder

@@ -1,0 +1,50 @@
+#include "window_folder_host.h"
+
+#include "bt.h"
+#include "folder_dialog.h"
+#include "folders.h"
+#include "message_box.h"
+
+namespace folder {
+
+CWindowFolderHost::CWindowFolderHost(toolkit::SkinWindow& window, CBT* engine)
+    : window_(window), engine_(engine) {}
+
+std::int64_t CWindowFolderHost::TotalSize() {
+  return engine_ ? engine_->GetTotalSize() : 0;
+}
+
+std::wstring CWindowFolderHost::TorrentName() {
+  wchar_t name[kMaxPath] = {};
+  if (!engine_ || engine_->GetTorrentName(name, static_cast<int>(kMaxPath)) <= 0) return {};
+  return name;
+}
+
+void CWindowFolderHost::DeleteResumeData() {
+  if (engine_) engine_->DeleteResumeData();
+}
+
+bool CWindowFolderHost::HasPathField() {
+  return window_.FindControl("txtPath") != nullptr;
+}
+
+void CWindowFolderHost::ShowPath(std::wstring_view folder) {
+  if (toolkit::Control* field = window_.FindControl("txtPath")) field->SetText(folder);
+}
+
+std::optional<std::wstring> CWindowFolderHost::PickFolder(std::wstring_view title,
+                                                          std::wstring_view current) {
+  return ChooseFolder(&window_, title, current);
+}
+
+void CWindowFolderHost::ShowWarning(std::wstring_view text, std::wstring_view caption) {
+  toolkit::MessageBox(&window_, text, caption, toolkit::MessageIcon::kWarning,
+                      toolkit::MessageButtons::kOk);
+}
+
+bool CWindowFolderHost::AskOkCancel(std::wstring_view text, std::wstring_view caption) {
+  return toolkit::MessageBox(&window_, text, caption, toolkit::MessageIcon::kWarning,
+                             toolkit::MessageButtons::kOkCancel) == toolkit::kAnswerOk;
+}
+
+}  // namespace folder

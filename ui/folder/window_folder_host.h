@@ -1,0 +1,32 @@
+// The real IFolderHost of the main window: its engine, its txtPath field, its
+// message boxes and the system folder dialog.
+#pragma once
+
+#include "folder_host.h"
+#include "skin_window.h"
+
+class CBT;
+
+namespace folder {
+
+class CWindowFolderHost : public IFolderHost {
+ public:
+  // Neither is owned; engine may be null (no torrent: size 0, no name).
+  CWindowFolderHost(toolkit::SkinWindow& window, CBT* engine);
+
+  std::int64_t TotalSize() override;
+  std::wstring TorrentName() override;
+  void DeleteResumeData() override;
+  bool HasPathField() override;
+  void ShowPath(std::wstring_view folder) override;
+  std::optional<std::wstring> PickFolder(std::wstring_view title,
+                                         std::wstring_view current) override;
+  void ShowWarning(std::wstring_view text, std::wstring_view caption) override;
+  bool AskOkCancel(std::wstring_view text, std::wstring_view caption) override;
+
+ private:
+  toolkit::SkinWindow& window_;
+  CBT* engine_;
+};
+
+}  // namespace folder
