@@ -1,0 +1,156 @@
+// Headless driver of the torrent engine: the calls and the loop the window
+// makes, with a status line per update instead of a window. For tests, the
+// benchmark and trying things by hand.
+//
+// Usage: bt_driver --folder DIR --save DIR [--torrent FILE] [--exit-when-finished]
+//                  [--seconds N] [--download-limit BPS] [--upload-limit BPS]
+//                  [--no-utp] [--mmap] [--quiet]
+// DIR is the downloader's own folder: download.torrent is read from it (copied
+// there from --torrent when given), and the resume data and logs go there.
+// Exit code: 0 finished, 3 torrent error, 1 stopped before finishing, 2 usage.
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "bt.h"
+#include "log_file.h"
+#include "text.h"
+
+namespace {
+
+struct Shared {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool finished = false;
+  bool failed = false;
+  bool quiet = false;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+double Elapsed(const Shared& shared) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - shared.start).count();
+}
+
+void OnStatus(const lt::torrent_status* status, void* context) {
+  auto* shared = static_cast<Shared*>(context);
+  if (!status) {
+    std::printf("%.1f finished\n", Elapsed(*shared));
+    std::fflush(stdout);
+    std::lock_guard<std::mutex> hold(shared->lock);
+    shared->finished = true;
+    shared->changed.notify_all();
+    return;
+  }
+  if (shared->quiet) return;
+  std::printf("%.1f status state=%d progress=%d.%02d%% done=%lld rate=%d seeds=%d peers=%d "
+              "connections=%d paused=%d\n",
+              Elapsed(*shared), static_cast<int>(status->state), status->progress_ppm / 10000,
+              status->progress_ppm % 10000 / 100, static_cast<long long>(status->total_done),
+              status->download_payload_rate, status->num_seeds, status->num_peers,
+              status->num_connections, static_cast<bool>(status->flags & lt::torrent_flags::paused));
+  std::fflush(stdout);
+}
+
+void OnError(const char* filename, const char* message, void* context) {
+  auto* shared = static_cast<Shared*>(context);
+  std::printf("%.1f error file=%s message=%s\n", Elapsed(*shared), filename, message);
+  std::fflush(stdout);
+  std::lock_guard<std::mutex> hold(shared->lock);
+  shared->failed = true;
+  shared->changed.notify_all();
+}
+
+std::atomic<bool> interrupted{false};
+void OnSignal(int) { interrupted = true; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path folder, save, torrent;
+  bool exitWhenFinished = false;
+  double seconds = 0;
+  int downloadLimit = -1, uploadLimit = -1;
+  EngineConfig config = LoopbackEngineConfig();
+  Shared shared;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (arg == "--folder" && hasValue) folder = argv[++i];
+    else if (arg == "--save" && hasValue) save = argv[++i];
+    else if (arg == "--torrent" && hasValue) torrent = argv[++i];
+    else if (arg == "--seconds" && hasValue) seconds = std::stod(argv[++i]);
+    else if (arg == "--download-limit" && hasValue) downloadLimit = std::stoi(argv[++i]);
+    else if (arg == "--upload-limit" && hasValue) uploadLimit = std::stoi(argv[++i]);
+    else if (arg == "--exit-when-finished") exitWhenFinished = true;
+    else if (arg == "--no-utp") config.enableOutgoingUtp = config.enableIncomingUtp = false;
+    else if (arg == "--mmap") config.disk = DiskBackend::kMmap;
+    else if (arg == "--quiet") shared.quiet = true;
+    else {
+      std::fprintf(stderr, "bt_driver: unexpected argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if (folder.empty() || save.empty()) {
+    std::fprintf(stderr, "usage: bt_driver --folder DIR --save DIR [--torrent FILE] "
+                         "[--exit-when-finished] [--seconds N] [--download-limit BPS] "
+                         "[--upload-limit BPS] [--no-utp] [--mmap] [--quiet]\n");
+    return 2;
+  }
+  std::filesystem::create_directories(folder);
+  folder = std::filesystem::absolute(folder);
+  save = std::filesystem::absolute(save);
+  if (!torrent.empty())
+    std::filesystem::copy_file(torrent, folder / kTorrentFileName,
+                               std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::current_path(folder);
+  signal(SIGINT, OnSignal);
+  signal(SIGTERM, OnSignal);
+
+  CLogFile log(folder / "logs", &CLogFile::LocalNow);
+  CBT engine(config, &log);
+  // The window's order: load, resume folder, then on start the save path,
+  // add (with resume data when there is some) and resume.
+  if (!engine.LoadTorrent()) {
+    std::printf("0.0 error message=cannot load download.torrent\n");
+    return 3;
+  }
+  engine.SetResumeFolder(Utf8ToWide(folder.string()));
+  engine.SetErrorCallback(OnError);
+  std::thread loop([&] { engine.RunAlertLoop(OnStatus, &shared); });
+
+  engine.SetSavePath(Utf8ToWide(save.string()));
+  bool continuing = engine.HasResumeData();
+  if (!engine.AddTorrent(continuing ? 1 : 0)) std::printf("0.0 error message=torrent not added\n");
+  if (downloadLimit >= 0) engine.SetDownloadLimit(downloadLimit);
+  if (uploadLimit >= 0) engine.SetUploadLimit(uploadLimit);
+  engine.Resume();
+  std::printf("0.0 started %s listen=%d total=%lld\n", continuing ? "continue" : "begin",
+              engine.GetListenPort(), static_cast<long long>(engine.GetTotalSize()));
+  std::fflush(stdout);
+
+  {
+    std::unique_lock<std::mutex> hold(shared.lock);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!interrupted && !shared.failed && !(exitWhenFinished && shared.finished) &&
+           (seconds <= 0 || std::chrono::steady_clock::now() < deadline))
+      shared.changed.wait_for(hold, std::chrono::milliseconds(100));
+  }
+  lt::torrent_status last;
+  engine.GetStatus(&last, 0xFFFFFFFFu);
+  engine.Stop();
+  loop.join();
+  std::printf("%.1f loop ended done=%lld downloaded=%lld\n", Elapsed(shared),
+              static_cast<long long>(last.total_done),
+              static_cast<long long>(last.total_payload_download));
+  if (shared.failed) return 3;
+  return shared.finished ? 0 : 1;
+}
