@@ -28,6 +28,13 @@ std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program) {
   return found;
 }
 
+// Ends the processes of program that this test's run started.
+void StopAll(const std::filesystem::path& program) {
+  if (WaitFor([&] { return ProcessesRunning(program).empty(); }, std::chrono::seconds(15))) return;
+  for (pid_t pid : ProcessesRunning(program)) ::kill(pid, SIGKILL);
+  WaitFor([&] { return ProcessesRunning(program).empty(); }, std::chrono::seconds(5));
+}
+
 class ThistlePackageTest : public testing_support::SandboxTest {};
 
 TEST_F(ThistlePackageTest, RealPackageUnpacksAndItsDownloaderStarts) {
@@ -69,12 +76,11 @@ TEST_F(ThistlePackageTest, RealPackageUnpacksAndItsDownloaderStarts) {
         return !running.empty() || std::filesystem::exists(std::filesystem::path(folder) / "logs");
       },
       std::chrono::seconds(20)));
-  // A close request first, as at logout; then make sure it is gone.
+  // A close request first, as at logout; then make sure it is gone, together
+  // with a crash sender it may have started.
   for (pid_t pid : running) ::kill(pid, SIGTERM);
-  if (!WaitFor([&] { return ProcessesRunning(program).empty(); }, std::chrono::seconds(15))) {
-    for (pid_t pid : ProcessesRunning(program)) ::kill(pid, SIGKILL);
-    WaitFor([&] { return ProcessesRunning(program).empty(); }, std::chrono::seconds(5));
-  }
+  StopAll(program);
+  StopAll(std::filesystem::path(folder) / "crash-sender");
 }
 
 }  // namespace
