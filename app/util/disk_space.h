@@ -55,6 +55,12 @@ std::optional<std::filesystem::path> FindDriveWithSpace(std::uint64_t required,
 bool FindDriveWithSpace(std::uint64_t required, wchar_t* out, std::size_t capacity,
                         const DiskProbe& probe = SystemDiskProbe());
 
+template <std::size_t N>
+bool FindDriveWithSpace(std::uint64_t required, wchar_t (&out)[N],
+                        const DiskProbe& probe = SystemDiskProbe()) {
+  return FindDriveWithSpace(required, out, N, probe);
+}
+
 // True when the file system that would hold path has strictly more than
 // required bytes free to the caller. Null, short or relative paths have no drive.
 bool HasFreeSpace(std::uint64_t required, const wchar_t* path,

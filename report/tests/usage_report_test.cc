@@ -34,15 +34,25 @@ std::vector<NetworkAdapter> WirelessMachine() {
 
 class UsageReportTest : public testing_support::SandboxTest {
  protected:
+  // One server for the suite: starting it costs more than the reports do.
+  static void SetUpTestSuite() { server_ = new HttpRecorder(); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+
   void SetUp() override {
     SandboxTest::SetUp();
+    ASSERT_TRUE(server_->Start());
+    server_->AnswerWith(200);
+    server_->Clear();
     log_ = std::make_unique<CLogFile>(Sandbox() / "logs",
                                       [] { return LogTime{2026, 12, 15, 9, 0, 0, 0}; });
   }
 
   UsageReportOptions Options(std::vector<NetworkAdapter> (*machine)() = WiredMachine) {
     UsageReportOptions options;
-    options.base_url = server_.BaseUrl();
+    options.base_url = server_->BaseUrl();
     options.working_folder = Sandbox();
     options.client_id = [machine] {
       char id[32] = {};
@@ -64,9 +74,11 @@ class UsageReportTest : public testing_support::SandboxTest {
     return lines;
   }
 
-  HttpRecorder server_;
+  static HttpRecorder* server_;
   std::unique_ptr<CLogFile> log_;
 };
+
+HttpRecorder* UsageReportTest::server_ = nullptr;
 
 TEST_F(UsageReportTest, EveryEventPostsItsBodyToTheDownloaderPath) {
   WriteUnion("[UNION]\r\nID=17\r\nAPPID=10000001\r\n");
@@ -78,8 +90,8 @@ TEST_F(UsageReportTest, EveryEventPostsItsBodyToTheDownloaderPath) {
 
   for (const auto& e : events) PostUsageEvent(e.event, e.progress, Options());
 
-  ASSERT_TRUE(server_.WaitForRequests(std::size(events), kDeadline));
-  const auto requests = server_.Requests();
+  ASSERT_TRUE(server_->WaitForRequests(std::size(events), kDeadline));
+  const auto requests = server_->Requests();
   ASSERT_EQ(requests.size(), std::size(events));
   const auto logged = LogLines();
   ASSERT_EQ(logged.size(), std::size(events));
@@ -98,8 +110,8 @@ TEST_F(UsageReportTest, EveryEventPostsItsBodyToTheDownloaderPath) {
 
 TEST_F(UsageReportTest, MissingUnionFileSendsZeros) {
   PostUsageEvent("open", 0, Options());
-  ASSERT_TRUE(server_.WaitForRequests(1, kDeadline));
-  EXPECT_EQ(server_.Requests().at(0).body,
+  ASSERT_TRUE(server_->WaitForRequests(1, kDeadline));
+  EXPECT_EQ(server_->Requests().at(0).body,
             "eventType=open&appid=0&cid=001A2B3C4D5E&unid=0&version=1.0.1.0&progress=0");
 }
 
@@ -108,8 +120,8 @@ TEST_F(UsageReportTest, MissingKeysSendZerosAndTheFileIsReadForEveryEvent) {
   PostUsageEvent("open", 0, Options());
   WriteUnion("[UNION]\nAPPID=77\n");
   PostUsageEvent("begin", 0, Options());
-  ASSERT_TRUE(server_.WaitForRequests(2, kDeadline));
-  const auto requests = server_.Requests();
+  ASSERT_TRUE(server_->WaitForRequests(2, kDeadline));
+  const auto requests = server_->Requests();
   EXPECT_EQ(requests[0].body,
             "eventType=open&appid=0&cid=001A2B3C4D5E&unid=5&version=1.0.1.0&progress=0");
   EXPECT_EQ(requests[1].body,
@@ -122,8 +134,8 @@ TEST_F(UsageReportTest, EmptyAppIdSendsAndLogsNothing) {
   // A report that does go out afterwards shows that nothing came before it.
   WriteUnion("[UNION]\nID=17\nAPPID=1\n");
   PostUsageEvent("close", 3, Options());
-  ASSERT_TRUE(server_.WaitForRequests(1, kDeadline));
-  const auto requests = server_.Requests();
+  ASSERT_TRUE(server_->WaitForRequests(1, kDeadline));
+  const auto requests = server_->Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].body.rfind("eventType=close&", 0), 0u);
   EXPECT_EQ(LogLines().size(), 1u);
@@ -132,8 +144,8 @@ TEST_F(UsageReportTest, EmptyAppIdSendsAndLogsNothing) {
 TEST_F(UsageReportTest, NoWiredAdapterSendsAnEmptyClientId) {
   WriteUnion("[UNION]\nID=17\nAPPID=10000001\n");
   PostUsageEvent("progress", 1, Options(WirelessMachine));
-  ASSERT_TRUE(server_.WaitForRequests(1, kDeadline));
-  EXPECT_EQ(server_.Requests().at(0).body,
+  ASSERT_TRUE(server_->WaitForRequests(1, kDeadline));
+  EXPECT_EQ(server_->Requests().at(0).body,
             "eventType=progress&appid=10000001&cid=&unid=17&version=1.0.1.0&progress=1");
 }
 
@@ -142,10 +154,10 @@ TEST_F(UsageReportTest, ValuesAreFormEncodedAndCut) {
   // most 31 bytes, as the fixed buffers they replace did.
   WriteUnion("[UNION]\nID=17&progress=100\nAPPID=" + std::string(40, '9') + "\n");
   PostUsageEvent("open", -1, Options());
-  ASSERT_TRUE(server_.WaitForRequests(1, kDeadline));
-  EXPECT_EQ(server_.Requests().at(0).body, "eventType=open&appid=" + std::string(31, '9') +
-                                               "&cid=001A2B3C4D5E&unid=17%26progress%3D100"
-                                               "&version=1.0.1.0&progress=-1");
+  ASSERT_TRUE(server_->WaitForRequests(1, kDeadline));
+  EXPECT_EQ(server_->Requests().at(0).body, "eventType=open&appid=" + std::string(31, '9') +
+                                                "&cid=001A2B3C4D5E&unid=17%26progress%3D100"
+                                                "&version=1.0.1.0&progress=-1");
 }
 
 TEST(FormEncodeTest, KeepsOnlyUnreservedCharacters) {
@@ -181,18 +193,18 @@ bool ReportEndsWithin(std::chrono::seconds deadline, const UsageReportOptions& o
 
 TEST_F(UsageReportTest, DownServerReturnsAtOnce) {
   WriteUnion("[UNION]\nID=17\nAPPID=1\n");
-  server_.GoDown();
-  EXPECT_TRUE(ReportEndsWithin(std::chrono::seconds(10), Options(), server_));
+  server_->GoDown();
+  EXPECT_TRUE(ReportEndsWithin(std::chrono::seconds(10), Options(), *server_));
   EXPECT_EQ(LogLines().size(), 1u);  // the body line is still written before sending
 }
 
 TEST_F(UsageReportTest, SilentServerCannotHoldTheReportBeyondItsLimit) {
   WriteUnion("[UNION]\nID=17\nAPPID=1\n");
-  server_.Hang();
+  server_->Hang();
   const UsageReportOptions options = Options();
   ASSERT_EQ(options.limits.total, std::chrono::seconds(5));  // the limit programs get
-  EXPECT_TRUE(ReportEndsWithin(std::chrono::seconds(20), options, server_));
-  EXPECT_TRUE(server_.WaitForRequests(1, kDeadline));  // it was sent, just never answered
+  EXPECT_TRUE(ReportEndsWithin(std::chrono::seconds(20), options, *server_));
+  EXPECT_TRUE(server_->WaitForRequests(1, kDeadline));  // it was sent, just never answered
 }
 
 TEST(UsageReportDefaultsTest, ProgramsCanPointReportsElsewhere) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -11,6 +12,9 @@ struct SizeCase {
   std::int64_t bytes;
   const wchar_t* text;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.bytes << " bytes";
+}
 
 class FormatSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
@@ -53,6 +57,9 @@ struct DurationCase {
   std::int64_t seconds;
   const wchar_t* text;
 };
+void PrintTo(const DurationCase& c, std::ostream* os) {
+  *os << c.seconds << " seconds";
+}
 
 class FormatDurationTest : public ::testing::TestWithParam<DurationCase> {};
 
