@@ -60,7 +60,8 @@ class SkinWindow : public ControlHost {
   // The default closes with result 0; the main window routes it to its own
   // close path.
   virtual void OnCloseRequest() { Close(0); }
-  // The window has been destroyed; the object may delete itself here.
+  // The window has been destroyed; a window that is not run modally may
+  // delete itself here (a modal one is deleted by whoever ran it).
   virtual void OnFinalMessage() {}
   // Escape is swallowed in owned windows (dialogs) so it never closes them.
   virtual bool SwallowsEscape() const { return owner_ != nullptr; }
@@ -121,9 +122,12 @@ class SkinWindow : public ControlHost {
   // For tests and the preview tool: paints the whole window into a PNG file.
   bool SnapshotToPng(const std::string& file);
 
- private:
+  // Internals (window_impl.h).
   struct Impl;
+
+ private:
   friend struct Impl;
+  friend struct DestroyHook;
 
   bool BuildWindow(std::string_view title);
   void HandleDestroyed();

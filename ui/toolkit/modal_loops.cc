@@ -1,0 +1,30 @@
+#include "modal_loops.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace toolkit {
+namespace {
+
+std::vector<GMainLoop*> g_loops;
+bool g_quitPending = false;
+
+}  // namespace
+
+void RunModalLoop(GMainLoop* loop) {
+  if (g_quitPending) return;
+  g_loops.push_back(loop);
+  g_main_loop_run(loop);
+  g_loops.erase(std::remove(g_loops.begin(), g_loops.end(), loop), g_loops.end());
+}
+
+void QuitModalLoops() {
+  g_quitPending = true;
+  for (GMainLoop* loop : g_loops) g_main_loop_quit(loop);
+}
+
+bool QuitPending() { return g_quitPending; }
+
+void ClearQuitPending() { g_quitPending = false; }
+
+}  // namespace toolkit

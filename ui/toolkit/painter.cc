@@ -1,0 +1,209 @@
+#include "painter.h"
+
+#include <gdk/gdk.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <string>
+
+#include "image_cache.h"
+
+namespace toolkit {
+namespace {
+
+constexpr const char* kCjkFallback = "Noto Sans CJK SC";
+constexpr Argb kDefaultTextColor = 0xFF000000u;
+
+void SetOpaque(cairo_t* cr, Argb color) {
+  cairo_set_source_rgb(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                       (color & 0xFF) / 255.0);
+}
+
+void SetWithAlpha(cairo_t* cr, Argb color) {
+  cairo_set_source_rgba(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                        (color & 0xFF) / 255.0, ((color >> 24) & 0xFF) / 255.0);
+}
+
+// Draws the source part of the image into dest (window coordinates).
+void DrawImagePart(cairo_t* cr, cairo_surface_t* image, Rect source, const Rect& dest) {
+  if (source.Empty() || dest.Empty()) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, dest.left, dest.top, dest.Width(), dest.Height());
+  cairo_clip(cr);
+  cairo_translate(cr, dest.left, dest.top);
+  double sx = static_cast<double>(dest.Width()) / source.Width();
+  double sy = static_cast<double>(dest.Height()) / source.Height();
+  cairo_scale(cr, sx, sy);
+  cairo_set_source_surface(cr, image, -source.left, -source.top);
+  cairo_pattern_t* pattern = cairo_get_source(cr);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pattern, sx == 1.0 && sy == 1.0 ? CAIRO_FILTER_NEAREST
+                                                           : CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+void DrawImage(cairo_t* cr, const ImageRef& ref, const Rect& control) {
+  cairo_surface_t* image = GetSkinImage(ref.file);
+  if (!image) return;
+  Rect whole{0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
+  Rect source = ref.source.value_or(whole);
+  Rect dest = ref.dest ? ref.dest->Offset(control.left, control.top) : control;
+  DrawImagePart(cr, image, source, dest);
+}
+
+// The fill shows as much of its image as the value reaches; without stretching
+// that is the matching part of the image at its full-bar scale.
+void DrawProgressFill(cairo_t* cr, const Control& bar) {
+  const auto& fore = bar.Images().fore;
+  if (!fore || bar.MaxValue() <= bar.MinValue()) return;
+  cairo_surface_t* image = GetSkinImage(fore->file);
+  if (!image) return;
+  const Rect& pos = bar.Pos();
+  double fraction = std::clamp(
+      static_cast<double>(bar.Value() - bar.MinValue()) / (bar.MaxValue() - bar.MinValue()), 0.0,
+      1.0);
+  int iw = cairo_image_surface_get_width(image);
+  int ih = cairo_image_surface_get_height(image);
+  Rect dest = pos;
+  Rect source{0, 0, iw, ih};
+  if (bar.IsHorizontal()) {
+    dest.right = pos.left + static_cast<int>(pos.Width() * fraction);
+    if (!bar.IsStretchFore()) source.right = static_cast<int>(iw * fraction);
+  } else {
+    dest.top = pos.bottom - static_cast<int>(pos.Height() * fraction);
+    if (!bar.IsStretchFore()) source.top = ih - static_cast<int>(ih * fraction);
+  }
+  if (dest.Empty() || source.Empty()) return;
+  DrawImagePart(cr, image, source, dest);
+}
+
+int FontIdFor(const Control& control) {
+  const ControlFonts& fonts = control.Fonts();
+  if (control.Kind() == ControlKind::kOption && control.IsSelected() && fonts.selected >= 0) {
+    return fonts.selected;
+  }
+  if (control.IsEnabled()) {
+    if ((control.State() & kStatePushed) && fonts.pushed >= 0) return fonts.pushed;
+    if ((control.State() & kStateHot) && fonts.hot >= 0) return fonts.hot;
+  }
+  return fonts.normal;
+}
+
+void DrawText(cairo_t* cr, const LayoutDocument& document, const Control& control) {
+  if (control.Text().empty()) return;
+  Rect area = control.Pos().Deflate(control.TextPadding());
+  if (area.Empty()) return;
+  Argb color = control.TextColor().value_or(kDefaultTextColor);
+  if (!control.IsEnabled() && control.DisabledTextColor()) color = *control.DisabledTextColor();
+
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* font = MakeFontDescription(document.Font(FontIdFor(control)), DpiScale());
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  pango_layout_set_text(layout, control.Text().c_str(), -1);
+  pango_layout_set_single_paragraph_mode(layout, TRUE);
+  pango_layout_set_width(layout, area.Width() * PANGO_SCALE);
+  pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+  switch (control.Align()) {
+    case TextAlign::kLeft: pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT); break;
+    case TextAlign::kCenter: pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER); break;
+    case TextAlign::kRight: pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT); break;
+  }
+  int width = 0, height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  cairo_save(cr);
+  cairo_rectangle(cr, area.left, area.top, area.Width(), area.Height());
+  cairo_clip(cr);
+  SetOpaque(cr, color);
+  cairo_move_to(cr, area.left, area.top + (area.Height() - height) / 2);
+  pango_cairo_show_layout(cr, layout);
+  cairo_restore(cr);
+  g_object_unref(layout);
+}
+
+void DrawBorder(cairo_t* cr, const Control& control) {
+  if (control.BorderSize() <= 0 || !control.BorderColor()) return;
+  const Rect& pos = control.Pos();
+  double half = control.BorderSize() / 2.0;
+  SetOpaque(cr, *control.BorderColor());
+  cairo_set_line_width(cr, control.BorderSize());
+  cairo_rectangle(cr, pos.left + half, pos.top + half, pos.Width() - 2 * half,
+                  pos.Height() - 2 * half);
+  cairo_stroke(cr);
+}
+
+bool DrawsOwnText(ControlKind kind) {
+  return kind == ControlKind::kLabel || kind == ControlKind::kButton ||
+         kind == ControlKind::kOption || kind == ControlKind::kProgress;
+}
+
+void PaintControl(cairo_t* cr, const LayoutDocument& document, Control& control) {
+  if (!control.IsVisible()) return;
+  const Rect& pos = control.Pos();
+  cairo_save(cr);
+  cairo_rectangle(cr, pos.left, pos.top, pos.Width(), pos.Height());
+  cairo_clip(cr);
+  if (control.BkColor()) {
+    SetWithAlpha(cr, *control.BkColor());
+    cairo_rectangle(cr, pos.left, pos.top, pos.Width(), pos.Height());
+    cairo_fill(cr);
+  }
+  if (control.Images().background) DrawImage(cr, *control.Images().background, pos);
+  if (control.Kind() == ControlKind::kProgress) DrawProgressFill(cr, control);
+  if (control.Kind() == ControlKind::kButton || control.Kind() == ControlKind::kOption) {
+    if (const auto& face = control.FaceImage()) DrawImage(cr, *face, pos);
+  }
+  if (DrawsOwnText(control.Kind())) DrawText(cr, document, control);
+  DrawBorder(cr, control);
+  control.PaintCustom(cr);
+
+  const auto& children = control.Children();
+  if (control.Kind() == ControlKind::kTabLayout) {
+    int sel = control.CurSel();
+    if (sel >= 0 && sel < static_cast<int>(children.size())) {
+      PaintControl(cr, document, *children[sel]);
+    }
+  } else {
+    for (auto& child : children) PaintControl(cr, document, *child);
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+void PaintTree(cairo_t* cr, const LayoutDocument& document, Control& root) {
+  PaintControl(cr, document, root);
+}
+
+std::string FontFamilies(const FontSpec& font) {
+  std::string face = font.face;
+  const std::string light = " Light";
+  if (face.size() > light.size() && face.ends_with(light)) face.resize(face.size() - light.size());
+  std::string families;
+  if (!face.empty()) families = face + ",";
+  return families + kCjkFallback + ",sans-serif";
+}
+
+PangoFontDescription* MakeFontDescription(const FontSpec& font, double dpiScale) {
+  PangoFontDescription* description = pango_font_description_new();
+  pango_font_description_set_family(description, FontFamilies(font).c_str());
+  pango_font_description_set_absolute_size(description,
+                                           std::max(1.0, font.size * dpiScale) * PANGO_SCALE);
+  bool light = font.face.ends_with(" Light");
+  pango_font_description_set_weight(description, font.bold ? PANGO_WEIGHT_BOLD
+                                                 : light   ? PANGO_WEIGHT_LIGHT
+                                                           : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(description,
+                                   font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  return description;
+}
+
+double DpiScale() {
+  GdkScreen* screen = gdk_screen_get_default();
+  if (!screen) return 1.0;
+  double resolution = gdk_screen_get_resolution(screen);
+  return resolution > 0 ? resolution / 96.0 : 1.0;
+}
+
+}  // namespace toolkit

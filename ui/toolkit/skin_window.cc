@@ -1,0 +1,310 @@
+#include "skin_window.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "message_box.h"
+#include "modal_loops.h"
+#include "painter.h"
+#include "skin_resources.h"
+#include "text.h"
+#include "window_impl.h"
+
+namespace toolkit {
+namespace {
+
+[[noreturn]] void FailLayout(const std::string& file, const std::string& why) {
+  std::fprintf(stderr, "toolkit: cannot load layout %s: %s\n", file.c_str(), why.c_str());
+  MessageBox(nullptr, "加载资源文件失败：" + file, "Duilib", MessageIcon::kError,
+             MessageButtons::kOk);
+  std::exit(1);
+}
+
+GdkRectangle WorkAreaFor(GtkWidget* window) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = nullptr;
+  if (window && gtk_widget_get_window(window)) {
+    monitor = gdk_display_get_monitor_at_window(display, gtk_widget_get_window(window));
+  }
+  if (!monitor) monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  GdkRectangle area{0, 0, 0, 0};
+  if (monitor) gdk_monitor_get_workarea(monitor, &area);
+  return area;
+}
+
+}  // namespace
+
+SkinWindow::SkinWindow() : impl_(std::make_unique<Impl>(*this)) {}
+
+SkinWindow::~SkinWindow() {
+  if (window_) {
+    impl_->inDestructor = true;
+    gtk_widget_destroy(window_);
+  }
+}
+
+bool SkinWindow::Create(SkinWindow* owner, std::wstring_view title) {
+  return Create(owner, std::string_view(WideToUtf8(title)));
+}
+
+bool SkinWindow::Create(SkinWindow* owner, std::string_view title) {
+  if (window_) return false;
+  owner_ = owner;
+  std::string file = GetSkinFile();
+  std::string why;
+  auto bytes = SkinResources::Instance().Read(file, &why);
+  if (!bytes) FailLayout(file, why);
+  document_ = LayoutDocument::Parse(*bytes, &why);
+  if (!document_) FailLayout(file, why);
+  link_ = detail::MakeWindowLink();
+  if (!BuildWindow(title)) return false;
+  InitWindow();
+  return window_ != nullptr;
+}
+
+bool SkinWindow::BuildWindow(std::string_view title) {
+  Size size = document_->Window().size;
+  if (size.cx <= 0 || size.cy <= 0) {
+    size = {std::max(1, document_->Root()->FixedWidth()),
+            std::max(1, document_->Root()->FixedHeight())};
+  }
+  document_->Place(size);
+
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* win = GTK_WINDOW(window_);
+  gtk_window_set_title(win, std::string(title).c_str());
+  gtk_window_set_role(win, GetWindowClassName().c_str());
+  gtk_widget_set_name(window_, GetWindowClassName().c_str());
+  gtk_window_set_decorated(win, FALSE);
+  gtk_window_set_resizable(win, FALSE);
+  gtk_widget_set_app_paintable(window_, TRUE);
+  if (owner_ && owner_->window_) {
+    gtk_window_set_transient_for(win, GTK_WINDOW(owner_->window_));
+    gtk_window_set_type_hint(win, GDK_WINDOW_TYPE_HINT_DIALOG);
+  }
+  GdkScreen* screen = gtk_widget_get_screen(window_);
+  if (document_->Window().transparent && gdk_screen_is_composited(screen)) {
+    if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) {
+      gtk_widget_set_visual(window_, visual);
+      impl_->rgba = true;
+    }
+  }
+
+  impl_->overlay = gtk_overlay_new();
+  impl_->canvas = gtk_drawing_area_new();
+  gtk_widget_set_size_request(impl_->canvas, size.cx, size.cy);
+  gtk_widget_set_can_focus(impl_->canvas, TRUE);
+  gtk_widget_add_events(impl_->canvas, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                           GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK);
+  gtk_container_add(GTK_CONTAINER(impl_->overlay), impl_->canvas);
+  gtk_container_add(GTK_CONTAINER(window_), impl_->overlay);
+  gtk_widget_show(impl_->canvas);
+  gtk_widget_show(impl_->overlay);
+  impl_->ConnectSignals();
+
+  document_->Root()->AttachTree(this);
+  impl_->CreateBuiltInNatives(*document_->Root());
+  impl_->PlaceNatives();
+  impl_->UpdateShape();
+  return true;
+}
+
+void SkinWindow::HandleDestroyed() {
+  if (link_) detail::KillWindowLink(*link_);
+  impl_->hot = impl_->pushed = nullptr;
+  if (document_ && document_->Root()) document_->Root()->DetachTree();
+  while (!impl_->natives.empty()) impl_->DropNative(impl_->natives.size() - 1);
+  window_ = nullptr;
+  impl_->overlay = impl_->canvas = nullptr;
+  if (impl_->modalLoop) g_main_loop_quit(impl_->modalLoop);
+  if (!impl_->inDestructor) OnFinalMessage();  // may delete this
+}
+
+void SkinWindow::Notify(const Notification& notification) {
+  if (notification.type == "click" && notification.sender) {
+    clicks_.Dispatch(notification.sender->Name());
+  }
+}
+
+Control* SkinWindow::FindControl(std::string_view name) const {
+  return document_ ? document_->FindControl(name) : nullptr;
+}
+
+GtkWindow* SkinWindow::GtkHandle() const { return window_ ? GTK_WINDOW(window_) : nullptr; }
+
+void SkinWindow::CenterWindow() {
+  if (!window_) return;
+  Size size = document_->PlacedSize();
+  GdkRectangle area = WorkAreaFor(owner_ && owner_->window_ ? owner_->window_ : window_);
+  int cx = area.x + area.width / 2;
+  int cy = area.y + area.height / 2;
+  if (owner_ && owner_->window_) {
+    Rect owner = owner_->WindowRect();
+    cx = owner.left + owner.Width() / 2;
+    cy = owner.top + owner.Height() / 2;
+  }
+  int x = cx - size.cx / 2;
+  int y = cy - size.cy / 2;
+  if (area.width > 0 && area.height > 0) {
+    x = std::max(area.x, std::min(x, area.x + area.width - size.cx));
+    y = std::max(area.y, std::min(y, area.y + area.height - size.cy));
+  }
+  MoveWindow(x, y);
+}
+
+void SkinWindow::MoveWindow(int x, int y) {
+  if (window_) gtk_window_move(GTK_WINDOW(window_), x, y);
+}
+
+Rect SkinWindow::WindowRect() const {
+  if (!window_) return {};
+  int x = 0, y = 0;
+  gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
+  Size size = document_->PlacedSize();
+  return {x, y, x + size.cx, y + size.cy};
+}
+
+void SkinWindow::ShowWindow(bool show, bool activate) {
+  if (!window_) return;
+  if (!show) {
+    gtk_widget_hide(window_);
+    return;
+  }
+  gtk_widget_show(window_);
+  if (activate) gtk_window_present(GTK_WINDOW(window_));
+}
+
+int SkinWindow::ShowModal() {
+  if (!window_) return impl_->modalResult;
+  SkinWindow* owner = owner_;
+  auto ownerLink = owner ? owner->link_ : nullptr;
+  gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
+  ShowWindow(true, true);
+  if (owner) owner->EnableWindow(false);
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  impl_->modalLoop = loop;
+  RunModalLoop(loop);
+  g_main_loop_unref(loop);
+  impl_->modalLoop = nullptr;
+  int result = impl_->modalResult;
+  if (owner && WindowHandle(ownerLink).IsAlive()) {
+    owner->EnableWindow(true);
+    gtk_window_present(GTK_WINDOW(owner->window_));
+  }
+  return result;
+}
+
+void SkinWindow::Close(int result) {
+  // A posted request, like the close message it stands for: handlers that
+  // close their own window finish before it goes.
+  Handle().Post([this, result] {
+    impl_->modalResult = result;
+    if (owner_ && owner_->window_) {
+      owner_->EnableWindow(true);
+      gtk_window_present(GTK_WINDOW(owner_->window_));
+    }
+    DestroyWindow();
+  });
+}
+
+void SkinWindow::DestroyWindow() {
+  if (window_) gtk_widget_destroy(window_);
+}
+
+void SkinWindow::Minimize() {
+  if (window_) gtk_window_iconify(GTK_WINDOW(window_));
+}
+
+void SkinWindow::EnableWindow(bool enable) {
+  enabled_ = enable;
+  if (!enable) impl_->ClearPointerState(nullptr);
+}
+
+void SkinWindow::SetTitle(std::string_view title) {
+  if (window_) gtk_window_set_title(GTK_WINDOW(window_), std::string(title).c_str());
+}
+
+// ---- ControlHost ----
+
+void SkinWindow::InvalidateControl(Control& control) {
+  if (!impl_->canvas) return;
+  const Rect& r = control.Pos();
+  if (r.Empty()) return;
+  gtk_widget_queue_draw_area(impl_->canvas, r.left, r.top, r.Width(), r.Height());
+}
+
+void SkinWindow::LayoutChanged() {
+  if (!window_) return;
+  document_->Place(document_->PlacedSize());
+  impl_->CreateBuiltInNatives(*document_->Root());
+  impl_->PlaceNatives();
+  gtk_widget_queue_draw(impl_->canvas);
+}
+
+void SkinWindow::ControlChanged(Control& control) {
+  if (!window_) return;
+  for (auto& native : impl_->natives) {
+    if (native.anchor == &control) impl_->SyncNative(native);
+  }
+  if (!control.IsEnabled() && (impl_->hot == &control || impl_->pushed == &control)) {
+    impl_->ClearPointerState(&control);
+  }
+  InvalidateControl(control);
+}
+
+void SkinWindow::ControlDetached(Control& control) {
+  impl_->ClearPointerState(&control);
+  for (std::size_t i = impl_->natives.size(); i-- > 0;) {
+    if (impl_->natives[i].anchor == &control) impl_->DropNative(i);
+  }
+}
+
+// ---- native children ----
+
+void SkinWindow::AddNativeChild(Control& anchor, GtkWidget* widget) {
+  if (!window_ || !widget) return;
+  g_object_ref_sink(widget);
+  gtk_widget_set_halign(widget, GTK_ALIGN_START);
+  gtk_widget_set_valign(widget, GTK_ALIGN_START);
+  gtk_overlay_add_overlay(GTK_OVERLAY(impl_->overlay), widget);
+  impl_->natives.push_back(NativeChild{&anchor, widget, false, {}});
+  impl_->PlaceNatives();
+}
+
+void SkinWindow::RemoveNativeChild(GtkWidget* widget) {
+  for (std::size_t i = 0; i < impl_->natives.size(); ++i) {
+    if (impl_->natives[i].widget == widget) {
+      impl_->DropNative(i);
+      return;
+    }
+  }
+}
+
+bool SkinWindow::SnapshotToPng(const std::string& file) {
+  if (!window_) return false;
+  Size size = document_->PlacedSize();
+  GdkWindow* gdkWindow = gtk_widget_get_window(window_);
+  if (gdkWindow && gtk_widget_get_mapped(window_)) {
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    gdk_display_sync(gdk_display_get_default());
+    if (GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gdkWindow, 0, 0, size.cx, size.cy)) {
+      gboolean saved = gdk_pixbuf_save(pixels, file.c_str(), "png", nullptr, nullptr);
+      g_object_unref(pixels);
+      return saved;
+    }
+  }
+  // Not on screen: paint the layout alone.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
+  cairo_t* cr = cairo_create(surface);
+  PaintTree(cr, *document_, *document_->Root());
+  cairo_destroy(cr);
+  bool saved = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return saved;
+}
+
+}  // namespace toolkit
