@@ -1,0 +1,57 @@
+// The dialogs' forms against the real engine: what they show comes from the
+// torrent, what they apply reaches it.
+#include <gtest/gtest.h>
+
+#include "confirm_form.h"
+#include "engine_fixture.h"
+#include "form_layouts.h"
+#include "layout_document.h"
+#include "rate_limits.h"
+#include "setting_form.h"
+
+namespace {
+
+class EngineRateLimitsTest : public dialogs_test::EngineTest {
+ protected:
+  std::unique_ptr<toolkit::LayoutDocument> Load(const std::string& xml) {
+    auto document = toolkit::LayoutDocument::Parse(xml);
+    EXPECT_TRUE(document);
+    return document;
+  }
+  static dialogs::ControlLookup LookupIn(toolkit::LayoutDocument& document) {
+    return [&document](std::string_view name) { return document.FindControl(name); };
+  }
+};
+
+TEST_F(EngineRateLimitsTest, SettingsShowAndApplyTheTorrentsLimits) {
+  dialogs::EngineRateLimits limits(*engine_);
+  engine_->SetDownloadLimit(1536000);
+  engine_->SetUploadLimit(51200);
+  auto document = Load(dialogs_test::SettingLayoutXml());
+  dialogs::FillSettingControls(LookupIn(*document), &limits);
+  EXPECT_EQ(document->FindControl("txtSpeed")->TextW(), L"1500");
+  EXPECT_EQ(document->FindControl("txtSpeed2")->TextW(), L"50");
+
+  document->FindControl("txtSpeed")->SetText(L"200");
+  document->FindControl("txtSpeed2")->SetText(L"");
+  dialogs::ApplySettingControls(LookupIn(*document), &limits);
+  EXPECT_EQ(engine_->GetDownloadLimit(), 204800);
+  EXPECT_EQ(engine_->GetUploadLimit(), 51200);  // the cleared field left it alone
+
+  document->FindControl("txtSpeed")->SetText(L"99999999");
+  dialogs::ApplySettingControls(LookupIn(*document), &limits);
+  EXPECT_EQ(engine_->GetDownloadLimit(), 2097151 * 1024);  // clamped, not wrapped
+}
+
+TEST_F(EngineRateLimitsTest, ConfirmShowsAndAppliesTheDownloadLimit) {
+  dialogs::EngineRateLimits limits(*engine_);
+  auto document = Load(dialogs_test::ConfirmLayoutXml());
+  dialogs::FillConfirmControls(LookupIn(*document), &limits);
+  EXPECT_EQ(document->FindControl("txtLimit")->TextW(), L"0");  // unlimited
+
+  document->FindControl("txtLimit")->SetText(L"100");
+  EXPECT_EQ(dialogs::ConfirmChoice(LookupIn(*document), &limits), dialogs::kConfirmStay);
+  EXPECT_EQ(engine_->GetDownloadLimit(), 102400);
+}
+
+}  // namespace
