@@ -132,6 +132,8 @@ bool HttpRecorder::Start() {
                                    "--record",    (folder_ / "requests.jsonl").string(),
                                    "--control",   (folder_ / "control.json").string(),
                                    "--port-file", portFile.string()};
+  args.push_back("--parent-pid");
+  args.push_back(std::to_string(getpid()));
   if (options_.print_requests) args.push_back("--print");
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());

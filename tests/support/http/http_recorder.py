@@ -143,6 +143,8 @@ def main():
     parser.add_argument("--control", default="", help="JSON file that says how to answer")
     parser.add_argument("--port-file", default="", help="file that receives the bound port")
     parser.add_argument("--print", dest="print_requests", action="store_true")
+    parser.add_argument("--parent-pid", type=int, default=0,
+                        help="stop when this process (the starter) ends: a crashed test leaves no server")
     args = parser.parse_args()
 
     if not ipaddress.ip_address(args.host).is_loopback:
@@ -160,6 +162,16 @@ def main():
 
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
+
+    if args.parent_pid:
+
+        def watch_parent():
+            while not _stopping.wait(0.2):
+                if os.getppid() != args.parent_pid:
+                    stop(None, None)
+                    return
+
+        threading.Thread(target=watch_parent, daemon=True).start()
 
     port = server.server_address[1]
     if args.port_file:
