@@ -43,21 +43,22 @@ std::string CssFont(const FontSpec& font, double dpiScale) {
   return css.str();
 }
 
+void CollectWidget(GtkWidget* widget, gpointer data) {
+  static_cast<std::vector<GtkWidget*>*>(data)->push_back(widget);
+}
+
 void ApplyCss(GtkWidget* widget, const std::string& css) {
   GtkCssProvider* provider = gtk_css_provider_new();
   gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
-  // Style the widget and its inner nodes (a combo's button and cell view).
+  // Style the widget and its inner nodes (a combo's internal button and cell
+  // view are internal children, hence forall).
   std::vector<GtkWidget*> pending{widget};
   while (!pending.empty()) {
     GtkWidget* w = pending.back();
     pending.pop_back();
     gtk_style_context_add_provider(gtk_widget_get_style_context(w), GTK_STYLE_PROVIDER(provider),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-    if (GTK_IS_CONTAINER(w)) {
-      GList* children = gtk_container_get_children(GTK_CONTAINER(w));
-      for (GList* it = children; it; it = it->next) pending.push_back(GTK_WIDGET(it->data));
-      g_list_free(children);
-    }
+    if (GTK_IS_CONTAINER(w)) gtk_container_forall(GTK_CONTAINER(w), CollectWidget, &pending);
   }
   g_object_unref(provider);
 }
@@ -176,8 +177,8 @@ void Impl::CreateBuiltInNatives(Control& control) {
     native.widget = edit ? MakeEntry(*this, control, native.styleName)
                          : MakeCombo(*this, control, native.styleName);
     g_object_ref_sink(native.widget);
-    gtk_widget_set_halign(native.widget, GTK_ALIGN_START);
-    gtk_widget_set_valign(native.widget, GTK_ALIGN_START);
+    gtk_widget_set_halign(native.widget, GTK_ALIGN_FILL);
+    gtk_widget_set_valign(native.widget, GTK_ALIGN_FILL);
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay), native.widget);
     natives.push_back(native);
     SyncNative(natives.back());

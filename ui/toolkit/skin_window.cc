@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,6 +35,30 @@ GdkRectangle WorkAreaFor(GtkWidget* window) {
   GdkRectangle area{0, 0, 0, 0};
   if (monitor) gdk_monitor_get_workarea(monitor, &area);
   return area;
+}
+
+// Outside a shaped window the screen shows whatever lies below; leave those
+// pixels transparent in a snapshot, as the layout paints them.
+void MaskOutsideShape(GdkPixbuf* pixels, const LayoutDocument& document) {
+  Size size = document.PlacedSize();
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
+  cairo_t* cr = cairo_create(surface);
+  PaintTree(cr, document, *document.Root());
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const unsigned char* painted = cairo_image_surface_get_data(surface);
+  int paintedStride = cairo_image_surface_get_stride(surface);
+  guchar* out = gdk_pixbuf_get_pixels(pixels);
+  int stride = gdk_pixbuf_get_rowstride(pixels);
+  int width = std::min(size.cx, gdk_pixbuf_get_width(pixels));
+  int height = std::min(size.cy, gdk_pixbuf_get_height(pixels));
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<const std::uint32_t*>(painted + y * paintedStride);
+    for (int x = 0; x < width; ++x) {
+      if ((row[x] >> 24) < 128) out[y * stride + x * 4 + 3] = 0;
+    }
+  }
+  cairo_surface_destroy(surface);
 }
 
 }  // namespace
@@ -104,6 +129,8 @@ bool SkinWindow::BuildWindow(std::string_view title) {
   gtk_container_add(GTK_CONTAINER(window_), impl_->overlay);
   gtk_widget_show(impl_->canvas);
   gtk_widget_show(impl_->overlay);
+  // The window starts without a focused edit (GTK would select the first one).
+  gtk_window_set_focus(win, impl_->canvas);
   impl_->ConnectSignals();
 
   document_->Root()->AttachTree(this);
@@ -268,8 +295,8 @@ void SkinWindow::ControlDetached(Control& control) {
 void SkinWindow::AddNativeChild(Control& anchor, GtkWidget* widget) {
   if (!window_ || !widget) return;
   g_object_ref_sink(widget);
-  gtk_widget_set_halign(widget, GTK_ALIGN_START);
-  gtk_widget_set_valign(widget, GTK_ALIGN_START);
+  gtk_widget_set_halign(widget, GTK_ALIGN_FILL);
+  gtk_widget_set_valign(widget, GTK_ALIGN_FILL);
   gtk_overlay_add_overlay(GTK_OVERLAY(impl_->overlay), widget);
   impl_->natives.push_back(NativeChild{&anchor, widget, false, {}});
   impl_->PlaceNatives();
@@ -291,7 +318,10 @@ bool SkinWindow::SnapshotToPng(const std::string& file) {
   if (gdkWindow && gtk_widget_get_mapped(window_)) {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
     gdk_display_sync(gdk_display_get_default());
-    if (GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gdkWindow, 0, 0, size.cx, size.cy)) {
+    if (GdkPixbuf* screen = gdk_pixbuf_get_from_window(gdkWindow, 0, 0, size.cx, size.cy)) {
+      GdkPixbuf* pixels = gdk_pixbuf_add_alpha(screen, FALSE, 0, 0, 0);
+      g_object_unref(screen);
+      if (impl_->shaped) MaskOutsideShape(pixels, *document_);
       gboolean saved = gdk_pixbuf_save(pixels, file.c_str(), "png", nullptr, nullptr);
       g_object_unref(pixels);
       return saved;

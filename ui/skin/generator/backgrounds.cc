@@ -89,11 +89,11 @@ void Castle(cairo_t* cr) {
     double x, top, w;
   } towers[] = {{96, 262, 16}, {118, 240, 20}, {146, 278, 14}, {166, 254, 18}, {190, 286, 12}};
   SetColor(cr, stone);
-  cairo_rectangle(cr, 90, 296, 118, 80);
+  cairo_rectangle(cr, 90, 296, 118, 140);
   cairo_fill(cr);
   for (const auto& t : towers) {
     SetColor(cr, stone);
-    cairo_rectangle(cr, t.x, t.top, t.w, 376 - t.top);
+    cairo_rectangle(cr, t.x, t.top, t.w, 436 - t.top);
     cairo_fill(cr);
     cairo_move_to(cr, t.x - 3, t.top);
     cairo_line_to(cr, t.x + t.w / 2, t.top - t.w * 1.4);
