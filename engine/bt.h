@@ -89,6 +89,7 @@ class CBT {
   int GetPendingSaves() const;
   const std::string& GetResumePath() const { return resumePath_; }
   int GetListenPort() const;
+  lt::settings_pack GetSessionSettings() const { return session_->get_settings(); }
 
  private:
   void HandleAlert(lt::alert* alert, StatusCallback callback, void* context);
