@@ -160,6 +160,16 @@ bool ClickAt(int screen_x, int screen_y) {
   return g_spawn_check_wait_status(status, nullptr);
 }
 
+bool PressKey(const std::string& key) {
+  gchar* argv[] = {const_cast<gchar*>("xdotool"), const_cast<gchar*>("key"), const_cast<gchar*>(key.c_str()),
+                   nullptr};
+  gint status = 0;
+  if (!g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &status,
+                    nullptr))
+    return false;
+  return g_spawn_check_wait_status(status, nullptr);
+}
+
 std::vector<std::string> BrowserOpened() {
   std::vector<std::string> lines;
   std::ifstream in(g_record_file);

@@ -55,6 +55,9 @@ bool ScreenPoint(GtkWidget* widget, int x, int y, int* screen_x, int* screen_y);
 // Moves the X pointer there and clicks the left button (xdotool).
 bool ClickAt(int screen_x, int screen_y);
 
+// Presses a key by its X name ("Tab") through the X server (xdotool).
+bool PressKey(const std::string& key);
+
 // Addresses the stand-in browser was started with, oldest first.
 std::vector<std::string> BrowserOpened();
 

@@ -304,6 +304,37 @@ TEST_F(WebViewHostTest, TheViewFollowsItsRectangle) {
   EXPECT_TRUE(Pump([&] { return ViewIsAt(GTK_WIDGET(View()), 30, 60, 300, 200); }, 5s));
 }
 
+TEST_F(WebViewHostTest, TabStaysInsideThePageWhileItHasTheFocus) {
+  // A native entry beside the view, as the window's edit fields are.
+  GtkWidget* entry = gtk_entry_new();
+  gtk_widget_set_halign(entry, GTK_ALIGN_START);
+  gtk_widget_set_valign(entry, GTK_ALIGN_END);
+  gtk_overlay_add_overlay(window_.Overlay(), entry);
+  int entry_focused = 0;
+  g_signal_connect_swapped(entry, "focus-in-event", G_CALLBACK(+[](int* count) {
+                             ++*count;
+                             return FALSE;
+                           }),
+                           &entry_focused);
+  server_.Serve("/page",
+                "<html><body style='margin:0'>"
+                "<input id=a style='display:block;width:200px;height:40px' onfocus=\"document.title='a'\">"
+                "<input id=b style='display:block;width:200px;height:40px' onfocus=\"document.title='b'\">"
+                "</body></html>");
+  ShowPage("/page");
+  ClickPage(100, 20);
+  ASSERT_TRUE(Pump([&] { return !owner_.titles.empty() && owner_.titles.back() == L"a"; }));
+  entry_focused = 0;  // the window may have started with the entry focused
+  ASSERT_TRUE(PressKey("Tab"));
+  ASSERT_TRUE(Pump([&] { return owner_.titles.back() == L"b"; }));
+  // Past the page's last element the focus must not leave for the entry.
+  ASSERT_TRUE(PressKey("Tab"));
+  ASSERT_TRUE(PressKey("Tab"));
+  ASSERT_TRUE(Pump([&] { return owner_.titles.back() == L"a"; }, 5s));
+  EXPECT_EQ(entry_focused, 0);
+  EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(window_.Window())), GTK_WIDGET(View()));
+}
+
 TEST_F(WebViewHostTest, NavigationsTheOwnerRefusesDoNotHappen) {
   server_.Serve("/page", "<html><body>start</body></html>");
   server_.Serve("/blocked", "<html><body>blocked</body></html>");
