@@ -1,0 +1,241 @@
+// Real windows on the X display: what they show, clicks, dragging, pages and
+// option groups.
+#include <string>
+
+#include "gui_support.h"
+
+namespace guitest {
+namespace {
+
+using namespace std::chrono_literals;
+
+int CountClicks(const LayoutWindow& window, const std::string& name) {
+  int n = 0;
+  for (const auto& note : window.notes) n += note == "click:" + name;
+  return n;
+}
+
+class WindowGuiTest : public GuiTest {};
+
+TEST_F(WindowGuiTest, ScreenshotsShowBackgroundsAndTextsInPlace) {
+  struct TextCheck {
+    const char* control;  // where the text is
+    Rgb color;            // its colour drawn opaque (alpha 00 in the layout for most)
+    int atLeast;          // pixels of that colour inside the control
+  };
+  struct Case {
+    const char* layout;
+    int page;
+    std::vector<TextCheck> texts;
+    toolkit::Rect panel;  // an area of plain background art
+    Rgb panelColor;
+  } cases[] = {
+      {"downloader.xml", 0,
+       {{"btnStart", {0xFF, 0xFB, 0xF5}, 40},
+        {"btnBrowse", {0x19, 0x19, 0x19}, 20},
+        {"txtPath", {0xDA, 0xDD, 0xDD}, 20}},
+       {360, 200, 840, 440}, {0x0E, 0x14, 0x1A}},  // the web area's empty frame
+      {"downloader.xml", 1,
+       {{"_label", {0x78, 0x9D, 0xB3}, 20}},
+       {360, 200, 840, 440}, {0x0E, 0x14, 0x1A}},
+      {"settings.xml", 0,
+       {{"btnOK", {0x19, 0x19, 0x19}, 20}, {"txtSpeed", {0xCA, 0xD2, 0xD7}, 5}},
+       {300, 100, 360, 110}, {0x1A, 0x23, 0x2E}},
+      {"exit_confirm.xml", 0,
+       {{"btnCancel", {0x19, 0x19, 0x19}, 20}, {"cbLimit", {0xDA, 0xD2, 0xD7}, 40}},
+       {300, 150, 560, 165}, {0x18, 0x21, 0x2B}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.layout) + " page " + std::to_string(c.page));
+    LayoutWindow window(c.layout);
+    ASSERT_TRUE(window.Create(nullptr, "shot"));
+    if (auto* tools = window.FindControl("tools")) tools->SelectItem(c.page);
+    ShowAt(window, 40, 30);
+    toolkit::Rect at = Origin(window);
+    Screen screen(at.left, at.top, at.Width(), at.Height());
+    ASSERT_TRUE(screen.Ok());
+    int panel = screen.Count(at.left + c.panel.left, at.top + c.panel.top, at.left + c.panel.right,
+                             at.top + c.panel.bottom, c.panelColor, 12);
+    EXPECT_GT(panel, c.panel.Width() * c.panel.Height() * 8 / 10);
+    for (const auto& t : c.texts) {
+      SCOPED_TRACE(t.control);
+      toolkit::Rect r = window.FindControl(t.control)->Pos().Offset(at.left, at.top);
+      EXPECT_GE(screen.Count(r.left, r.top, r.right, r.bottom, t.color, 40), t.atLeast);
+    }
+  }
+}
+
+TEST_F(WindowGuiTest, MainWindowShowsOnlyTheFirstPageAndFollowsPageChanges) {
+  LayoutWindow window("downloader.xml");
+  ASSERT_TRUE(window.Create(nullptr, "pages"));
+  ShowAt(window, 40, 30);
+  toolkit::Rect at = Origin(window);
+  auto startText = [&] {
+    Screen screen(at.left, at.top, at.Width(), at.Height());
+    toolkit::Rect r = window.FindControl("btnStart")->Pos().Offset(at.left, at.top);
+    return screen.Count(r.left, r.top, r.right, r.bottom, {0xFF, 0xFB, 0xF5}, 40);
+  };
+  auto fill = [&] {  // the progress fill's blue at 25 % of the bar
+    Screen screen(at.left, at.top, at.Width(), at.Height());
+    toolkit::Rect r = window.FindControl("_pgsbar")->Pos().Offset(at.left, at.top);
+    return screen.At(r.left + r.Width() / 4, r.top + 16);
+  };
+  EXPECT_GT(startText(), 40);
+  EXPECT_LT(fill().b, 0x40);  // page 1 hidden: no bar
+
+  window.FindControl("tools")->SelectItem(1);
+  PumpFor(200ms);
+  EXPECT_EQ(startText(), 0);
+  Rgb blue = fill();
+  EXPECT_GT(blue.b, 0x90);
+  EXPECT_GT(blue.b, blue.r + 0x40);
+
+  // The bar shows the matching part of its fill: at 10 % the quarter mark is empty.
+  window.FindControl("_pgsbar")->SetValue(10);
+  PumpFor(200ms);
+  EXPECT_LT(fill().b, 0x40);
+
+  window.FindControl("tools")->SelectItem(2);
+  PumpFor(200ms);
+  toolkit::Rect install = window.FindControl("btnInstall")->Pos().Offset(at.left, at.top);
+  Screen screen(at.left, at.top, at.Width(), at.Height());
+  EXPECT_GT(screen.Count(install.left, install.top, install.right, install.bottom,
+                         {0xFF, 0xFB, 0xF5}, 40),
+            40);
+}
+
+TEST_F(WindowGuiTest, ClickReachesTheNamedHandlerOnlyForPressAndReleaseOnIt) {
+  LayoutWindow window("downloader.xml");
+  ASSERT_TRUE(window.Create(nullptr, "clicks"));
+  int browsed = 0;
+  window.Clicks().Bind("btnBrowse", [&] { ++browsed; });
+  ShowAt(window, 40, 30);
+  toolkit::Rect at = Origin(window);
+  toolkit::Rect browse = window.FindControl("btnBrowse")->Pos().Offset(at.left, at.top);
+  toolkit::Rect start = window.FindControl("btnStart")->Pos().Offset(at.left, at.top);
+  auto center = [](const toolkit::Rect& r) {
+    return std::to_string(r.left + r.Width() / 2) + " " + std::to_string(r.top + r.Height() / 2);
+  };
+
+  Xdotool("mousemove " + center(browse) + " click 1");
+  EXPECT_TRUE(PumpUntil([&] { return browsed == 1; }, 5s));
+
+  // Pressed on one control, released on another: no click anywhere.
+  Xdotool("mousemove " + center(start) + " mousedown 1 mousemove " + center(browse) +
+          " mouseup 1");
+  PumpFor(300ms);
+  EXPECT_EQ(browsed, 1);
+  EXPECT_EQ(CountClicks(window, "btnStart"), 0);
+
+  // A disabled button gets no click.
+  window.FindControl("btnBrowse")->SetEnabled(false);
+  Xdotool("mousemove " + center(browse) + " click 1");
+  PumpFor(300ms);
+  EXPECT_EQ(browsed, 1);
+}
+
+TEST_F(WindowGuiTest, PictureInTheCaptionDragsWhileTheSettingButtonClicks) {
+  LayoutWindow window("downloader.xml");
+  ASSERT_TRUE(window.Create(nullptr, "drag"));
+  int settings = 0;
+  window.Clicks().Bind("btnSetting", [&] { ++settings; });
+  ShowAt(window, 40, 30);
+  toolkit::Rect before = Origin(window);
+
+  Xdotool("mousemove " + std::to_string(before.left + 800) + " " + std::to_string(before.top + 60) +
+          " click 1");
+  EXPECT_TRUE(PumpUntil([&] { return settings == 1; }, 5s));
+  EXPECT_EQ(Origin(window), before);
+
+  int x = before.left + 100, y = before.top + 100;
+  XdotoolAsync("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+               " mousedown 1 sleep 0.3 mousemove " + std::to_string(x + 40) + " " +
+               std::to_string(y + 20) + " sleep 0.2 mousemove " + std::to_string(x + 120) + " " +
+               std::to_string(y + 60) + " sleep 0.3 mouseup 1");
+  EXPECT_TRUE(PumpUntil([&] { return Origin(window).left == before.left + 120; }, 5s));
+  PumpFor(500ms);
+  toolkit::Rect after = Origin(window);
+  EXPECT_EQ(after.left, before.left + 120);
+  EXPECT_EQ(after.top, before.top + 60);
+  EXPECT_EQ(settings, 1);
+}
+
+TEST_F(WindowGuiTest, ClickingOptionsKeepsExactlyOneOfTheGroupSelected) {
+  LayoutWindow window("exit_confirm.xml");
+  ASSERT_TRUE(window.Create(nullptr, "options"));
+  ShowAt(window, 40, 30);
+  toolkit::Rect at = Origin(window);
+  auto* limit = window.FindControl("cbLimit");
+  auto* exit = window.FindControl("cbExit");
+  auto click = [&](toolkit::Control* c) {
+    toolkit::Rect r = c->Pos().Offset(at.left, at.top);
+    Xdotool("mousemove " + std::to_string(r.left + 30) + " " + std::to_string(r.top + 8) +
+            " click 1");
+    PumpUntil([&] { return CountClicks(window, c->Name()) > 0; }, 5s);
+  };
+  auto tick = [&](toolkit::Control* c) {  // the gold tick of check_Normal.png
+    Screen screen(at.left, at.top, at.Width(), at.Height());
+    toolkit::Rect r = c->Pos().Offset(at.left, at.top);
+    return screen.Count(r.left, r.top, r.left + 14, r.bottom, {0xFF, 0xD2, 0x7A}, 40);
+  };
+  EXPECT_TRUE(limit->IsSelected());
+  EXPECT_GT(tick(limit), 3);
+  EXPECT_EQ(tick(exit), 0);
+
+  click(exit);
+  EXPECT_TRUE(exit->IsSelected());
+  EXPECT_FALSE(limit->IsSelected());
+  PumpFor(100ms);
+  EXPECT_EQ(tick(limit), 0);
+  EXPECT_GT(tick(exit), 3);
+  EXPECT_EQ(window.notes, (std::vector<std::string>{"selectchanged:cbExit", "click:cbExit"}));
+
+  window.notes.clear();
+  click(exit);  // clicking the selected one keeps it
+  EXPECT_TRUE(exit->IsSelected());
+  EXPECT_EQ(window.notes, (std::vector<std::string>{"click:cbExit"}));
+  click(limit);
+  EXPECT_TRUE(limit->IsSelected());
+  EXPECT_FALSE(exit->IsSelected());
+}
+
+TEST_F(WindowGuiTest, CloseRequestsGoToTheWindowAndEscapeIsSwallowedInDialogs) {
+  LayoutWindow main("downloader.xml");
+  ASSERT_TRUE(main.Create(nullptr, "main"));
+  main.closeOnRequest = false;
+  ShowAt(main, 40, 30);
+  GdkEvent* del = gdk_event_new(GDK_DELETE);
+  del->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(main.GtkHandle()))));
+  gtk_main_do_event(del);
+  gdk_event_free(del);
+  EXPECT_EQ(main.closeRequests, 1);
+  EXPECT_TRUE(main.IsWindow());
+
+  LayoutWindow dialog("settings.xml");
+  ASSERT_TRUE(dialog.Create(&main, "dialog"));
+  auto escape = [](toolkit::SkinWindow& w) {
+    GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
+    key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(w.GtkHandle()))));
+    key->key.keyval = GDK_KEY_Escape;
+    gboolean handled = gtk_widget_event(GTK_WIDGET(w.GtkHandle()), key);
+    gdk_event_free(key);
+    return handled;
+  };
+  dialog.ShowWindow();
+  PumpFor(100ms);
+  EXPECT_TRUE(escape(dialog));
+  EXPECT_TRUE(dialog.IsWindow());
+
+  // The window manager's close of a dialog: closed with result 0 by default.
+  main.closeOnRequest = true;
+  GdkEvent* close = gdk_event_new(GDK_DELETE);
+  close->any.window =
+      GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(dialog.GtkHandle()))));
+  gtk_main_do_event(close);
+  gdk_event_free(close);
+  EXPECT_TRUE(PumpUntil([&] { return !dialog.IsWindow(); }, 2s));
+  EXPECT_EQ(dialog.finalMessages, 1);
+}
+
+}  // namespace
+}  // namespace guitest
