@@ -68,6 +68,7 @@ int MessageBox(SkinWindow* owner, std::string_view text, std::string_view captio
   GtkWindow* parent = owner ? owner->GtkHandle() : nullptr;
   GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, TypeOf(icon),
                                              GTK_BUTTONS_NONE, "%s", request.text.c_str());
+  g_object_ref_sink(dialog);  // whatever closes it, the object lives until we are done
   gtk_window_set_title(GTK_WINDOW(dialog), request.caption.c_str());
   gtk_window_set_position(GTK_WINDOW(dialog),
                           parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
@@ -95,6 +96,7 @@ int MessageBox(SkinWindow* owner, std::string_view text, std::string_view captio
   RunModalLoop(run.loop);
   g_main_loop_unref(run.loop);
   gtk_widget_destroy(dialog);
+  g_object_unref(dialog);
   if (ownerWasEnabled && ownerHandle.IsAlive()) {
     owner->EnableWindow(true);
     if (GtkWindow* window = owner->GtkHandle()) gtk_window_present(window);

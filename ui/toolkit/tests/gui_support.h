@@ -77,12 +77,12 @@ class Screen {
 // Runs xdotool and waits for it; the window thread is not pumped meanwhile, so
 // only use it for input that GTK may handle afterwards.
 inline int Xdotool(const std::string& args) {
-  return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str());
+  return std::system(("timeout 15 xdotool " + args + " >/dev/null 2>&1").c_str());
 }
 
 // Runs xdotool in the background, so the test can pump the loop while it acts.
 inline void XdotoolAsync(const std::string& args) {
-  std::system(("(xdotool " + args + " >/dev/null 2>&1 &)").c_str());
+  std::system(("(timeout 15 xdotool " + args + " >/dev/null 2>&1 &)").c_str());
 }
 
 // Screen origin of a window, asked from the X server.

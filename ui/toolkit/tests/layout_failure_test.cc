@@ -1,0 +1,80 @@
+// A layout that cannot be loaded ends the program with the error box
+// "加载资源文件失败：<file>" (caption "Duilib") and exit code 1.
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "gui_support.h"
+#include "sandbox.h"
+
+namespace guitest {
+namespace {
+
+using namespace std::chrono_literals;
+
+class LayoutFailureTest : public testing_support::SandboxTest {};
+
+// Runs the probe, answers the box that it shows with Return and returns the
+// exit status (or -1 when it did not end in time).
+int RunProbe(const std::string& folder, const std::string& archive, const std::string& layout,
+             bool* boxSeen) {
+  pid_t child = fork();
+  if (child == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(BRAMBLE_LAYOUT_PROBE, BRAMBLE_LAYOUT_PROBE, folder.c_str(), archive.c_str(),
+          layout.c_str(), nullptr);
+    _exit(127);
+  }
+  *boxSeen = Xdotool("search --sync --limit 1 --name '^Duilib$' windowfocus --sync %1 key Return") == 0;
+  int status = 0;
+  auto end = std::chrono::steady_clock::now() + 10s;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(LayoutFailureTest, MissingArchiveEntryOrBrokenXmlShowTheBoxAndExitWithOne) {
+  std::filesystem::path archive = BRAMBLE_SKIN_ARCHIVE_PATH;
+  testing_support::WriteFileBytes(Sandbox() / "broken.xml", "<Window size=\"10,10\"><Container>");
+  struct Case {
+    const char* what;
+    std::string folder, archive, layout;
+  } cases[] = {
+      {"no archive", Sandbox().string(), "downloader.skin", "downloader.xml"},
+      {"no entry", archive.parent_path().string(), archive.filename().string(), "missing.xml"},
+      {"bad XML", Sandbox().string(), "-", "broken.xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool boxSeen = false;
+    EXPECT_EQ(RunProbe(c.folder, c.archive, c.layout, &boxSeen), 1);
+    EXPECT_TRUE(boxSeen);
+  }
+  // The real skin builds the window.
+  pid_t child = fork();
+  if (child == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execl(BRAMBLE_LAYOUT_PROBE, BRAMBLE_LAYOUT_PROBE, archive.parent_path().c_str(),
+          archive.filename().c_str(), "exit_confirm.xml", nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+}  // namespace guitest
