@@ -8,6 +8,7 @@
 
 #include "bridge_protocol.h"
 #include "sandbox.h"
+#include "toolkit.h"
 #include "web_engine.h"
 
 namespace web_test {
@@ -161,11 +162,11 @@ bool ClickAt(int screen_x, int screen_y) {
 }
 
 bool PressKey(const std::string& key) {
-  gchar* argv[] = {const_cast<gchar*>("xdotool"), const_cast<gchar*>("key"), const_cast<gchar*>(key.c_str()),
-                   nullptr};
+  gchar* argv[] = {const_cast<gchar*>("xdotool"), const_cast<gchar*>("key"),
+                   const_cast<gchar*>(key.c_str()), nullptr};
   gint status = 0;
-  if (!g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &status,
-                    nullptr))
+  if (!g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr,
+                    &status, nullptr))
     return false;
   return g_spawn_check_wait_status(status, nullptr);
 }
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
   setenv(web_bridge::kExtensionFolderVariable, BRAMBLE_WEB_EXTENSION_BUILD_DIR, 1);
   setenv("NO_AT_BRIDGE", "1", 0);
   setenv("GSETTINGS_BACKEND", "memory", 0);
-  web_test::g_have_display = std::getenv("DISPLAY") && gtk_init_check(&argc, &argv);
+  web_test::g_have_display = std::getenv("DISPLAY") && toolkit::Initialize(&argc, &argv);
   if (web_test::g_have_display) StartWebEngine();
   const int result = RUN_ALL_TESTS();
   testing_support::RemoveTree(root);

@@ -316,11 +316,12 @@ TEST_F(WebViewHostTest, TabStaysInsideThePageWhileItHasTheFocus) {
                              return FALSE;
                            }),
                            &entry_focused);
-  server_.Serve("/page",
-                "<html><body style='margin:0'>"
-                "<input id=a style='display:block;width:200px;height:40px' onfocus=\"document.title='a'\">"
-                "<input id=b style='display:block;width:200px;height:40px' onfocus=\"document.title='b'\">"
-                "</body></html>");
+  server_.Serve(
+      "/page",
+      "<html><body style='margin:0'>"
+      "<input id=a style='display:block;width:200px;height:40px' onfocus=\"document.title='a'\">"
+      "<input id=b style='display:block;width:200px;height:40px' onfocus=\"document.title='b'\">"
+      "</body></html>");
   ShowPage("/page");
   ClickPage(100, 20);
   ASSERT_TRUE(Pump([&] { return !owner_.titles.empty() && owner_.titles.back() == L"a"; }));

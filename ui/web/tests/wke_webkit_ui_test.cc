@@ -1,0 +1,156 @@
+// The web control inside a real skinned window, set up the way the main
+// window does it: find _WEB_, create the control, give it the layout's URL,
+// set the owner, reload, and add it to the container.
+#include "wke_webkit_ui.h"
+
+#include <gtest/gtest.h>
+
+#include "control_factory.h"
+#include "gui_harness.h"
+#include "page_server.h"
+#include "recording_owner.h"
+#include "sandbox.h"
+#include "skin_window.h"
+#include "text.h"
+#include "toolkit.h"
+#include "web_view_registry.h"
+
+using namespace web_test;
+
+namespace {
+
+std::string CurrentUri(WkeWebView view) {
+  const char* uri = webkit_web_view_get_uri(view);
+  return uri ? uri : "";
+}
+
+class WebWindow : public toolkit::SkinWindow {
+ public:
+  explicit WebWindow(IWkeCallback* owner) : owner_(owner) {}
+  std::string GetWindowClassName() const override { return "_WEBTEST_"; }
+  std::string GetSkinFile() const override { return "web.xml"; }
+  void InitWindow() override {
+    CWkeWebkitUI::InitializeWebEngine();
+    toolkit::Control* container = FindControl("_WEB_");
+    auto control = std::make_unique<CWkeWebkitUI>();
+    web_ = control.get();
+    const std::string url = container ? container->GetCustomAttribute("URL").value_or("") : "";
+    web_->SetPageURL(Utf8ToWide(url));
+    web_->SetPageCallback(owner_);
+    web_->ReloadPage();
+    if (container) container->Add(std::move(control));
+  }
+  CWkeWebkitUI* Web() const { return web_; }
+
+ private:
+  IWkeCallback* owner_;
+  CWkeWebkitUI* web_ = nullptr;
+};
+
+class WkeWebkitUITest : public testing_support::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    toolkit::SetResourcePath(Sandbox());
+    toolkit::SetResourceZip("");
+  }
+
+  // Writes the layout with _WEB_ at the main window's place and opens it.
+  void Open(const std::string& web_attributes) {
+    testing_support::WriteFileBytes(
+        Sandbox() / "web.xml",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<Window size=\"875,565\" caption=\"0,0,0,30\"><Container bkcolor=\"#FF203040\">"
+        "<Container name=\"_WEB_\" float=\"true\" pos=\"10,40,510,328\" " +
+            web_attributes + " /></Container></Window>");
+    window_ = std::make_unique<WebWindow>(&owner_);
+    ASSERT_TRUE(window_->Create(nullptr, "web test"));
+    window_->MoveWindow(0, 0);
+    window_->ShowWindow();
+    ASSERT_TRUE(Pump([&] { return gtk_widget_get_mapped(GTK_WIDGET(window_->GtkHandle())); }, 5s));
+    ASSERT_NE(window_->Web(), nullptr);
+  }
+
+  void TearDown() override {
+    if (window_) window_->DestroyWindow();
+    window_.reset();
+    SandboxTest::TearDown();
+  }
+
+  WkeWebView View() const { return window_->Web()->GetWebView(); }
+
+  PageServer server_;
+  RecordingOwner owner_;
+  std::unique_ptr<WebWindow> window_;
+};
+
+TEST_F(WkeWebkitUITest, AWebAreaWithoutUrlLoadsTheEmptyAddress) {
+  Open("");
+  ASSERT_TRUE(Pump([&] { return owner_.CountFinishes(WkeLoadingResult::kSucceeded) > 0; }));
+  EXPECT_TRUE(window_->Web()->PageURL().empty());
+  EXPECT_EQ(CurrentUri(View()), "about:blank");
+  EXPECT_EQ(owner_.CountFinishes(WkeLoadingResult::kFailed), 0);
+  EXPECT_EQ(owner_.sources.size(), owner_.titles.size());
+}
+
+TEST_F(WkeWebkitUITest, TheLayoutsPageFillsTheWebAreaAndTakesClicks) {
+  server_.Serve("/page",
+                "<html><head><title>start</title></head><body style='margin:0;height:100%' "
+                "onclick=\"document.title = 'click ' + event.clientX + ' ' + "
+                "event.clientY\">page</body></html>");
+  Open("URL=\"" + server_.Url("/page") + "\"");
+  ASSERT_TRUE(Pump([&] {
+    return CurrentUri(View()) == server_.Url("/page") &&
+           owner_.CountFinishes(WkeLoadingResult::kSucceeded) > 0;
+  }));
+  EXPECT_EQ(window_->Web()->PageURL(), Utf8ToWide(server_.Url("/page")));
+  // Events name the control as their source.
+  ASSERT_TRUE(Pump([&] { return !owner_.titles.empty(); }));
+  EXPECT_EQ(owner_.sources.back(), window_->Web());
+
+  GtkWidget* view = GTK_WIDGET(View());
+  ASSERT_TRUE(Pump(
+      [&] {
+        int x = -1, y = -1;
+        gtk_widget_translate_coordinates(view, gtk_widget_get_toplevel(view), 0, 0, &x, &y);
+        return x == 10 && y == 40 && gtk_widget_get_allocated_width(view) == 500 &&
+               gtk_widget_get_allocated_height(view) == 288;
+      },
+      5s));
+  int screen_x = 0, screen_y = 0;
+  ASSERT_TRUE(ScreenPoint(view, 250, 144, &screen_x, &screen_y));
+  ASSERT_TRUE(ClickAt(screen_x, screen_y));
+  ASSERT_TRUE(Pump([&] { return owner_.titles.back() == L"click 250 144"; }));
+}
+
+TEST_F(WkeWebkitUITest, TheControlAnswersItsClassAndInterfaceNames) {
+  Open("");
+  CWkeWebkitUI* web = window_->Web();
+  EXPECT_EQ(web->ClassName(), "WkeWebkitUI");
+  EXPECT_EQ(web->GetInterface("WkeWebkit"), static_cast<void*>(web));
+  EXPECT_EQ(web->GetInterface("wkewebkit"), nullptr);  // exact case only
+  EXPECT_EQ(web->GetInterface("Button"), nullptr);
+  // Layouts can name the type too once the engine is initialised.
+  ASSERT_TRUE(toolkit::IsControlTypeRegistered("WkeWebkitUI"));
+  auto made = toolkit::CreateRegisteredControl("WkeWebkitUI");
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made->GetInterface("WkeWebkit"), nullptr);
+}
+
+TEST_F(WkeWebkitUITest, ClosingTheWindowReleasesTheView) {
+  server_.Serve("/page", "<html><body>bye</body></html>");
+  Open("URL=\"" + server_.Url("/page") + "\"");
+  ASSERT_TRUE(Pump([&] { return owner_.CountFinishes(WkeLoadingResult::kSucceeded) > 0; }));
+  WkeWebView view = View();
+  g_object_ref(view);
+  ASSERT_NE(FindWebView(view), nullptr);
+  window_->DestroyWindow();
+  window_.reset();
+  // The layout and its control are gone with the window; so is the registry entry.
+  EXPECT_EQ(FindWebView(view), nullptr);
+  g_object_unref(view);
+  PumpFor(200ms);
+}
+
+}  // namespace
