@@ -1,0 +1,68 @@
+// Driving a modal dialog on the real display: actions scheduled on the window
+// thread while the dialog's own loop runs, and pointer and keys through
+// xdotool at the controls' screen positions.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+
+#include "gui_support.h"
+
+namespace dialogs_test {
+
+// Runs fn on the window thread after ms, from inside whatever loop is running.
+inline void Later(std::function<void()> fn, int ms = 300) {
+  auto* holder = new std::function<void()>(std::move(fn));
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, ms,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      holder, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+// Runs fn on the window thread once ready() holds (checked every 50 ms), or
+// after about five seconds all the same so a test fails instead of hanging.
+inline void When(std::function<bool()> ready, std::function<void()> fn) {
+  struct Wait {
+    std::function<bool()> ready;
+    std::function<void()> fn;
+    int left = 100;
+  };
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, 50,
+      [](gpointer data) -> gboolean {
+        auto* wait = static_cast<Wait*>(data);
+        if (!wait->ready() && --wait->left > 0) return G_SOURCE_CONTINUE;
+        wait->fn();
+        return G_SOURCE_REMOVE;
+      },
+      new Wait{std::move(ready), std::move(fn)},
+      [](gpointer data) { delete static_cast<Wait*>(data); });
+}
+
+// "mousemove x y" to the middle of a named control of a shown window.
+inline std::string PointAt(toolkit::SkinWindow& window, const std::string& control) {
+  const toolkit::Rect at = guitest::Origin(window);
+  const toolkit::Rect pos = window.FindControl(control)->Pos().Offset(at.left, at.top);
+  return "mousemove " + std::to_string((pos.left + pos.right) / 2) + " " +
+         std::to_string((pos.top + pos.bottom) / 2);
+}
+
+// Clicks a named control; the dialog's loop handles it.
+inline void ClickOn(toolkit::SkinWindow& window, const std::string& control) {
+  guitest::XdotoolAsync(PointAt(window, control) + " click 1");
+}
+
+// Replaces the text of a named edit by typing into its native field.
+inline void TypeInto(toolkit::SkinWindow& window, const std::string& control,
+                     const std::string& text) {
+  std::string keys = PointAt(window, control) + " click 1 key ctrl+a BackSpace";
+  if (!text.empty()) keys += " type --delay 30 '" + text + "'";
+  guitest::XdotoolAsync(keys);
+}
+
+}  // namespace dialogs_test
