@@ -97,6 +97,7 @@ class CBT {
   void RequestSave(const lt::torrent_handle& torrent, bool moveLastSaveTime);
   void ReportTorrentError(const std::string& filename, const std::string& message, void* context);
   lt::torrent_handle CurrentHandle() const;
+  bool HasFailed() const { return GetTorrentError(nullptr, nullptr); }
   std::string ResumeFileName() const;
 
   lt::settings_pack settings_;

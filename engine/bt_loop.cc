@@ -73,7 +73,10 @@ void CBT::RequestSave(const lt::torrent_handle& torrent, bool moveLastSaveTime) 
 
 void CBT::HandleAlert(lt::alert* alert, StatusCallback callback, void* context) {
   if (auto* update = lt::alert_cast<lt::state_update_alert>(alert)) {
-    if (!update->status.empty() && callback) callback(&update->status.front(), context);
+    // After a torrent error the window has been told; a later record would
+    // make it look as if the download went on.
+    if (!update->status.empty() && callback && !HasFailed())
+      callback(&update->status.front(), context);
     return;
   }
   if (auto* finished = lt::alert_cast<lt::torrent_finished_alert>(alert)) {
@@ -130,6 +133,8 @@ void CBT::ReportTorrentError(const std::string& filename, const std::string& mes
   {
     std::lock_guard<std::mutex> hold(mutex_);
     loopState_ = LoopState::kStopping;
+    // One failing write usually brings a burst of errors; the first says why.
+    if (failed_) return;
     failed_ = true;
     errorFile_ = filename;
     errorMessage_ = message;

@@ -31,7 +31,11 @@ struct EngineConfig {
   int sendSocketBufferSize = 0;
   int recvSocketBufferSize = 0;
   int sendBufferWatermark = 0;
-  bool enableOutgoingUtp = true;
+  // Outgoing connections over TCP only: peers that drop UDP (aria2c, many
+  // firewalls) otherwise stall the first connection for peer_connect_timeout
+  // (20 s, since utp_connect_timeout is 30 s), and uTP managed a tenth of TCP's
+  // rate on loopback. Peers may still reach us over uTP.
+  bool enableOutgoingUtp = false;
   bool enableIncomingUtp = true;
   DiskBackend disk = DiskBackend::kPosix;
 };

@@ -29,10 +29,12 @@ TEST(EngineSettings, PublicProfileChangesTheSixteenSettings) {
   EXPECT_EQ(pack.get_int(sp::connections_limit), 128);
   EXPECT_TRUE(pack.get_bool(sp::always_send_user_agent));
 
+  // Our own change beyond the sixteen: we dial out over TCP only.
+  EXPECT_FALSE(pack.get_bool(sp::enable_outgoing_utp));
   // Everything else as the library ships it.
   lt::settings_pack defaults = lt::default_settings();
   for (int setting : {int(sp::enable_dht), int(sp::enable_lsd), int(sp::ssrf_mitigation),
-                      int(sp::enable_outgoing_utp), int(sp::enable_incoming_utp),
+                      int(sp::enable_incoming_utp),
                       int(sp::enable_outgoing_tcp)})
     EXPECT_EQ(pack.get_bool(setting), defaults.get_bool(setting)) << lt::name_for_setting(setting);
   for (int setting : {int(sp::download_rate_limit), int(sp::upload_rate_limit),
