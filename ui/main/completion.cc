@@ -16,7 +16,9 @@ constexpr wchar_t kDefaultShortcut[] = L"start.lnk";
 constexpr wchar_t kLauncherName[] = L"GameLauncher.exe";
 constexpr wchar_t kInstallerName[] = L"setup.exe";
 
-fs::path WidePath(const std::wstring& text) { return fs::path(WideToUtf8(text)); }
+fs::path WidePath(const std::wstring& text) {
+  return fs::path(WideToUtf8(text));
+}
 
 }  // namespace
 

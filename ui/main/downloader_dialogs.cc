@@ -15,16 +15,12 @@ void CDlgDownloader::OnCloseClicked() {
     return;
   }
   auto confirm = std::make_unique<CDlgConfirm>(engine_.get());
-  confirm->Create(this, "CONFIRM");
-  confirm->CenterWindow();
-  const int result = confirm->ShowModal();
+  const int result = confirm->Run(*this);
   confirm.reset();
-  if (result == 0) CloseAndStop();
+  if (result == dialogs::kConfirmExit) CloseAndStop();
 }
 
 void CDlgDownloader::OnSettingClicked() {
   CDlgSetting setting(engine_.get());
-  setting.Create(this, L"设置");
-  setting.CenterWindow();
-  setting.ShowModal();
+  setting.Run(*this);
 }

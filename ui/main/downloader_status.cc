@@ -54,6 +54,7 @@ void CDlgDownloader::OnTorrentError(const char* filename, const char* message, v
 void CDlgDownloader::ShowTorrentError(const std::wstring& text) {
   SetText("_label", text);
   if (errorShown_.exchange(true)) return;
-  toolkit::MessageBox(this, text + L"\n\n请检查下载目录所在的磁盘是否已满或不可写入，然后重新启动下载器。",
-                      L"游戏下载器", toolkit::MessageIcon::kError);
+  toolkit::MessageBox(
+      this, text + L"\n\n请检查下载目录所在的磁盘是否已满或不可写入，然后重新启动下载器。",
+      L"游戏下载器", toolkit::MessageIcon::kError);
 }

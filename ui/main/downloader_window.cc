@@ -42,7 +42,7 @@ CDlgDownloader::CDlgDownloader() : CDlgDownloader(MakeEngine(ExecutableFolderOrD
 CDlgDownloader::CDlgDownloader(std::unique_ptr<CBT> engine)
     : engine_(std::move(engine)),
       executableFolder_(ExecutableFolderOrDot()),
-      folderHost_(*this),
+      folderHost_(*this, engine_.get()),
       folder_(folderHost_, executableFolder_ / "dl.ini") {
   Clicks().Bind("btnClose", [this] { OnCloseClicked(); });
   Clicks().Bind("btnMin", [this] { Minimize(); });
@@ -57,7 +57,9 @@ CDlgDownloader::CDlgDownloader(std::unique_ptr<CBT> engine)
 // object is destroyed.
 CDlgDownloader::~CDlgDownloader() = default;
 
-void CDlgDownloader::OnFinalMessage() { toolkit::QuitMessageLoop(0); }
+void CDlgDownloader::OnFinalMessage() {
+  toolkit::QuitMessageLoop(0);
+}
 
 void CDlgDownloader::InitWindow() {
   CWkeWebkitUI::InitializeWebEngine();
@@ -150,8 +152,8 @@ bool CDlgDownloader::StartDownload() {
   wchar_t size[kMaxPath];
   FormatSize(engine_->GetTotalSize(), size);
   std::vector<wchar_t> label(kMaxPath * 3);
-  std::swprintf(label.data(), label.size(), L"正在准备下载：%ls ,\t容量： %ls", TorrentName().c_str(),
-                size);
+  std::swprintf(label.data(), label.size(), L"正在准备下载：%ls ,\t容量： %ls",
+                TorrentName().c_str(), size);
   SetText("_label", label.data());
   folder_.SaveFolder();
   return true;
@@ -161,7 +163,9 @@ void CDlgDownloader::OnStartClicked() {
   if (StartDownload()) SelectPage(kPageDownload);
 }
 
-void CDlgDownloader::OnBrowseClicked() { folder_.BrowseFolder(); }
+void CDlgDownloader::OnBrowseClicked() {
+  folder_.BrowseFolder();
+}
 
 void CDlgDownloader::OnPauseClicked() {
   toolkit::Control* pause = FindControl("btnPause");
@@ -200,6 +204,7 @@ GameCompletion CDlgDownloader::MakeCompletion() {
   setup.executableFolder = executableFolder_;
   setup.workingFolder = std::filesystem::current_path();
   setup.desktopFolder = DesktopFolder();
-  return GameCompletion(setup, [](const char* event, int progress) { PostUsageEvent(event, progress); },
-                        CLogFile::Instance());
+  return GameCompletion(
+      setup, [](const char* event, int progress) { PostUsageEvent(event, progress); },
+      CLogFile::Instance());
 }

@@ -59,8 +59,6 @@ class CDlgDownloader : public toolkit::SkinWindow, public CWkeBrowserOwner {
   CWkeWebkitUI* WebView() const { return webView_; }
 
  private:
-  friend class WindowFolderHost;
-
   // Click handlers.
   void OnCloseClicked();
   void OnBrowseClicked();
@@ -84,7 +82,7 @@ class CDlgDownloader : public toolkit::SkinWindow, public CWkeBrowserOwner {
 
   std::unique_ptr<CBT> engine_;
   std::filesystem::path executableFolder_;
-  WindowFolderHost folderHost_;
+  folder::CWindowFolderHost folderHost_;
   folder::CDownloadFolder folder_;
   ProgressTracker progress_;
   CWkeWebkitUI* webView_ = nullptr;

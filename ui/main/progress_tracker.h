@@ -8,8 +8,8 @@
 class ProgressTracker {
  public:
   struct Step {
-    int barValue;                   // 0-100 (out-of-range values are not shown by the bar)
-    std::optional<int> reportNow;   // the percentage to report, when it changed
+    int barValue;                  // 0-100 (out-of-range values are not shown by the bar)
+    std::optional<int> reportNow;  // the percentage to report, when it changed
   };
 
   Step Update(std::uint32_t done, std::uint32_t all, bool report);

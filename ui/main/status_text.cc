@@ -7,14 +7,22 @@
 
 const wchar_t* TorrentStateName(int state) {
   switch (state) {
-    case 1: return L"验证内容";
-    case 2: return L"下载种子";
-    case 3: return L"正在下载";
-    case 4: return L"完成下载";
-    case 5: return L"种子模式";
-    case 6: return L"分配空间";
-    case 7: return L"检测恢复";
-    default: return L"<>";
+    case 1:
+      return L"验证内容";
+    case 2:
+      return L"下载种子";
+    case 3:
+      return L"正在下载";
+    case 4:
+      return L"完成下载";
+    case 5:
+      return L"种子模式";
+    case 6:
+      return L"分配空间";
+    case 7:
+      return L"检测恢复";
+    default:
+      return L"<>";
   }
 }
 
