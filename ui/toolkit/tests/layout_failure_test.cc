@@ -31,7 +31,7 @@ int RunProbe(const std::string& folder, const std::string& archive, const std::s
           layout.c_str(), nullptr);
     _exit(127);
   }
-  *boxSeen = Xdotool("search --sync --limit 1 --name '^Duilib$' windowfocus --sync %1 key Return") == 0;
+  *boxSeen = Xdotool("search --sync --limit 1 --name '^Duilib$' mousemove --window %1 30 30 sleep 0.2 key Return") == 0;
   int status = 0;
   auto end = std::chrono::steady_clock::now() + 10s;
   while (waitpid(child, &status, WNOHANG) == 0) {

@@ -187,7 +187,7 @@ TEST_F(ModalGuiTest, MessageBoxesAnswerWithTheButtonChosen) {
   bool ownerDisabled = false;
   Later([&] {
     ownerDisabled = !main.IsWindowEnabled();
-    XdotoolAsync("search --sync --name '^BoxCaption$' windowfocus --sync %1 key Return");
+    XdotoolAsync("search --sync --name '^BoxCaption$' mousemove --window %1 30 30 sleep 0.2 key Return");
   });
   EXPECT_EQ(toolkit::MessageBox(&main, "问题", "BoxCaption", toolkit::MessageIcon::kQuestion,
                                 toolkit::MessageButtons::kOkCancel),
@@ -196,7 +196,7 @@ TEST_F(ModalGuiTest, MessageBoxesAnswerWithTheButtonChosen) {
   EXPECT_TRUE(main.IsWindowEnabled());
 
   // Escape dismisses: Cancel.
-  Later([] { XdotoolAsync("search --sync --name '^BoxCaption$' windowfocus --sync %1 key Escape"); });
+  Later([] { XdotoolAsync("search --sync --name '^BoxCaption$' mousemove --window %1 30 30 sleep 0.2 key Escape"); });
   EXPECT_EQ(toolkit::MessageBox(&main, "问题", "BoxCaption", toolkit::MessageIcon::kWarning,
                                 toolkit::MessageButtons::kOkCancel),
             toolkit::kAnswerCancel);
