@@ -36,25 +36,37 @@ ControlKind KindOf(std::string_view className) {
 // The class names a kind answers to, most derived first.
 std::vector<std::string_view> Lineage(ControlKind kind) {
   switch (kind) {
-    case ControlKind::kContainer: return {"Container", "Control"};
-    case ControlKind::kVerticalLayout: return {"VerticalLayout", "Container", "Control"};
-    case ControlKind::kHorizontalLayout: return {"HorizontalLayout", "Container", "Control"};
-    case ControlKind::kTabLayout: return {"TabLayout", "Container", "Control"};
-    case ControlKind::kControl: return {"Control"};
-    case ControlKind::kLabel: return {"Label", "Control"};
-    case ControlKind::kButton: return {"Button", "Label", "Control"};
-    case ControlKind::kOption: return {"Option", "Button", "Label", "Control"};
-    case ControlKind::kEdit: return {"Edit", "Label", "Control"};
-    case ControlKind::kProgress: return {"Progress", "Label", "Control"};
-    case ControlKind::kCombo: return {"Combo", "Container", "Control"};
-    case ControlKind::kCustom: return {"Control"};
+    case ControlKind::kContainer:
+      return {"Container", "Control"};
+    case ControlKind::kVerticalLayout:
+      return {"VerticalLayout", "Container", "Control"};
+    case ControlKind::kHorizontalLayout:
+      return {"HorizontalLayout", "Container", "Control"};
+    case ControlKind::kTabLayout:
+      return {"TabLayout", "Container", "Control"};
+    case ControlKind::kControl:
+      return {"Control"};
+    case ControlKind::kLabel:
+      return {"Label", "Control"};
+    case ControlKind::kButton:
+      return {"Button", "Label", "Control"};
+    case ControlKind::kOption:
+      return {"Option", "Button", "Label", "Control"};
+    case ControlKind::kEdit:
+      return {"Edit", "Label", "Control"};
+    case ControlKind::kProgress:
+      return {"Progress", "Label", "Control"};
+    case ControlKind::kCombo:
+      return {"Combo", "Container", "Control"};
+    case ControlKind::kCustom:
+      return {"Control"};
   }
   return {};
 }
 
 TextAlign DefaultAlign(ControlKind kind) {
   return kind == ControlKind::kButton || kind == ControlKind::kOption ? TextAlign::kCenter
-                                                                       : TextAlign::kLeft;
+                                                                      : TextAlign::kLeft;
 }
 
 void SetIfParsed(std::optional<Argb>& field, std::string_view value) {
@@ -83,13 +95,20 @@ void* Control::GetInterface(std::string_view name) {
 
 bool Control::SetImageAttribute(std::string_view name, std::string_view value) {
   std::optional<ImageRef>* slot = nullptr;
-  if (name == "bkimage") slot = &images_.background;
-  else if (name == "normalimage") slot = &images_.normal;
-  else if (name == "hotimage") slot = &images_.hot;
-  else if (name == "pushedimage") slot = &images_.pushed;
-  else if (name == "disabledimage") slot = &images_.disabled;
-  else if (name == "selectedimage") slot = &images_.selected;
-  else if (name == "foreimage") slot = &images_.fore;
+  if (name == "bkimage")
+    slot = &images_.background;
+  else if (name == "normalimage")
+    slot = &images_.normal;
+  else if (name == "hotimage")
+    slot = &images_.hot;
+  else if (name == "pushedimage")
+    slot = &images_.pushed;
+  else if (name == "disabledimage")
+    slot = &images_.disabled;
+  else if (name == "selectedimage")
+    slot = &images_.selected;
+  else if (name == "foreimage")
+    slot = &images_.fore;
   if (!slot) return false;
   *slot = ParseImage(value);
   Invalidate();
@@ -133,9 +152,12 @@ void Control::SetAttribute(std::string_view name, std::string_view value) {
   } else if (name == "textpadding") {
     if (auto r = ParseRect(value)) textPadding_ = *r;
   } else if (name == "align") {
-    if (value == "center") align_ = TextAlign::kCenter;
-    else if (value == "right") align_ = TextAlign::kRight;
-    else if (value == "left") align_ = TextAlign::kLeft;
+    if (value == "center")
+      align_ = TextAlign::kCenter;
+    else if (value == "right")
+      align_ = TextAlign::kRight;
+    else if (value == "left")
+      align_ = TextAlign::kLeft;
   } else if (name == "font") {
     if (auto v = ParseInt(value)) fonts_.normal = *v;
   } else if (name == "hotfont") {
@@ -307,7 +329,9 @@ bool Control::TakesPress() const {
 
 // ---- text ----
 
-std::wstring Control::TextW() const { return Utf8ToWide(text_); }
+std::wstring Control::TextW() const {
+  return Utf8ToWide(text_);
+}
 
 void Control::SetText(std::string_view utf8) {
   if (text_ == utf8) return;
@@ -315,7 +339,9 @@ void Control::SetText(std::string_view utf8) {
   Changed();
 }
 
-void Control::SetText(std::wstring_view text) { SetText(std::string_view(WideToUtf8(text))); }
+void Control::SetText(std::wstring_view text) {
+  SetText(std::string_view(WideToUtf8(text)));
+}
 
 void Control::SetAlign(TextAlign align) {
   align_ = align;
@@ -341,17 +367,27 @@ void Control::SetSelectedFont(int id) {
 
 // ---- images ----
 
-void Control::SetBkImage(std::string_view image) { SetImageAttribute("bkimage", image); }
-void Control::SetNormalImage(std::string_view image) { SetImageAttribute("normalimage", image); }
-void Control::SetHotImage(std::string_view image) { SetImageAttribute("hotimage", image); }
-void Control::SetPushedImage(std::string_view image) { SetImageAttribute("pushedimage", image); }
+void Control::SetBkImage(std::string_view image) {
+  SetImageAttribute("bkimage", image);
+}
+void Control::SetNormalImage(std::string_view image) {
+  SetImageAttribute("normalimage", image);
+}
+void Control::SetHotImage(std::string_view image) {
+  SetImageAttribute("hotimage", image);
+}
+void Control::SetPushedImage(std::string_view image) {
+  SetImageAttribute("pushedimage", image);
+}
 void Control::SetDisabledImage(std::string_view image) {
   SetImageAttribute("disabledimage", image);
 }
 void Control::SetSelectedImage(std::string_view image) {
   SetImageAttribute("selectedimage", image);
 }
-void Control::SetForeImage(std::string_view image) { SetImageAttribute("foreimage", image); }
+void Control::SetForeImage(std::string_view image) {
+  SetImageAttribute("foreimage", image);
+}
 
 const std::optional<ImageRef>& Control::FaceImage() const {
   if (kind_ == ControlKind::kOption && selected_ && images_.selected) return images_.selected;
@@ -409,7 +445,9 @@ void Control::AddItem(std::string_view utf8) {
   Changed();
 }
 
-void Control::AddItem(std::wstring_view text) { AddItem(std::string_view(WideToUtf8(text))); }
+void Control::AddItem(std::wstring_view text) {
+  AddItem(std::string_view(WideToUtf8(text)));
+}
 
 void Control::RemoveAllItems() {
   items_.clear();

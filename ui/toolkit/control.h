@@ -41,7 +41,7 @@ enum class ControlKind {
   kEdit,
   kProgress,
   kCombo,
-  kCustom,            // a registered custom type (see control_factory.h)
+  kCustom,  // a registered custom type (see control_factory.h)
 };
 
 // Horizontal text alignment; text is always vertically centred on one line.
@@ -62,7 +62,7 @@ struct ControlImages {
   std::optional<ImageRef> pushed;
   std::optional<ImageRef> disabled;
   std::optional<ImageRef> selected;
-  std::optional<ImageRef> fore;        // progress fill
+  std::optional<ImageRef> fore;  // progress fill
 };
 
 // Fonts by id of the layout's Font elements; -1 = the default font.

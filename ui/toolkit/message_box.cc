@@ -16,20 +16,28 @@ MessageBoxHook g_hook;
 
 GtkMessageType TypeOf(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::kInformation: return GTK_MESSAGE_INFO;
-    case MessageIcon::kWarning: return GTK_MESSAGE_WARNING;
-    case MessageIcon::kQuestion: return GTK_MESSAGE_QUESTION;
-    case MessageIcon::kError: return GTK_MESSAGE_ERROR;
-    case MessageIcon::kNone: break;
+    case MessageIcon::kInformation:
+      return GTK_MESSAGE_INFO;
+    case MessageIcon::kWarning:
+      return GTK_MESSAGE_WARNING;
+    case MessageIcon::kQuestion:
+      return GTK_MESSAGE_QUESTION;
+    case MessageIcon::kError:
+      return GTK_MESSAGE_ERROR;
+    case MessageIcon::kNone:
+      break;
   }
   return GTK_MESSAGE_OTHER;
 }
 
 int Dismissed(MessageButtons buttons) {
   switch (buttons) {
-    case MessageButtons::kOk: return kAnswerOk;
-    case MessageButtons::kOkCancel: return kAnswerCancel;
-    case MessageButtons::kYesNo: return kAnswerNo;
+    case MessageButtons::kOk:
+      return kAnswerOk;
+    case MessageButtons::kOkCancel:
+      return kAnswerCancel;
+    case MessageButtons::kYesNo:
+      return kAnswerNo;
   }
   return kAnswerCancel;
 }
@@ -52,8 +60,8 @@ void SetMessageBoxHook(MessageBoxHook hook) {
   g_hook = std::move(hook);
 }
 
-int MessageBox(SkinWindow* owner, std::string_view text, std::string_view caption,
-               MessageIcon icon, MessageButtons buttons) {
+int MessageBox(SkinWindow* owner, std::string_view text, std::string_view caption, MessageIcon icon,
+               MessageButtons buttons) {
   MessageBoxRequest request{std::string(text), std::string(caption), icon, buttons,
                             owner != nullptr};
   MessageBoxHook hook;

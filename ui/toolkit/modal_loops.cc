@@ -23,8 +23,12 @@ void QuitModalLoops() {
   for (GMainLoop* loop : g_loops) g_main_loop_quit(loop);
 }
 
-bool QuitPending() { return g_quitPending; }
+bool QuitPending() {
+  return g_quitPending;
+}
 
-void ClearQuitPending() { g_quitPending = false; }
+void ClearQuitPending() {
+  g_quitPending = false;
+}
 
 }  // namespace toolkit

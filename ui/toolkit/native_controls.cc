@@ -16,8 +16,8 @@ using Impl = SkinWindow::Impl;
 
 std::string CssColor(Argb color, bool opaque) {
   char text[64];
-  std::snprintf(text, sizeof text, "rgba(%u,%u,%u,%.3f)", (color >> 16) & 0xFF,
-                (color >> 8) & 0xFF, color & 0xFF, opaque ? 1.0 : ((color >> 24) & 0xFF) / 255.0);
+  std::snprintf(text, sizeof text, "rgba(%u,%u,%u,%.3f)", (color >> 16) & 0xFF, (color >> 8) & 0xFF,
+                color & 0xFF, opaque ? 1.0 : ((color >> 24) & 0xFF) / 255.0);
   return text;
 }
 
@@ -29,15 +29,18 @@ std::string CssFont(const FontSpec& font, double dpiScale) {
   bool first = true;
   while (at <= families.size()) {
     std::size_t comma = families.find(',', at);
-    std::string family = families.substr(at, comma == std::string::npos ? std::string::npos
-                                                                         : comma - at);
+    std::string family =
+        families.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
     css << (first ? "" : ", ") << '"' << family << '"';
     first = false;
     if (comma == std::string::npos) break;
     at = comma + 1;
   }
   css << "; font-size: " << static_cast<int>(font.size * dpiScale + 0.5) << "px;";
-  css << " font-weight: " << (font.bold ? "bold" : font.face.ends_with(" Light") ? "300" : "normal")
+  css << " font-weight: "
+      << (font.bold                       ? "bold"
+          : font.face.ends_with(" Light") ? "300"
+                                          : "normal")
       << ";";
   css << " font-style: " << (font.italic ? "italic" : "normal") << ";";
   return css.str();
@@ -78,8 +81,8 @@ void StyleComboPopups(const Control& combo, const FontSpec& font) {
   css << "window.popup menu, window.popup .menu { background-color: " << CssColor(bk, true)
       << "; border: 1px solid " << CssColor(combo.BorderColor().value_or(0xFF706C65u), true)
       << "; padding: 0; }\n"
-      << "window.popup menuitem { color: " << CssColor(text, true) << "; " << CssFont(font, DpiScale())
-      << " padding: 4px 8px; }\n"
+      << "window.popup menuitem { color: " << CssColor(text, true) << "; "
+      << CssFont(font, DpiScale()) << " padding: 4px 8px; }\n"
       << "window.popup menuitem:hover { color: " << CssColor(hotText, true)
       << "; background-color: " << CssColor(hotBk == bk ? 0xFF22354Au : hotBk, true) << "; }\n";
   GtkCssProvider* provider = gtk_css_provider_new();
@@ -134,8 +137,9 @@ GtkWidget* MakeEntry(Impl& impl, Control& control, std::string& styleName) {
       << "; border: none; border-radius: 0; box-shadow: none; outline: none; min-height: 0;"
       << " padding: 0 " << pad.right << "px 0 " << pad.left << "px; "
       << CssFont(impl.self.Document()->Font(control.Fonts().normal), DpiScale()) << " }\n"
-      << "#" << styleName << ":disabled { color: "
-      << CssColor(control.DisabledTextColor().value_or(0xFFA7A6AAu), true) << "; }\n"
+      << "#" << styleName
+      << ":disabled { color: " << CssColor(control.DisabledTextColor().value_or(0xFFA7A6AAu), true)
+      << "; }\n"
       << "#" << styleName << " selection { background-color: #2F6EA8; color: #FFFFFF; }\n";
   ApplyCss(entry, css.str());
   g_signal_connect(entry, "changed", G_CALLBACK(OnEntryChanged), &impl);
@@ -152,13 +156,15 @@ GtkWidget* MakeCombo(Impl& impl, Control& control, std::string& styleName) {
   FontSpec font = impl.self.Document()->Font(control.Fonts().item >= 0 ? control.Fonts().item
                                                                        : control.Fonts().normal);
   std::ostringstream css;
-  css << "#" << styleName << " button, #" << styleName << " { background-color: "
-      << CssColor(bk, false) << "; background-image: none; color: " << CssColor(text, true)
+  css << "#" << styleName << " button, #" << styleName
+      << " { background-color: " << CssColor(bk, false)
+      << "; background-image: none; color: " << CssColor(text, true)
       << "; border: none; border-radius: 0; box-shadow: none; outline: none; min-height: 0;"
       << " padding: 0 " << pad.right << "px 0 " << pad.left << "px; text-shadow: none; "
       << CssFont(font, DpiScale()) << " }\n"
-      << "#" << styleName << " cellview, #" << styleName << " arrow { color: "
-      << CssColor(control.ItemColors().itemText.value_or(text), true) << "; min-height: 0; }\n";
+      << "#" << styleName << " cellview, #" << styleName
+      << " arrow { color: " << CssColor(control.ItemColors().itemText.value_or(text), true)
+      << "; min-height: 0; }\n";
   ApplyCss(box, css.str());
   StyleComboPopups(control, font);
   g_signal_connect(box, "changed", G_CALLBACK(OnComboChanged), &impl);
@@ -194,7 +200,8 @@ void Impl::SyncNative(NativeChild& native) {
   gtk_widget_set_sensitive(native.widget, control.IsEnabled());
   if (GTK_IS_ENTRY(native.widget)) {
     GtkEntry* entry = GTK_ENTRY(native.widget);
-    if (control.Text() != gtk_entry_get_text(entry)) gtk_entry_set_text(entry, control.Text().c_str());
+    if (control.Text() != gtk_entry_get_text(entry))
+      gtk_entry_set_text(entry, control.Text().c_str());
     gtk_editable_set_editable(GTK_EDITABLE(entry), !control.IsReadOnly());
   } else if (GTK_IS_COMBO_BOX_TEXT(native.widget)) {
     GtkComboBoxText* box = GTK_COMBO_BOX_TEXT(native.widget);

@@ -37,8 +37,8 @@ void DrawImagePart(cairo_t* cr, cairo_surface_t* image, Rect source, const Rect&
   cairo_set_source_surface(cr, image, -source.left, -source.top);
   cairo_pattern_t* pattern = cairo_get_source(cr);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pattern, sx == 1.0 && sy == 1.0 ? CAIRO_FILTER_NEAREST
-                                                           : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_filter(pattern,
+                           sx == 1.0 && sy == 1.0 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
   cairo_paint(cr);
   cairo_restore(cr);
 }
@@ -106,9 +106,15 @@ void DrawText(cairo_t* cr, const LayoutDocument& document, const Control& contro
   pango_layout_set_width(layout, area.Width() * PANGO_SCALE);
   pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
   switch (control.Align()) {
-    case TextAlign::kLeft: pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT); break;
-    case TextAlign::kCenter: pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER); break;
-    case TextAlign::kRight: pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT); break;
+    case TextAlign::kLeft:
+      pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+      break;
+    case TextAlign::kCenter:
+      pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+      break;
+    case TextAlign::kRight:
+      pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+      break;
   }
   int width = 0, height = 0;
   pango_layout_get_pixel_size(layout, &width, &height);

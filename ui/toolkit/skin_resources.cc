@@ -3,9 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "values.h"
-
 #include "package_archive.h"
+#include "values.h"
 
 namespace toolkit {
 

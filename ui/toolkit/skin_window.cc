@@ -161,7 +161,9 @@ Control* SkinWindow::FindControl(std::string_view name) const {
   return document_ ? document_->FindControl(name) : nullptr;
 }
 
-GtkWindow* SkinWindow::GtkHandle() const { return window_ ? GTK_WINDOW(window_) : nullptr; }
+GtkWindow* SkinWindow::GtkHandle() const {
+  return window_ ? GTK_WINDOW(window_) : nullptr;
+}
 
 void SkinWindow::CenterWindow() {
   if (!window_) return;

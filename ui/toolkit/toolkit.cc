@@ -58,6 +58,8 @@ void Terminate() {
   SkinResources::Instance().Reset();
 }
 
-bool IsWindowThread() { return std::this_thread::get_id() == g_windowThread; }
+bool IsWindowThread() {
+  return std::this_thread::get_id() == g_windowThread;
+}
 
 }  // namespace toolkit

@@ -18,7 +18,9 @@ struct WindowLink {
   ~WindowLink() { g_main_context_unref(context); }
 };
 
-std::shared_ptr<WindowLink> MakeWindowLink() { return std::make_shared<WindowLink>(); }
+std::shared_ptr<WindowLink> MakeWindowLink() {
+  return std::make_shared<WindowLink>();
+}
 
 void KillWindowLink(WindowLink& link) {
   std::lock_guard guard(link.lock);
@@ -53,7 +55,9 @@ gboolean RunCall(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void ReleaseCall(gpointer data) { delete static_cast<CallPtr*>(data); }
+void ReleaseCall(gpointer data) {
+  delete static_cast<CallPtr*>(data);
+}
 
 // The source shares the call, so a sender that gave up may return while the
 // source is still queued.

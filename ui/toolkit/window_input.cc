@@ -11,7 +11,9 @@ namespace {
 
 using Impl = SkinWindow::Impl;
 
-bool Interactive(const Control* c) { return c && c->TakesPress() && c->IsEnabled(); }
+bool Interactive(const Control* c) {
+  return c && c->TakesPress() && c->IsEnabled();
+}
 
 void SetBit(Control* c, unsigned bit, bool on) {
   if (!c) return;
@@ -118,8 +120,7 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;  // the window's own close path decides
 }
 
-gboolean OnChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectangle* allocation,
-                         gpointer data) {
+gboolean OnChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectangle* allocation, gpointer data) {
   auto* impl = static_cast<Impl*>(data);
   NativeChild* native = impl->FindNative(widget);
   if (!native || !native->anchor) return FALSE;

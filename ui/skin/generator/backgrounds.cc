@@ -11,17 +11,16 @@ namespace {
 
 constexpr int kMainW = 875;
 constexpr int kMainH = 565;
-constexpr int kBodyTop = 47;   // rows above are transparent except the crest
-constexpr int kStripTop = 476; // the download controls' strip
+constexpr int kBodyTop = 47;    // rows above are transparent except the crest
+constexpr int kStripTop = 476;  // the download controls' strip
 
 const Rgba kGold = Hex(0xD9AE5F);
 const Rgba kPanel = Hex(0x172029);
 const Rgba kPanelLine = Hex(0x2A3544);
 
 // A mountain ridge as a sum of sines, filled down to the bottom of the sky.
-void Ridge(cairo_t* cr, double base, double bottom, const double (&amp)[3],
-           const double (&freq)[3], const double (&phase)[3], const Rgba& top,
-           const Rgba& low) {
+void Ridge(cairo_t* cr, double base, double bottom, const double (&amp)[3], const double (&freq)[3],
+           const double (&phase)[3], const Rgba& top, const Rgba& low) {
   cairo_move_to(cr, 0, bottom);
   for (int x = 0; x <= kMainW; x += 3) {
     double y = base;
@@ -119,16 +118,17 @@ void Castle(cairo_t* cr) {
 }
 
 void Landscape(cairo_t* cr) {
-  Ridge(cr, 360, kStripTop, {24, 12, 6}, {0.006, 0.017, 0.041}, {0.4, 1.7, 0.3},
-        Hex(0x3A3C74), Hex(0x5B4670));
+  Ridge(cr, 360, kStripTop, {24, 12, 6}, {0.006, 0.017, 0.041}, {0.4, 1.7, 0.3}, Hex(0x3A3C74),
+        Hex(0x5B4670));
   Castle(cr);
-  Ridge(cr, 398, kStripTop, {20, 9, 4}, {0.009, 0.023, 0.057}, {2.1, 0.2, 1.1},
-        Hex(0x1F2448), Hex(0x2A2440));
+  Ridge(cr, 398, kStripTop, {20, 9, 4}, {0.009, 0.023, 0.057}, {2.1, 0.2, 1.1}, Hex(0x1F2448),
+        Hex(0x2A2440));
   // Mist between the ridges.
-  FillVertical(cr, 0, 372, kMainW, 50,
-               {{0, Rgba{1, 0.9, 0.85, 0}}, {0.5, Rgba{1, 0.9, 0.85, 0.10}}, {1, Rgba{1, 1, 1, 0}}});
-  Ridge(cr, 440, kStripTop, {16, 7, 3}, {0.012, 0.031, 0.073}, {0.9, 2.6, 0.5},
-        Hex(0x101430), Hex(0x0B0E20));
+  FillVertical(
+      cr, 0, 372, kMainW, 50,
+      {{0, Rgba{1, 0.9, 0.85, 0}}, {0.5, Rgba{1, 0.9, 0.85, 0.10}}, {1, Rgba{1, 1, 1, 0}}});
+  Ridge(cr, 440, kStripTop, {16, 7, 3}, {0.012, 0.031, 0.073}, {0.9, 2.6, 0.5}, Hex(0x101430),
+        Hex(0x0B0E20));
 }
 
 void Crest(cairo_t* cr) {
@@ -142,8 +142,8 @@ void Crest(cairo_t* cr) {
   cairo_line_to(cr, cx - half * 0.7, 74);
   cairo_line_to(cr, cx - half, 40);
   cairo_close_path(cr);
-  cairo_pattern_t* rim =
-      LinearGradient(0, top, 0, bottom, {{0, Hex(0xFFE9A8)}, {0.5, Hex(0xD4A24C)}, {1, Hex(0x8A5E1C)}});
+  cairo_pattern_t* rim = LinearGradient(
+      0, top, 0, bottom, {{0, Hex(0xFFE9A8)}, {0.5, Hex(0xD4A24C)}, {1, Hex(0x8A5E1C)}});
   cairo_set_source(cr, rim);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(rim);
@@ -189,8 +189,9 @@ void GoldText(cairo_t* cr, const std::string& text, const std::string& font, dou
   cairo_fill(cr);
   cairo_restore(cr);
   TextPath(cr, text, font, x, y);
-  cairo_pattern_t* face = LinearGradient(0, y + height * 0.2, 0, y + height,
-                                         {{0, Hex(0xFFF1C4)}, {0.55, Hex(0xE8BC62)}, {1, Hex(0xA7711F)}});
+  cairo_pattern_t* face =
+      LinearGradient(0, y + height * 0.2, 0, y + height,
+                     {{0, Hex(0xFFF1C4)}, {0.55, Hex(0xE8BC62)}, {1, Hex(0xA7711F)}});
   cairo_set_source(cr, face);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(face);
@@ -228,8 +229,8 @@ void WebFrame(cairo_t* cr) {
   cairo_stroke(cr);
   SetColor(cr, kGold);
   cairo_set_line_width(cr, 2);
-  const double corners[][4] = {{354, 171, 1, 1}, {858, 171, -1, 1}, {354, 463, 1, -1},
-                               {858, 463, -1, -1}};
+  const double corners[][4] = {
+      {354, 171, 1, 1}, {858, 171, -1, 1}, {354, 463, 1, -1}, {858, 463, -1, -1}};
   for (const auto& c : corners) {
     cairo_move_to(cr, c[0], c[1] + 12 * c[3]);
     cairo_line_to(cr, c[0], c[1]);
@@ -246,8 +247,8 @@ void Tagline(cairo_t* cr) {
            Hex(0xE9DCC0, 0.92));
   cairo_move_to(cr, 44, 414.5);
   cairo_line_to(cr, 300, 414.5);
-  cairo_pattern_t* line = LinearGradient(44, 0, 300, 0,
-                                         {{0, Rgba{0.85, 0.68, 0.37, 0.8}}, {1, Rgba{0.85, 0.68, 0.37, 0}}});
+  cairo_pattern_t* line = LinearGradient(
+      44, 0, 300, 0, {{0, Rgba{0.85, 0.68, 0.37, 0.8}}, {1, Rgba{0.85, 0.68, 0.37, 0}}});
   cairo_set_source(cr, line);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -357,8 +358,8 @@ void FootBar(cairo_t* cr, int w, double top, double bottom) {
 
 void SettingsBackground(cairo_t* cr) {
   DialogBody(cr, 592, 402, 39);
-  Panel(cr, 12, 50, 568, 110, true, 62);   // speed section
-  Panel(cr, 12, 166, 568, 168, true, 178); // proxy section
+  Panel(cr, 12, 50, 568, 110, true, 62);    // speed section
+  Panel(cr, 12, 166, 568, 168, true, 178);  // proxy section
   FootBar(cr, 592, 342, 402);
 }
 
@@ -381,8 +382,8 @@ void ProgressTrack(cairo_t* cr) {
 
 void ProgressFill(cairo_t* cr) {
   RoundedRect(cr, 2, 2, 420, 22, 3);
-  cairo_pattern_t* fill = LinearGradient(0, 0, 424, 0,
-                                         {{0, Hex(0x1A5FA8)}, {0.6, Hex(0x2AAEE0)}, {1, Hex(0x58E6F6)}});
+  cairo_pattern_t* fill =
+      LinearGradient(0, 0, 424, 0, {{0, Hex(0x1A5FA8)}, {0.6, Hex(0x2AAEE0)}, {1, Hex(0x58E6F6)}});
   cairo_set_source(cr, fill);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(fill);

@@ -14,10 +14,14 @@ constexpr State kStates[] = {State::kNormal, State::kHover, State::kPush, State:
 
 const char* Suffix(State state) {
   switch (state) {
-    case State::kNormal: return "_Normal.png";
-    case State::kHover: return "_Hover.png";
-    case State::kPush: return "_Push.png";
-    case State::kDisable: return "_Disable.png";
+    case State::kNormal:
+      return "_Normal.png";
+    case State::kHover:
+      return "_Hover.png";
+    case State::kPush:
+      return "_Push.png";
+    case State::kDisable:
+      return "_Disable.png";
   }
   return "";
 }
@@ -30,7 +34,8 @@ struct Palette {
 // darker with the gradient turned over, disabled flat grey.
 Palette ForState(const Palette& base, State state) {
   switch (state) {
-    case State::kNormal: return base;
+    case State::kNormal:
+      return base;
     case State::kHover:
       return {Lighten(base.top, 0.14), Lighten(base.bottom, 0.12), Lighten(base.border, 0.5)};
     case State::kPush:
@@ -79,18 +84,21 @@ void Face(cairo_t* cr, double w, double h, double radius, const Palette& p, Stat
 void AddSet(std::vector<SkinImage>& out, const std::string& stem, int w, int h, double radius,
             const Palette& base) {
   for (State state : kStates) {
-    out.push_back({stem + Suffix(state), w, h, [=](cairo_t* cr) {
-                     Face(cr, w, h, radius, ForState(base, state), state);
-                   }});
+    out.push_back({stem + Suffix(state), w, h,
+                   [=](cairo_t* cr) { Face(cr, w, h, radius, ForState(base, state), state); }});
   }
 }
 
 Rgba GlyphColor(State state, const Rgba& hot) {
   switch (state) {
-    case State::kNormal: return Hex(0xB8C4CF);
-    case State::kHover: return hot;
-    case State::kPush: return Darken(hot, 0.25);
-    case State::kDisable: return Hex(0x4E555D);
+    case State::kNormal:
+      return Hex(0xB8C4CF);
+    case State::kHover:
+      return hot;
+    case State::kPush:
+      return Darken(hot, 0.25);
+    case State::kDisable:
+      return Hex(0x4E555D);
   }
   return Hex(0xB8C4CF);
 }

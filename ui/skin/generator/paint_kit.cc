@@ -16,15 +16,21 @@ Rgba Mix(const Rgba& x, const Rgba& y, double t) {
           x.a + (y.a - x.a) * t};
 }
 
-Rgba Lighten(const Rgba& c, double amount) { return Mix(c, Rgba{1, 1, 1, c.a}, amount); }
-Rgba Darken(const Rgba& c, double amount) { return Mix(c, Rgba{0, 0, 0, c.a}, amount); }
+Rgba Lighten(const Rgba& c, double amount) {
+  return Mix(c, Rgba{1, 1, 1, c.a}, amount);
+}
+Rgba Darken(const Rgba& c, double amount) {
+  return Mix(c, Rgba{0, 0, 0, c.a}, amount);
+}
 
 Rgba Grey(const Rgba& c) {
   double l = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
   return {l, l, l, c.a};
 }
 
-void SetColor(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColor(cairo_t* cr, const Rgba& c) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
   radius = std::min({radius, w / 2, h / 2});

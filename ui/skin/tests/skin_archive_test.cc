@@ -43,10 +43,11 @@ TEST(SkinArchiveTest, EveryImageHasItsNameAndSize) {
   auto archive = PackageArchive::OpenFile(BRAMBLE_SKIN_ARCHIVE_PATH);
   ASSERT_TRUE(archive);
   std::map<std::string, PngSize> expected = {
-      {"main_bg.png", {875, 565}}, {"settings_bg.png", {592, 402}}, {"exit_bg.png", {592, 231}},
-      {"pgs_bg.png", {424, 26}},   {"pgs_fg.png", {424, 26}},       {"check_Normal.png", {12, 12}},
-      {"uncheck_Normal.png", {12, 12}}, {"box.png", {390, 28}},     {"input.png", {106, 26}},
-      {"frame_bg.png", {532, 92}},
+      {"main_bg.png", {875, 565}},      {"settings_bg.png", {592, 402}},
+      {"exit_bg.png", {592, 231}},      {"pgs_bg.png", {424, 26}},
+      {"pgs_fg.png", {424, 26}},        {"check_Normal.png", {12, 12}},
+      {"uncheck_Normal.png", {12, 12}}, {"box.png", {390, 28}},
+      {"input.png", {106, 26}},         {"frame_bg.png", {532, 92}},
   };
   struct Set {
     const char* stem;

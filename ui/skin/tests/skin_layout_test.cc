@@ -17,10 +17,12 @@ struct Row {
   const char* path;  // control name, or "#n" for the n-th control of the layout in document order
   Rect rect;         // left, top, right, bottom in window coordinates
   const char* text = nullptr;
-  int font = -2;     // -2: not checked
+  int font = -2;  // -2: not checked
 };
 
-Rect R(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+Rect R(int x, int y, int w, int h) {
+  return {x, y, x + w, y + h};
+}
 
 // The n-th control in depth-first document order (root is #0).
 Control* Nth(Control* root, int& n) {
@@ -164,13 +166,26 @@ TEST_F(SkinLayoutTest, WindowSettingsAndFontsFollowTheTables) {
     Rect caption;
     std::vector<FontSpec> fonts;
   } expects[] = {
-      {"downloader.xml", {875, 565}, {0, 0, 0, 188},
-       {{"微软雅黑", 14}, {"微软雅黑", 15, true}, {"微软雅黑", 16, true}, {"微软雅黑", 12},
-        {"微软雅黑", 14, true}, {"微软雅黑", 20}}},
-      {"settings.xml", {592, 402}, {0, 0, 0, 100},
-       {{"微软雅黑", 16, true}, {"微软雅黑", 16}, {"微软雅黑", 13}, {"微软雅黑", 14},
+      {"downloader.xml",
+       {875, 565},
+       {0, 0, 0, 188},
+       {{"微软雅黑", 14},
+        {"微软雅黑", 15, true},
+        {"微软雅黑", 16, true},
+        {"微软雅黑", 12},
+        {"微软雅黑", 14, true},
+        {"微软雅黑", 20}}},
+      {"settings.xml",
+       {592, 402},
+       {0, 0, 0, 100},
+       {{"微软雅黑", 16, true},
+        {"微软雅黑", 16},
+        {"微软雅黑", 13},
+        {"微软雅黑", 14},
         {"微软雅黑 Light", 13, false, true}}},
-      {"exit_confirm.xml", {592, 231}, {0, 0, 0, 45},
+      {"exit_confirm.xml",
+       {592, 231},
+       {0, 0, 0, 45},
        {{"微软雅黑", 16, true}, {"微软雅黑", 14}, {"微软雅黑", 15, true}}},
   };
   for (const auto& e : expects) {
@@ -192,8 +207,7 @@ TEST_F(SkinLayoutTest, MainWindowLookAndBehaviourAttributes) {
   EXPECT_EQ(doc->Window().roundCorner, (Size{3, 3}));
   EXPECT_EQ(doc->FindControl("_WEB_")->GetCustomAttribute("URL"),
             std::string(build_settings::kPublisherPage));
-  EXPECT_EQ(doc->FindControl("main_bg")->Images().background->file,
-            "skin/downloader/main_bg.png");
+  EXPECT_EQ(doc->FindControl("main_bg")->Images().background->file, "skin/downloader/main_bg.png");
   Control* start = doc->FindControl("btnStart");
   EXPECT_EQ(start->TextColor(), 0x00FFFBF5u);
   EXPECT_EQ(start->DisabledTextColor(), 0xFFA7A6AAu);

@@ -68,9 +68,10 @@ TEST_F(CustomControlGuiTest, NativeChildFollowsItsControlAndTakesItsPresses) {
 
   // (400, 180) lies in the caption strip, but the press belongs to the view.
   toolkit::Rect before = Origin(window);
-  Xdotool("mousemove " + std::to_string(before.left + 400) + " " + std::to_string(before.top + 180) +
-          " mousedown 1 mousemove " + std::to_string(before.left + 450) + " " +
-          std::to_string(before.top + 220) + " mouseup 1");
+  Xdotool("mousemove " + std::to_string(before.left + 400) + " " +
+          std::to_string(before.top + 180) + " mousedown 1 mousemove " +
+          std::to_string(before.left + 450) + " " + std::to_string(before.top + 220) +
+          " mouseup 1");
   EXPECT_TRUE(PumpUntil([&] { return control->presses == 1; }, 5s));
   PumpFor(200ms);
   EXPECT_EQ(Origin(window), before);

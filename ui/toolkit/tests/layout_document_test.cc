@@ -47,17 +47,15 @@ TEST(LayoutDocumentTest, PlacesStackedFloatingAndFillingChildren) {
     const char* name;
     Rect rect;
   } rows[] = {
-      {"root", {0, 0, 300, 200}},       // root ignores its width, height and padding
-      {"top", {0, 0, 300, 40}},
-      {"left", {0, 0, 100, 40}},
-      {"auto1", {100, 0, 180, 40}},     // (300 - 100 - 40) / 2
-      {"fixedH", {185, 0, 215, 40}},    // padding 5 each side
-      {"auto2", {220, 0, 300, 40}},
-      {"gap", {4, 50, 294, 70}},        // top padding 10, sides 4 and 6
-      {"rest", {0, 70, 300, 200}},      // hidden row takes no room
-      {"inner", {0, 70, 300, 200}},     // a container's child gets all of it
-      {"floater", {10, 75, 30, 83}},    // pos relative to the parent
-      {"bypos", {1, 72, 11, 77}},       // size from pos when width/height are absent
+      {"root", {0, 0, 300, 200}},  // root ignores its width, height and padding
+      {"top", {0, 0, 300, 40}},      {"left", {0, 0, 100, 40}},
+      {"auto1", {100, 0, 180, 40}},                              // (300 - 100 - 40) / 2
+      {"fixedH", {185, 0, 215, 40}},                             // padding 5 each side
+      {"auto2", {220, 0, 300, 40}},  {"gap", {4, 50, 294, 70}},  // top padding 10, sides 4 and 6
+      {"rest", {0, 70, 300, 200}},                               // hidden row takes no room
+      {"inner", {0, 70, 300, 200}},   // a container's child gets all of it
+      {"floater", {10, 75, 30, 83}},  // pos relative to the parent
+      {"bypos", {1, 72, 11, 77}},     // size from pos when width/height are absent
   };
   for (const auto& row : rows) {
     Control* c = doc->FindControl(row.name);
@@ -78,9 +76,9 @@ TEST(LayoutDocumentTest, CaptionDragOnlyOverStaticControls) {
   auto doc = MustParse(kStacking);
   doc->Place(doc->Window().size);
   EXPECT_EQ(doc->CaptionRect(), (Rect{0, 0, 290, 50}));
-  EXPECT_TRUE(doc->IsDragPoint(50, 20));     // plain container
-  EXPECT_FALSE(doc->IsDragPoint(295, 20));   // right of the caption area
-  EXPECT_FALSE(doc->IsDragPoint(50, 60));    // below it
+  EXPECT_TRUE(doc->IsDragPoint(50, 20));    // plain container
+  EXPECT_FALSE(doc->IsDragPoint(295, 20));  // right of the caption area
+  EXPECT_FALSE(doc->IsDragPoint(50, 60));   // below it
   EXPECT_EQ(doc->ControlAt(15, 78), doc->FindControl("floater"));
   EXPECT_EQ(doc->ControlAt(150, 150), doc->FindControl("inner"));
 }
@@ -126,7 +124,9 @@ TEST(LayoutDocumentTest, OptionGroupKeepsExactlyOneSelected) {
   Control* a = doc->FindControl("a");
   Control* b = doc->FindControl("b");
   Control* c = doc->FindControl("c");
-  auto selected = [&] { return std::vector<bool>{a->IsSelected(), b->IsSelected(), c->IsSelected()}; };
+  auto selected = [&] {
+    return std::vector<bool>{a->IsSelected(), b->IsSelected(), c->IsSelected()};
+  };
   EXPECT_EQ(selected(), (std::vector<bool>{true, false, true}));
   b->Selected(true);
   EXPECT_EQ(selected(), (std::vector<bool>{false, true, true}));  // other group untouched
@@ -137,7 +137,8 @@ TEST(LayoutDocumentTest, OptionGroupKeepsExactlyOneSelected) {
 }
 
 TEST(LayoutDocumentTest, KeepsUnknownAttributesAndStateImages) {
-  auto doc = MustParse(R"(<Window size="10,10"><Container name="_WEB_" URL="http://x/link/1" relativepos="0,0,0,0">
+  auto doc = MustParse(
+      R"(<Window size="10,10"><Container name="_WEB_" URL="http://x/link/1" relativepos="0,0,0,0">
     <Button name="btn" normalimage="skin\d\b_Normal.png" hotimage="skin\d\b_Hover.png" pushedimage="skin\d\b_Push.png"
             disabledimage="skin\d\b_Disable.png" text="开始" textcolor="#00FFFBF5" font="2" />
     <Progress name="p" min="0" max="100" value="50" isstretchfore="false" />
@@ -186,7 +187,8 @@ class Marker : public Control {
 
 TEST(LayoutDocumentTest, CustomTypesComeFromTheRegistry) {
   RegisterControlType("MarkerUI", [] { return std::make_unique<Marker>(); });
-  auto doc = MustParse(R"(<Window size="10,10"><Container><MarkerUI name="m" extra="1" /><Unknown name="u" /></Container></Window>)");
+  auto doc = MustParse(
+      R"(<Window size="10,10"><Container><MarkerUI name="m" extra="1" /><Unknown name="u" /></Container></Window>)");
   Control* m = doc->FindControl("m");
   ASSERT_TRUE(m);
   EXPECT_TRUE(m->GetInterface("Marker"));

@@ -1,7 +1,7 @@
 // A layout that cannot be loaded ends the program with the error box
 // "加载资源文件失败：<file>" (caption "Duilib") and exit code 1.
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +31,9 @@ int RunProbe(const std::string& folder, const std::string& archive, const std::s
           layout.c_str(), nullptr);
     _exit(127);
   }
-  *boxSeen = Xdotool("search --sync --limit 1 --name '^Duilib$' mousemove --window %1 30 30 sleep 0.2 key Return") == 0;
+  *boxSeen = Xdotool(
+                 "search --sync --limit 1 --name '^Duilib$' mousemove --window %1 30 30 sleep 0.2 "
+                 "key Return") == 0;
   int status = 0;
   auto end = std::chrono::steady_clock::now() + 10s;
   while (waitpid(child, &status, WNOHANG) == 0) {

@@ -40,21 +40,26 @@ TEST_F(ModalGuiTest, ModalDialogDisablesItsOwnerAndReturnsTheCloseResult) {
   bool ownerDisabled = false;
   bool ownerClickIgnored = false;
   toolkit::Rect dialogAt;
-  Later([&] {
-    ownerDisabled = !main.IsWindowEnabled();
-    dialogAt = Origin(dialog);
-    // A click on the owner's button while the dialog runs reaches nothing.
-    toolkit::Rect owner = Origin(main);
-    toolkit::Rect browse = main.FindControl("btnBrowse")->Pos().Offset(owner.left, owner.top);
-    Xdotool("mousemove " + std::to_string(browse.left + 10) + " " +
-            std::to_string(browse.top + 10) + " click 1");
-    Later([&] {
-      ownerClickIgnored = browsed == 0;
-      toolkit::Rect ok = dialog.FindControl("btnOK")->Pos().Offset(dialogAt.left, dialogAt.top);
-      XdotoolAsync("mousemove " + std::to_string(ok.left + 50) + " " + std::to_string(ok.top + 14) +
-                   " click 1");
-    }, 300);
-  }, 300);
+  Later(
+      [&] {
+        ownerDisabled = !main.IsWindowEnabled();
+        dialogAt = Origin(dialog);
+        // A click on the owner's button while the dialog runs reaches nothing.
+        toolkit::Rect owner = Origin(main);
+        toolkit::Rect browse = main.FindControl("btnBrowse")->Pos().Offset(owner.left, owner.top);
+        Xdotool("mousemove " + std::to_string(browse.left + 10) + " " +
+                std::to_string(browse.top + 10) + " click 1");
+        Later(
+            [&] {
+              ownerClickIgnored = browsed == 0;
+              toolkit::Rect ok =
+                  dialog.FindControl("btnOK")->Pos().Offset(dialogAt.left, dialogAt.top);
+              XdotoolAsync("mousemove " + std::to_string(ok.left + 50) + " " +
+                           std::to_string(ok.top + 14) + " click 1");
+            },
+            300);
+      },
+      300);
   int result = dialog.ShowModal();
 
   EXPECT_EQ(result, 1);
@@ -97,7 +102,8 @@ TEST_F(ModalGuiTest, SendFromAnotherThreadRunsDuringAModalLoop) {
   std::thread worker([&] {
     // Wait until the dialog is up, then talk to the main window like the
     // torrent thread does, then close the dialog with a posted request.
-    while (!gtk_widget_get_visible(GTK_WIDGET(dialog.GtkHandle()))) std::this_thread::sleep_for(10ms);
+    while (!gtk_widget_get_visible(GTK_WIDGET(dialog.GtkHandle())))
+      std::this_thread::sleep_for(10ms);
     wchar_t text[] = L"正在下载";  // lives on this thread's stack: valid because sent
     sent = main.Handle().Send([&] {
       main.FindControl("_label")->SetText(text);
@@ -187,7 +193,8 @@ TEST_F(ModalGuiTest, MessageBoxesAnswerWithTheButtonChosen) {
   bool ownerDisabled = false;
   Later([&] {
     ownerDisabled = !main.IsWindowEnabled();
-    XdotoolAsync("search --sync --name '^BoxCaption$' mousemove --window %1 30 30 sleep 0.2 key Return");
+    XdotoolAsync(
+        "search --sync --name '^BoxCaption$' mousemove --window %1 30 30 sleep 0.2 key Return");
   });
   EXPECT_EQ(toolkit::MessageBox(&main, "问题", "BoxCaption", toolkit::MessageIcon::kQuestion,
                                 toolkit::MessageButtons::kOkCancel),
@@ -196,7 +203,10 @@ TEST_F(ModalGuiTest, MessageBoxesAnswerWithTheButtonChosen) {
   EXPECT_TRUE(main.IsWindowEnabled());
 
   // Escape dismisses: Cancel.
-  Later([] { XdotoolAsync("search --sync --name '^BoxCaption$' mousemove --window %1 30 30 sleep 0.2 key Escape"); });
+  Later([] {
+    XdotoolAsync(
+        "search --sync --name '^BoxCaption$' mousemove --window %1 30 30 sleep 0.2 key Escape");
+  });
   EXPECT_EQ(toolkit::MessageBox(&main, "问题", "BoxCaption", toolkit::MessageIcon::kWarning,
                                 toolkit::MessageButtons::kOkCancel),
             toolkit::kAnswerCancel);

@@ -30,20 +30,28 @@ TEST_F(WindowGuiTest, ScreenshotsShowBackgroundsAndTextsInPlace) {
     toolkit::Rect panel;  // an area of plain background art
     Rgb panelColor;
   } cases[] = {
-      {"downloader.xml", 0,
+      {"downloader.xml",
+       0,
        {{"btnStart", {0xFF, 0xFB, 0xF5}, 40},
         {"btnBrowse", {0x19, 0x19, 0x19}, 20},
         {"txtPath", {0xDA, 0xDD, 0xDD}, 20}},
-       {360, 200, 840, 440}, {0x0E, 0x14, 0x1A}},  // the web area's empty frame
-      {"downloader.xml", 1,
+       {360, 200, 840, 440},
+       {0x0E, 0x14, 0x1A}},  // the web area's empty frame
+      {"downloader.xml",
+       1,
        {{"_label", {0x78, 0x9D, 0xB3}, 20}},
-       {360, 200, 840, 440}, {0x0E, 0x14, 0x1A}},
-      {"settings.xml", 0,
+       {360, 200, 840, 440},
+       {0x0E, 0x14, 0x1A}},
+      {"settings.xml",
+       0,
        {{"btnOK", {0x19, 0x19, 0x19}, 20}, {"txtSpeed", {0xCA, 0xD2, 0xD7}, 5}},
-       {300, 100, 360, 110}, {0x1A, 0x23, 0x2E}},
-      {"exit_confirm.xml", 0,
+       {300, 100, 360, 110},
+       {0x1A, 0x23, 0x2E}},
+      {"exit_confirm.xml",
+       0,
        {{"btnCancel", {0x19, 0x19, 0x19}, 20}, {"cbLimit", {0xDA, 0xD2, 0xD7}, 40}},
-       {300, 150, 560, 165}, {0x18, 0x21, 0x2B}},
+       {300, 150, 560, 165},
+       {0x18, 0x21, 0x2B}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.layout) + " page " + std::to_string(c.page));
@@ -121,8 +129,7 @@ TEST_F(WindowGuiTest, ClickReachesTheNamedHandlerOnlyForPressAndReleaseOnIt) {
   EXPECT_TRUE(PumpUntil([&] { return browsed == 1; }, 5s));
 
   // Pressed on one control, released on another: no click anywhere.
-  Xdotool("mousemove " + center(start) + " mousedown 1 mousemove " + center(browse) +
-          " mouseup 1");
+  Xdotool("mousemove " + center(start) + " mousedown 1 mousemove " + center(browse) + " mouseup 1");
   PumpFor(300ms);
   EXPECT_EQ(browsed, 1);
   EXPECT_EQ(CountClicks(window, "btnStart"), 0);
@@ -235,6 +242,47 @@ TEST_F(WindowGuiTest, CloseRequestsGoToTheWindowAndEscapeIsSwallowedInDialogs) {
   gdk_event_free(close);
   EXPECT_TRUE(PumpUntil([&] { return !dialog.IsWindow(); }, 2s));
   EXPECT_EQ(dialog.finalMessages, 1);
+}
+
+}  // namespace
+}  // namespace guitest
+
+namespace guitest {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(WindowGuiTest, TypingIntoEditsReachesTheControlsUnlessReadOnly) {
+  LayoutWindow dialog("settings.xml");
+  ASSERT_TRUE(dialog.Create(nullptr, "typing"));
+  ShowAt(dialog, 40, 30);
+  toolkit::Rect at = Origin(dialog);
+  auto typeInto = [&](toolkit::Control* edit, const std::string& text) {
+    toolkit::Rect r = edit->Pos().Offset(at.left, at.top);
+    Xdotool("mousemove " + std::to_string(r.left + r.Width() / 2) + " " +
+            std::to_string(r.top + r.Height() / 2) + " click 1 sleep 0.1 key ctrl+a type " + text);
+  };
+  toolkit::Control* speed = dialog.FindControl("txtSpeed");
+  typeInto(speed, "200");
+  EXPECT_TRUE(PumpUntil([&] { return speed->Text() == "200"; }, 5s)) << speed->Text();
+
+  toolkit::Control* upload = dialog.FindControl("txtSpeed2");
+  upload->SetReadOnly(true);
+  typeInto(upload, "77");
+  PumpFor(300ms);
+  EXPECT_EQ(upload->Text(), "0");
+
+  // Text set by the window's logic shows in the native field.
+  upload->SetText(L"1500");
+  PumpFor(100ms);
+  Screen screen(at.left, at.top, at.Width(), at.Height());
+  toolkit::Rect r = upload->Pos().Offset(at.left, at.top);
+  EXPECT_GT(screen.Count(r.left, r.top, r.right, r.bottom, {0xCA, 0xD2, 0xD7}, 40), 20);
+
+  toolkit::Control* combo = dialog.FindControl("cbProxy");
+  combo->AddItem(L"不使用代理服务器");
+  EXPECT_TRUE(combo->SelectItem(0));
+  EXPECT_EQ(combo->Text(), "不使用代理服务器");
 }
 
 }  // namespace
