@@ -36,13 +36,18 @@ bool IsHttpAddress(const std::string& url) {
 
 // Arguments that both the crash run and the offer run of the sender take.
 std::vector<std::string> SharedArguments(const CrashGuardConfig& config) {
-  return {"--reports",     config.report_folder.string(), "--logs", config.log_folder.string(),
-          "--app-name",    config.app_name,               "--app-version", config.app_version,
-          "--url",         config.upload_url,             "--privacy", config.privacy_url,
+  return {"--reports",     config.report_folder.string(),
+          "--logs",        config.log_folder.string(),
+          "--app-name",    config.app_name,
+          "--app-version", config.app_version,
+          "--url",         config.upload_url,
+          "--privacy",     config.privacy_url,
           "--language",    config.language_file.string()};
 }
 
-CrashGuardInstallResult Failure(std::string reason) { return {false, std::move(reason)}; }
+CrashGuardInstallResult Failure(std::string reason) {
+  return {false, std::move(reason)};
+}
 
 }  // namespace
 
@@ -102,7 +107,9 @@ void AddCrashGuardScreenshot(int jpeg_quality) {
   g_command->SetScreenshotQuality(jpeg_quality);
 }
 
-void SetCrashGuardWindow(unsigned long x_window_id) { SetCrashHandlersWindow(x_window_id); }
+void SetCrashGuardWindow(unsigned long x_window_id) {
+  SetCrashHandlersWindow(x_window_id);
+}
 
 void UninstallCrashGuard() {
   std::lock_guard lock(g_lock);

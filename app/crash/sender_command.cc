@@ -54,8 +54,9 @@ SenderCommand::SenderCommand(std::string program, std::vector<std::string> fixed
   // The flag names live in fixed_ too, so every argv entry points into storage
   // that never moves after this constructor.
   fixed_.insert(fixed_.begin(), {program_, "crash"});
-  const char* flags[] = {"--pid",    "--tid",    "--signal",             "--code",
-                         "--address", "--window", "--screenshot-quality", "--reason"};
+  const char* flags[] = {
+      "--pid",   "--tid", "--signal", "--code", "--address", "--window", "--screenshot-quality",
+      "--reason"};
   char* values[] = {pid_, tid_, signal_, code_, address_, window_, quality_, reason_};
   constexpr std::size_t kSlots = std::size(flags);
   for (const char* flag : flags) fixed_.emplace_back(flag);
@@ -68,8 +69,7 @@ SenderCommand::SenderCommand(std::string program, std::vector<std::string> fixed
   argv_.push_back(nullptr);
 }
 
-void SenderCommand::SetCrash(long pid, long tid, int signal, int code,
-                             unsigned long long address) {
+void SenderCommand::SetCrash(long pid, long tid, int signal, int code, unsigned long long address) {
   FormatDecimalSafe(static_cast<unsigned long long>(pid), pid_, kNumberSize);
   FormatDecimalSafe(static_cast<unsigned long long>(tid), tid_, kNumberSize);
   FormatDecimalSafe(static_cast<unsigned long long>(signal), signal_, kNumberSize);
@@ -93,4 +93,6 @@ void SenderCommand::SetScreenshotQuality(int quality) {
                     kNumberSize);
 }
 
-void SenderCommand::SetReason(const char* reason) { CopyTextSafe(reason, reason_, kReasonSize); }
+void SenderCommand::SetReason(const char* reason) {
+  CopyTextSafe(reason, reason_, kReasonSize);
+}

@@ -58,8 +58,7 @@ std::optional<std::filesystem::path> CollectReport(const SenderOptions& options,
       std::filesystem::read_symlink("/proc/" + std::to_string(crash.pid) + "/exe", ec).string();
   header.crash = crash;
 
-  const std::filesystem::path partial =
-      options.reports / (header.report_id + kPartialSuffix);
+  const std::filesystem::path partial = options.reports / (header.report_id + kPartialSuffix);
   const std::filesystem::path finished = options.reports / header.report_id;
   std::filesystem::create_directories(partial, ec);
   if (ec) {
@@ -85,7 +84,8 @@ std::optional<std::filesystem::path> CollectReport(const SenderOptions& options,
   if (!notes.empty()) text += "\nNotes:\n" + notes;
 
   const std::filesystem::path log = FindCurrentLog(options.logs);
-  const std::string log_tail = log.empty() ? std::string() : ReadLastLines(log, kLogLines, kLogBytes);
+  const std::string log_tail =
+      log.empty() ? std::string() : ReadLastLines(log, kLogLines, kLogBytes);
   if (!WriteText(partial / kReportLogName, log_tail) ||
       !WriteText(partial / kReportTextName, text)) {
     if (error) *error = "cannot write the report into " + partial.string();

@@ -15,7 +15,8 @@ std::filesystem::path FindCurrentLog(const std::filesystem::path& folder) {
 
   std::filesystem::path newest;
   std::filesystem::file_time_type newest_time;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
     if (it->path().extension() != ".log" || !it->is_regular_file(ec)) continue;
     auto written = it->last_write_time(ec);
     if (ec) continue;

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "crash-sender: %s\n", error.c_str());
     return 64;
   }
-  if (options->mode == SenderMode::kCrash) return RunCrash(*options, ModuleFolder() / "crash-sender");
+  if (options->mode == SenderMode::kCrash)
+    return RunCrash(*options, ModuleFolder() / "crash-sender");
 
   curl_global_init(CURL_GLOBAL_ALL);
   const int code = RunOffer(*options);

@@ -12,12 +12,12 @@ bool PresetAnswer(OfferAnswer* answer) {
   return true;
 }
 
-OfferAnswer AskToSend(const SenderTexts& texts, const std::string& body,
-                      const std::string& privacy_url) {
+OfferAnswer AskToSend(const SenderTexts& texts, const std::string& heading_text,
+                      const std::string& body, const std::string& privacy_url) {
   if (!gtk_init_check(nullptr, nullptr)) return OfferAnswer::kKeep;
-  GtkWidget* dialog = gtk_dialog_new_with_buttons(
-      texts.title.c_str(), nullptr, GTK_DIALOG_MODAL, texts.dont_send.c_str(), GTK_RESPONSE_REJECT,
-      texts.send.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+  GtkWidget* dialog = gtk_dialog_new_with_buttons(texts.title.c_str(), nullptr, GTK_DIALOG_MODAL,
+                                                  texts.dont_send.c_str(), GTK_RESPONSE_REJECT,
+                                                  texts.send.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
@@ -28,7 +28,7 @@ OfferAnswer AskToSend(const SenderTexts& texts, const std::string& body,
   gtk_box_set_spacing(GTK_BOX(area), 10);
 
   GtkWidget* heading = gtk_label_new(nullptr);
-  gchar* markup = g_markup_printf_escaped("<b>%s</b>", texts.heading.c_str());
+  gchar* markup = g_markup_printf_escaped("<b>%s</b>", heading_text.c_str());
   gtk_label_set_markup(GTK_LABEL(heading), markup);
   g_free(markup);
   gtk_label_set_xalign(GTK_LABEL(heading), 0);
@@ -46,7 +46,8 @@ OfferAnswer AskToSend(const SenderTexts& texts, const std::string& body,
     gtk_box_pack_start(GTK_BOX(area), link, FALSE, FALSE, 0);
   }
   gtk_widget_show_all(dialog);
-  gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT));
+  gtk_widget_grab_focus(
+      gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT));
 
   const int response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
@@ -57,10 +58,9 @@ OfferAnswer AskToSend(const SenderTexts& texts, const std::string& body,
 void ShowSendResult(const SenderTexts& texts, bool delivered) {
   OfferAnswer preset;
   if (PresetAnswer(&preset) || !gtk_init_check(nullptr, nullptr)) return;
-  GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL,
-                                          delivered ? GTK_MESSAGE_INFO : GTK_MESSAGE_WARNING,
-                                          GTK_BUTTONS_OK, "%s",
-                                          (delivered ? texts.sent : texts.failed).c_str());
+  GtkWidget* box = gtk_message_dialog_new(
+      nullptr, GTK_DIALOG_MODAL, delivered ? GTK_MESSAGE_INFO : GTK_MESSAGE_WARNING, GTK_BUTTONS_OK,
+      "%s", (delivered ? texts.sent : texts.failed).c_str());
   gtk_window_set_title(GTK_WINDOW(box), texts.result_title.c_str());
   gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
   gtk_dialog_run(GTK_DIALOG(box));

@@ -13,7 +13,7 @@ enum class OfferAnswer { kSend, kKeep };
 bool PresetAnswer(OfferAnswer* answer);
 
 // Shows the dialog and waits for the answer. Without a display the report is kept.
-OfferAnswer AskToSend(const SenderTexts& texts, const std::string& body,
+OfferAnswer AskToSend(const SenderTexts& texts, const std::string& heading, const std::string& body,
                       const std::string& privacy_url);
 
 // Tells the user how sending went (nothing when the answer was preset).

@@ -64,10 +64,12 @@ int RunOffer(const SenderOptions& options) {
   const SenderTexts texts = LoadSenderTexts(options.language_file);
   OfferAnswer answer;
   if (!PresetAnswer(&answer)) {
-    const std::string body = options.after_crash && pending.size() == 1
-                                 ? texts.body
-                                 : PendingBody(texts, pending.size());
-    answer = AskToSend(texts, body, options.privacy_url);
+    // Right after a crash the user has just seen it happen; at a later start the
+    // question has to say which run it is about.
+    const bool fresh = options.after_crash && pending.size() == 1;
+    answer =
+        AskToSend(texts, fresh ? texts.heading : texts.pending_heading,
+                  fresh ? texts.body : PendingBody(texts, pending.size()), options.privacy_url);
   }
   if (answer == OfferAnswer::kKeep) return 2;
 

@@ -30,7 +30,8 @@ std::optional<std::string> PackReport(const std::filesystem::path& folder, std::
   std::sort(files.begin(), files.end());
 
   // minizip writes to a file; the archive lives beside the report only briefly.
-  std::string archive_path = (std::filesystem::temp_directory_path() / "crash-report-XXXXXX").string();
+  std::string archive_path =
+      (std::filesystem::temp_directory_path() / "crash-report-XXXXXX").string();
   int fd = mkstemp(archive_path.data());
   if (fd < 0) return fail("cannot create a temporary file");
   close(fd);
@@ -52,10 +53,12 @@ std::optional<std::string> PackReport(const std::filesystem::path& folder, std::
     const int method = file.extension() == ".jpg" ? 0 : Z_DEFLATED;
     zip_fileinfo info = {};
     std::string name = file.filename().string();
-    ok = zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                               method, Z_DEFAULT_COMPRESSION, bytes->size() >= 0xffffffffu) == ZIP_OK &&
-         zipWriteInFileInZip(archive, bytes->data(), static_cast<unsigned>(bytes->size())) == ZIP_OK &&
-         zipCloseFileInZip(archive) == ZIP_OK;
+    ok =
+        zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
+                              Z_DEFAULT_COMPRESSION, bytes->size() >= 0xffffffffu) == ZIP_OK &&
+        zipWriteInFileInZip(archive, bytes->data(), static_cast<unsigned>(bytes->size())) ==
+            ZIP_OK &&
+        zipCloseFileInZip(archive) == ZIP_OK;
     if (!ok) break;
   }
   if (zipClose(archive, nullptr) != ZIP_OK) ok = false;

@@ -59,8 +59,8 @@ std::string ComposeReportText(const ReportHeader& header, const std::vector<Thre
   out += "System: " + header.system + "\n";
   out += "Executable: " + header.executable + "\n";
   out += "Process: " + std::to_string(crash.pid) + "\n";
-  out += "Signal: " + SignalName(crash.signal) + " (" + std::to_string(crash.signal) +
-         "), code " + std::to_string(crash.code) + "\n";
+  out += "Signal: " + SignalName(crash.signal) + " (" + std::to_string(crash.signal) + "), code " +
+         std::to_string(crash.code) + "\n";
   out += "Address: " + Hex(crash.address) + "\n";
   if (!crash.reason.empty()) out += "Reason: " + crash.reason + "\n";
   out += "Crashed thread: " + std::to_string(crash.tid) + "\n\n";

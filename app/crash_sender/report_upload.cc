@@ -8,7 +8,9 @@ namespace {
 constexpr long kConnectTimeoutSeconds = 15;
 constexpr long kTransferTimeoutSeconds = 300;
 
-size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+size_t DiscardBody(char*, size_t size, size_t count, void*) {
+  return size * count;
+}
 
 void AddField(curl_mime* form, const char* name, const std::string& value) {
   curl_mimepart* part = curl_mime_addpart(form);
@@ -25,8 +27,9 @@ UploadResult UploadReport(const ReportUpload& upload) {
     result.error = "cannot start libcurl";
     return result;
   }
-  gchar* md5 = g_compute_checksum_for_data(
-      G_CHECKSUM_MD5, reinterpret_cast<const guchar*>(upload.archive.data()), upload.archive.size());
+  gchar* md5 = g_compute_checksum_for_data(G_CHECKSUM_MD5,
+                                           reinterpret_cast<const guchar*>(upload.archive.data()),
+                                           upload.archive.size());
   curl_mime* form = curl_mime_init(curl);
   AddField(form, "appname", upload.app_name);
   AddField(form, "appversion", upload.app_version);

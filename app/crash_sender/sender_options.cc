@@ -34,7 +34,12 @@ std::optional<SenderOptions> ParseSenderOptions(const std::vector<std::string>& 
 
   CrashFacts& crash = options.crash;
   using Setter = std::function<bool(const std::string&)>;
-  auto text = [](auto* field) { return Setter([field](const std::string& v) { *field = v; return true; }); };
+  auto text = [](auto* field) {
+    return Setter([field](const std::string& v) {
+      *field = v;
+      return true;
+    });
+  };
   auto number = [](auto* field) {
     return Setter([field](const std::string& v) { return ParseNumber(v, field); });
   };
@@ -43,7 +48,8 @@ std::optional<SenderOptions> ParseSenderOptions(const std::vector<std::string>& 
       {"--tid", number(&crash.tid)},
       {"--signal", number(&crash.signal)},
       {"--code", number(&crash.code)},
-      {"--address", Setter([&](const std::string& v) { return ParseNumber(v, &crash.address, 16); })},
+      {"--address",
+       Setter([&](const std::string& v) { return ParseNumber(v, &crash.address, 16); })},
       {"--window", number(&crash.window)},
       {"--screenshot-quality", number(&crash.screenshot_quality)},
       {"--reason", text(&crash.reason)},
@@ -54,7 +60,10 @@ std::optional<SenderOptions> ParseSenderOptions(const std::vector<std::string>& 
       {"--url", text(&options.upload_url)},
       {"--privacy", text(&options.privacy_url)},
       {"--language", text(&options.language_file)},
-      {"--after-crash", Setter([&](const std::string& v) { options.after_crash = v == "1"; return true; })},
+      {"--after-crash", Setter([&](const std::string& v) {
+         options.after_crash = v == "1";
+         return true;
+       })},
   };
   for (std::size_t i = 1; i < arguments.size(); i += 2) {
     auto flag = flags.find(arguments[i]);
@@ -71,10 +80,21 @@ std::optional<SenderOptions> ParseSenderOptions(const std::vector<std::string>& 
 }
 
 std::vector<std::string> OfferArguments(const SenderOptions& options) {
-  return {"offer",         "--reports",         options.reports.string(),
-          "--logs",        options.logs.string(), "--app-name",
-          options.app_name, "--app-version",     options.app_version,
-          "--url",         options.upload_url,  "--privacy",
-          options.privacy_url, "--language",    options.language_file.string(),
-          "--after-crash", "1"};
+  return {"offer",
+          "--reports",
+          options.reports.string(),
+          "--logs",
+          options.logs.string(),
+          "--app-name",
+          options.app_name,
+          "--app-version",
+          options.app_version,
+          "--url",
+          options.upload_url,
+          "--privacy",
+          options.privacy_url,
+          "--language",
+          options.language_file.string(),
+          "--after-crash",
+          "1"};
 }

@@ -18,6 +18,7 @@ SenderTexts LoadSenderTexts(const std::filesystem::path& file) {
   texts.title = Read(file, L"Dialog", L"Title", "错误报告");
   texts.heading = Read(file, L"Dialog", L"Heading", "很抱歉，程序遇到问题，需要关闭。");
   texts.body = Read(file, L"Dialog", L"Body", "是否发送错误报告？");
+  texts.pending_heading = Read(file, L"Dialog", L"PendingHeading", "程序上次运行时遇到了问题。");
   texts.pending_body = Read(file, L"Dialog", L"PendingBody", "有 {count} 份错误报告尚未发送。");
   texts.send = Read(file, L"Dialog", L"Send", "发送报告");
   texts.dont_send = Read(file, L"Dialog", L"DontSend", "不发送");

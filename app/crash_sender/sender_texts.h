@@ -9,6 +9,7 @@ struct SenderTexts {
   std::string title;
   std::string heading;
   std::string body;
+  std::string pending_heading;
   std::string pending_body;  // "{count}" stands for the number of reports
   std::string send;
   std::string dont_send;

@@ -82,6 +82,10 @@ void Unwind(unw_addr_space_t space, ThreadStack& stack) {
         frame.function_offset = offset;
       }
       stack.frames.push_back(std::move(frame));
+      if (depth + 1 == kMaxFrames) {
+        stack.error = "cut after " + std::to_string(kMaxFrames) + " frames";
+        break;
+      }
       status = unw_step(&cursor);
       if (status <= 0) {
         if (status < 0) stack.error = std::string("unwinding stopped: ") + unw_strerror(status);
@@ -124,7 +128,8 @@ std::vector<ThreadStack> CaptureStacks(pid_t pid, std::string* error) {
       stacks.push_back(std::move(stack));
     }
   }
-  if (attached.empty() && error) *error = "no thread of process " + std::to_string(pid) + " could be attached";
+  if (attached.empty() && error)
+    *error = "no thread of process " + std::to_string(pid) + " could be attached";
 
   unw_addr_space_t space = unw_create_addr_space(&_UPT_accessors, 0);
   for (auto& stack : stacks) {

@@ -44,7 +44,8 @@ std::map<std::string, std::string> UnzipAll(const std::string& archive_bytes,
   testing_support::WriteFileBytes(scratch, archive_bytes);
   unzFile archive = unzOpen64(scratch.c_str());
   if (archive == nullptr) return files;
-  for (int status = unzGoToFirstFile(archive); status == UNZ_OK; status = unzGoToNextFile(archive)) {
+  for (int status = unzGoToFirstFile(archive); status == UNZ_OK;
+       status = unzGoToNextFile(archive)) {
     char name[256];
     unz_file_info64 info;
     unzGetCurrentFileInfo64(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0);
@@ -81,14 +82,17 @@ struct CrashCase {
   int signal;
   const char* function;
   const char* reason;  // in the report's "Reason:" line, or empty
+  const char* thread;  // name of the crashed thread
 };
 
 TEST_F(CrashFlowTest, EachKindOfCrashLeavesASymbolisedReport) {
   const CrashCase cases[] = {
-      {"segv", SIGSEGV, "CrashVictimDereferenceNull()", ""},
+      {"segv", SIGSEGV, "CrashVictimDereferenceNull()", "", "crash_victim"},
       {"throw", SIGABRT, "CrashVictimThrowUncaught()",
-       "uncaught exception of type std::runtime_error: the victim gave up"},
-      {"oom", SIGABRT, "CrashVictimExhaustMemory()", "allocation failure"},
+       "uncaught exception of type std::runtime_error: the victim gave up", "crash_victim"},
+      {"oom", SIGABRT, "CrashVictimExhaustMemory()", "allocation failure", "crash_victim"},
+      {"thread", SIGSEGV, "CrashVictimDereferenceNull()", "", "victim-worker"},
+      {"overflow", SIGSEGV, "CrashVictimRecurse(int)", "", "crash_victim"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);
@@ -106,6 +110,7 @@ TEST_F(CrashFlowTest, EachKindOfCrashLeavesASymbolisedReport) {
     EXPECT_NE(report.find("Signal: " + std::string(sigabbrev_np(c.signal)).insert(0, "SIG")),
               std::string::npos);
     EXPECT_NE(CrashedThreadSection(report).find(c.function), std::string::npos) << report;
+    EXPECT_NE(report.find("\"" + std::string(c.thread) + "\" (crashed):"), std::string::npos);
     EXPECT_NE(CrashedThreadSection(report).find("<signal handler called>"), std::string::npos);
     if (*c.reason) {
       EXPECT_NE(report.find(std::string("Reason: ") + c.reason), std::string::npos);
@@ -159,7 +164,8 @@ TEST_F(CrashFlowTest, AcceptedReportIsUploadedAsMultipartAndRemoved) {
   ASSERT_NE(archive, nullptr);
   EXPECT_EQ(archive->filename, request.Part("crashguid")->body + ".zip");
   EXPECT_EQ(archive->content_type, "application/zip");
-  EXPECT_FALSE(testing_support::FindHeader(archive->headers, "Content-Transfer-Encoding").has_value())
+  EXPECT_FALSE(
+      testing_support::FindHeader(archive->headers, "Content-Transfer-Encoding").has_value())
       << "the report goes as raw bytes";
   ASSERT_NE(request.Part("md5"), nullptr);
   gchar* md5 = g_compute_checksum_for_data(
@@ -212,8 +218,8 @@ TEST_F(CrashFlowTest, ReportRefusedByTheServerStaysForLater) {
 TEST_F(CrashFlowTest, InstallFailureShowsTheBoxAndEndsWithCode1) {
   ProgramFolder folder(Sandbox() / "app", /*without_sender=*/true);
   pid_t child = folder.Start("crash_victim", {"segv"}, Environment("keep"));
-  const std::string box =
-      RunShell("timeout 30 xdotool search --sync --onlyvisible --name '^crInstall error$' | head -1");
+  const std::string box = RunShell(
+      "timeout 30 xdotool search --sync --onlyvisible --name '^crInstall error$' | head -1");
   ASSERT_FALSE(box.empty()) << "no \"crInstall error\" box appeared";
   RunShell("xdotool windowfocus --sync " + box + " key Return");
   auto end = WaitForEnd(child, 30s);
@@ -231,9 +237,9 @@ TEST_F(CrashFlowTest, UserIsAskedInTheDialogAndConsentSends) {
   // The shipped behaviour: no preset answer, the dialog asks.
   pid_t offer = folder.Start(
       "crash-sender",
-      {"offer", "--reports", folder.Reports().string(), "--app-name", "downloader",
-       "--app-version", "1.0.1.0", "--url", server_.Url("/index.php/crashReport/uploadExternal"),
-       "--privacy", "http://127.0.0.1:9/link/00000292", "--language",
+      {"offer", "--reports", folder.Reports().string(), "--app-name", "downloader", "--app-version",
+       "1.0.1.0", "--url", server_.Url("/index.php/crashReport/uploadExternal"), "--privacy",
+       "http://127.0.0.1:9/link/00000292", "--language",
        (folder.Folder() / "crash-sender.lang.ini").string()},
       {});
   const std::string dialog =

@@ -24,8 +24,10 @@ class CrashGuardTest : public testing_support::SandboxTest {
     SandboxTest::SetUp();
     // A sender that only notes how it was started.
     sender_ = Sandbox() / "crash-sender";
-    WriteFileBytes(sender_, "#!/bin/sh\necho \"$@\" > \"" + (Sandbox() / "started").string() + ".tmp\"\n"
-                            "mv \"" + (Sandbox() / "started").string() + ".tmp\" \"" +
+    WriteFileBytes(sender_, "#!/bin/sh\necho \"$@\" > \"" + (Sandbox() / "started").string() +
+                                ".tmp\"\n"
+                                "mv \"" +
+                                (Sandbox() / "started").string() + ".tmp\" \"" +
                                 (Sandbox() / "started").string() + "\"\n");
     chmod(sender_.c_str(), 0700);
     WriteFileBytes(Sandbox() / "lang.ini", "[Dialog]\n");
@@ -68,10 +70,14 @@ TEST_F(CrashGuardTest, RefusesWithAReason) {
        [](CrashGuardConfig& c, const std::filesystem::path& s) { c.sender_program = s / "none"; },
        "crash sender"},
       {"sender not executable",
-       [](CrashGuardConfig& c, const std::filesystem::path&) { c.sender_program = c.language_file; },
+       [](CrashGuardConfig& c, const std::filesystem::path&) {
+         c.sender_program = c.language_file;
+       },
        "crash sender"},
       {"language file missing",
-       [](CrashGuardConfig& c, const std::filesystem::path& s) { c.language_file = s / "none.ini"; },
+       [](CrashGuardConfig& c, const std::filesystem::path& s) {
+         c.language_file = s / "none.ini";
+       },
        "language file"},
       {"upload address not HTTP",
        [](CrashGuardConfig& c, const std::filesystem::path&) { c.upload_url = "mailto:x@example"; },

@@ -1,18 +1,20 @@
 // A stand-in for the downloader's start-up, for the crash reporter's tests only:
 // installs the guard exactly as the downloader does, writes the start banner,
 // shows a small window and then does what its argument asks:
-//   segv | throw | oom   crash in a function named after the way it crashes
+//   segv | throw | oom | overflow   crash in a function named after the way it crashes
+//   thread               the same SIGSEGV on a worker thread "victim-worker"
 //   idle                 stay open until SIGTERM/SIGINT or the window is closed
 // CRASH_VICTIM_UPLOAD_URL replaces the configured upload address.
+#include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
-#include <gdk/gdkx.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "crash_guard.h"
 #include "install_error_box.h"
@@ -34,6 +36,16 @@
   (void)block;
 }
 
+// Far deeper than any stack allows; volatile so the recursion is not folded away.
+volatile int g_recursion_limit = 1 << 30;
+
+[[gnu::noinline]] int CrashVictimRecurse(int depth) {
+  volatile char frame[512];
+  frame[depth % sizeof(frame)] = static_cast<char>(depth);
+  if (depth >= g_recursion_limit) return frame[0];
+  return CrashVictimRecurse(depth + 1) + frame[0];
+}
+
 namespace {
 
 std::string g_action;
@@ -53,6 +65,14 @@ gboolean Act(gpointer window) {
   if (g_action == "segv") CrashVictimDereferenceNull();
   if (g_action == "throw") CrashVictimThrowUncaught();
   if (g_action == "oom") CrashVictimExhaustMemory();
+  if (g_action == "overflow") CrashVictimRecurse(0);
+  if (g_action == "thread") {
+    std::thread worker([] {
+      pthread_setname_np(pthread_self(), "victim-worker");
+      CrashVictimDereferenceNull();
+    });
+    worker.join();
+  }
   return G_SOURCE_REMOVE;
 }
 

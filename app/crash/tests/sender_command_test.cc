@@ -59,11 +59,26 @@ TEST(SenderCommand, SlotsFollowTheFixedArguments) {
   command.SetWindow(0x2a00007);
   command.SetScreenshotQuality(95);
   command.SetReason("uncaught exception");
-  const std::vector<std::string> expected = {
-      "/opt/app/crash-sender", "crash", "--reports", "/opt/app/crash_reports",
-      "--pid", "4321", "--tid", "4325", "--signal", "11", "--code", "-6",
-      "--address", "0xdeadbeef", "--window", "44040199", "--screenshot-quality", "95",
-      "--reason", "uncaught exception"};
+  const std::vector<std::string> expected = {"/opt/app/crash-sender",
+                                             "crash",
+                                             "--reports",
+                                             "/opt/app/crash_reports",
+                                             "--pid",
+                                             "4321",
+                                             "--tid",
+                                             "4325",
+                                             "--signal",
+                                             "11",
+                                             "--code",
+                                             "-6",
+                                             "--address",
+                                             "0xdeadbeef",
+                                             "--window",
+                                             "44040199",
+                                             "--screenshot-quality",
+                                             "95",
+                                             "--reason",
+                                             "uncaught exception"};
   EXPECT_EQ(ArgvOf(command), expected);
   EXPECT_STREQ(command.Program(), "/opt/app/crash-sender");
 }

@@ -63,7 +63,8 @@ pid_t ProgramFolder::Start(const std::string& program, const std::vector<std::st
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
   pid_t child = -1;
-  if (posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), env.data()) != 0) child = -1;
+  if (posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), env.data()) != 0)
+    child = -1;
   posix_spawn_file_actions_destroy(&actions);
   return child;
 }
@@ -71,8 +72,8 @@ pid_t ProgramFolder::Start(const std::string& program, const std::vector<std::st
 std::optional<ProcessEnd> WaitForEnd(pid_t child, std::chrono::milliseconds deadline) {
   ProcessEnd end;
   int status = 0;
-  const bool ended = testing_support::WaitFor(
-      [&] { return waitpid(child, &status, WNOHANG) == child; }, deadline);
+  const bool ended =
+      testing_support::WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; }, deadline);
   if (!ended) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);

@@ -39,8 +39,8 @@ TEST(ModuleMap, ParsesTheKernelsLines) {
 }
 
 TEST(ReportText, FrameNamesFunctionModuleAndFileOffset) {
-  std::vector<MappedRange> modules = ParseMaps(
-      "555555554000-555555556000 r-xp 00001000 08:01 1 /opt/app/bramble\n");
+  std::vector<MappedRange> modules =
+      ParseMaps("555555554000-555555556000 r-xp 00001000 08:01 1 /opt/app/bramble\n");
   StackFrame named{0x5555555551f0, "CDlgDownloader::OnStart()", 0x12, false};
   EXPECT_EQ(FormatFrame(3, named, modules),
             "#3  0x00005555555551f0 CDlgDownloader::OnStart()+0x12 (/opt/app/bramble+0x21f0)");
@@ -80,11 +80,11 @@ TEST_F(LogTailTest, TakesTheLastLinesWithinTheByteLimit) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a\nb\nc\n", 2, 1000, "b\nc\n"},     // fewer than there are
-      {"a\nb\nc\n", 3, 1000, "a\nb\nc\n"},  // exactly all
-      {"a\nb\nc\n", 9, 1000, "a\nb\nc\n"},  // more than there are
-      {"a\nb\nc", 1, 1000, "c"},            // last line without its end
-      {"aaaa\nbb\ncc\n", 9, 7, "bb\ncc\n"}, // the cut line is dropped whole
+      {"a\nb\nc\n", 2, 1000, "b\nc\n"},      // fewer than there are
+      {"a\nb\nc\n", 3, 1000, "a\nb\nc\n"},   // exactly all
+      {"a\nb\nc\n", 9, 1000, "a\nb\nc\n"},   // more than there are
+      {"a\nb\nc", 1, 1000, "c"},             // last line without its end
+      {"aaaa\nbb\ncc\n", 9, 7, "bb\ncc\n"},  // the cut line is dropped whole
       {"", 5, 1000, ""},
       {"a\nb\n", 0, 1000, ""},
   };
@@ -101,9 +101,9 @@ TEST_F(LogTailTest, FindsTodaysLogElseTheNewest) {
   WriteFileBytes(Sandbox() / "logs" / "2000-01-01.log", "old");
   WriteFileBytes(Sandbox() / "logs" / "2000-01-02.log", "newer");
   WriteFileBytes(Sandbox() / "logs" / "notes.txt", "not a log");
-  std::filesystem::last_write_time(Sandbox() / "logs" / "2000-01-01.log",
-                                   std::filesystem::file_time_type::clock::now() -
-                                       std::chrono::hours(48));
+  std::filesystem::last_write_time(
+      Sandbox() / "logs" / "2000-01-01.log",
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
   EXPECT_EQ(FindCurrentLog(Sandbox() / "logs"), Sandbox() / "logs" / "2000-01-02.log");
 
   std::time_t now = std::time(nullptr);
@@ -112,9 +112,9 @@ TEST_F(LogTailTest, FindsTodaysLogElseTheNewest) {
   char today[32];
   std::strftime(today, sizeof(today), "%Y-%m-%d.log", &local);
   WriteFileBytes(Sandbox() / "logs" / today, "today");
-  std::filesystem::last_write_time(Sandbox() / "logs" / today,
-                                   std::filesystem::file_time_type::clock::now() -
-                                       std::chrono::hours(1));
+  std::filesystem::last_write_time(
+      Sandbox() / "logs" / today,
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   EXPECT_EQ(FindCurrentLog(Sandbox() / "logs"), Sandbox() / "logs" / today);
 }
 

@@ -1,5 +1,7 @@
 // Packing and uploading against a real HTTP server on 127.0.0.1, and what stays
 // on disk after each kind of answer.
+#include "report_upload.h"
+
 #include <gtest/gtest.h>
 #include <unzip.h>
 
@@ -9,7 +11,6 @@
 #include "offer_run.h"
 #include "report_bundle.h"
 #include "report_layout.h"
-#include "report_upload.h"
 #include "sandbox.h"
 
 namespace {
@@ -74,8 +75,8 @@ TEST_F(ReportUploadTest, PackedReportHoldsEveryFileUnchanged) {
 TEST_F(ReportUploadTest, MultipartCarriesFieldsAndRawArchive) {
   std::string archive = "PK\x03\x04";
   archive += std::string("\0\r\n--\xff binary", 13);
-  UploadResult result = UploadReport(
-      {server_.Url("/index.php/crashReport/uploadExternal"), "downloader", "1.0.1.0", "id-1", archive});
+  UploadResult result = UploadReport({server_.Url("/index.php/crashReport/uploadExternal"),
+                                      "downloader", "1.0.1.0", "id-1", archive});
   EXPECT_TRUE(result.delivered) << result.error;
   EXPECT_EQ(result.http_status, 200);
   ASSERT_TRUE(server_.WaitForRequests(1, std::chrono::seconds(5)));

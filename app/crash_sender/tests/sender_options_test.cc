@@ -14,11 +14,11 @@ std::vector<std::string> GuardLine(SenderCommand& command) {
 }
 
 TEST(SenderOptions, ReadsTheGuardsCrashLine) {
-  SenderCommand command("/app/crash-sender",
-                        {"--reports", "/app/crash_reports", "--logs", "/app/logs", "--app-name",
-                         "downloader", "--app-version", "1.0.1.0", "--url",
-                         "http://127.0.0.1:1/up", "--privacy", "http://127.0.0.1:1/p",
-                         "--language", "/app/crash-sender.lang.ini"});
+  SenderCommand command(
+      "/app/crash-sender",
+      {"--reports", "/app/crash_reports", "--logs", "/app/logs", "--app-name", "downloader",
+       "--app-version", "1.0.1.0", "--url", "http://127.0.0.1:1/up", "--privacy",
+       "http://127.0.0.1:1/p", "--language", "/app/crash-sender.lang.ini"});
   command.SetCrash(4321, 4325, 6, -6, 0xfeedull);
   command.SetWindow(88080391);
   command.SetScreenshotQuality(95);
@@ -56,13 +56,13 @@ TEST(SenderOptions, ReadsTheGuardsCrashLine) {
 
 TEST(SenderOptions, RefusesLinesTheGuardNeverWrites) {
   const std::vector<std::vector<std::string>> lines = {
-      {},                                                     // no mode
-      {"upload", "--reports", "/r"},                          // unknown mode
-      {"offer"},                                              // no report folder
-      {"offer", "--reports"},                                 // flag without value
-      {"offer", "--reports", "/r", "--env", "x"},             // unknown flag
-      {"crash", "--reports", "/r"},                           // crash without pid
-      {"crash", "--reports", "/r", "--pid", "12x"},           // not a number
+      {},                                            // no mode
+      {"upload", "--reports", "/r"},                 // unknown mode
+      {"offer"},                                     // no report folder
+      {"offer", "--reports"},                        // flag without value
+      {"offer", "--reports", "/r", "--env", "x"},    // unknown flag
+      {"crash", "--reports", "/r"},                  // crash without pid
+      {"crash", "--reports", "/r", "--pid", "12x"},  // not a number
       {"crash", "--reports", "/r", "--pid", "1", "--address", "zz"},
       {"crash", "--reports", "/r", "--pid", "1", "--screenshot-quality", "101"},
   };
