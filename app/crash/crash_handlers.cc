@@ -149,7 +149,11 @@ bool InstallCrashHandlers(SenderCommand* command) {
   struct sigaction action = {};
   action.sa_sigaction = OnFatalSignal;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  // A second fault while reporting (say SIGSEGV inside the SIGABRT handler)
+  // must kill the process, not wait for a report that will never finish: the
+  // kernel ends a process whose faulting signal is blocked.
   sigemptyset(&action.sa_mask);
+  for (int signal_number : kFatalSignals) sigaddset(&action.sa_mask, signal_number);
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
     if (sigaction(kFatalSignals[i], &action, &g_previous[i]) != 0) {
       int saved = errno;
