@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "image_cache.h"
@@ -180,6 +181,33 @@ void PaintControl(cairo_t* cr, const LayoutDocument& document, Control& control)
 
 void PaintTree(cairo_t* cr, const LayoutDocument& document, Control& root) {
   PaintControl(cr, document, root);
+}
+
+void PaintWindow(cairo_t* cr, const LayoutDocument& document) {
+  if (!document.Root()) return;
+  Size size = document.PlacedSize();
+  Size corner = document.Window().roundCorner;
+  cairo_save(cr);
+  if (corner.cx > 0 && corner.cy > 0) {
+    // An elliptical arc per corner, like a rounded window region.
+    double rx = corner.cx, ry = corner.cy;
+    cairo_new_path(cr);
+    auto arc = [&](double cx, double cy, double from) {
+      cairo_save(cr);
+      cairo_translate(cr, cx, cy);
+      cairo_scale(cr, rx, ry);
+      cairo_arc(cr, 0, 0, 1, from, from + M_PI / 2);
+      cairo_restore(cr);
+    };
+    arc(size.cx - rx, ry, -M_PI / 2);
+    arc(size.cx - rx, size.cy - ry, 0);
+    arc(rx, size.cy - ry, M_PI / 2);
+    arc(rx, ry, M_PI);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+  }
+  PaintTree(cr, document, *document.Root());
+  cairo_restore(cr);
 }
 
 std::string FontFamilies(const FontSpec& font) {

@@ -12,6 +12,8 @@ namespace toolkit {
 
 // Paints the shown part of the tree below root; cr is in window coordinates.
 void PaintTree(cairo_t* cr, const LayoutDocument& document, Control& root);
+// Paints the whole window: the tree, clipped to the layout's rounded corners.
+void PaintWindow(cairo_t* cr, const LayoutDocument& document);
 // A Pango description for a layout font: the layout's face first, then a CJK
 // face fontconfig has, sized in pixels scaled by dpiScale.
 PangoFontDescription* MakeFontDescription(const FontSpec& font, double dpiScale = 1.0);

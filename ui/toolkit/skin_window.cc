@@ -43,7 +43,7 @@ void MaskOutsideShape(GdkPixbuf* pixels, const LayoutDocument& document) {
   Size size = document.PlacedSize();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
   cairo_t* cr = cairo_create(surface);
-  PaintTree(cr, document, *document.Root());
+  PaintWindow(cr, document);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   const unsigned char* painted = cairo_image_surface_get_data(surface);
@@ -332,7 +332,7 @@ bool SkinWindow::SnapshotToPng(const std::string& file) {
   // Not on screen: paint the layout alone.
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
   cairo_t* cr = cairo_create(surface);
-  PaintTree(cr, *document_, *document_->Root());
+  PaintWindow(cr, *document_);
   cairo_destroy(cr);
   bool saved = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);

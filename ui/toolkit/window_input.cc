@@ -32,7 +32,7 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_paint(cr);
     cairo_restore(cr);
   }
-  PaintTree(cr, *doc, *doc->Root());
+  PaintWindow(cr, *doc);
   return TRUE;
 }
 
@@ -163,7 +163,7 @@ void Impl::UpdateShape() {
   Size size = doc->PlacedSize();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
   cairo_t* cr = cairo_create(surface);
-  PaintTree(cr, *doc, *doc->Root());
+  PaintWindow(cr, *doc);
   cairo_destroy(cr);
   cairo_region_t* region = gdk_cairo_region_create_from_surface(surface);
   gtk_widget_shape_combine_region(GTK_WIDGET(self.GtkHandle()), region);

@@ -287,3 +287,47 @@ TEST_F(WindowGuiTest, TypingIntoEditsReachesTheControlsUnlessReadOnly) {
 
 }  // namespace
 }  // namespace guitest
+
+namespace guitest {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(WindowGuiTest, ButtonsShowTheirHoverAndPushedImages) {
+  LayoutWindow window("downloader.xml");
+  ASSERT_TRUE(window.Create(nullptr, "states"));
+  ShowAt(window, 40, 30);
+  toolkit::Rect at = Origin(window);
+  toolkit::Control* start = window.FindControl("btnStart");
+  toolkit::Rect r = start->Pos().Offset(at.left, at.top);
+  auto sample = [&] {  // a spot of the face beside the text
+    PumpFor(150ms);
+    Screen screen(r.left, r.top, r.Width(), r.Height());
+    return screen.At(r.left + 6, r.top + r.Height() - 8);
+  };
+  auto same = [](Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  std::string middle = std::to_string(r.left + 20) + " " + std::to_string(r.top + 18);
+
+  Rgb normal = sample();
+  Xdotool("mousemove " + middle);
+  Rgb hover = sample();
+  EXPECT_TRUE(start->State() & toolkit::kStateHot);
+  Xdotool("mousedown 1");
+  Rgb pushed = sample();
+  EXPECT_TRUE(start->State() & toolkit::kStatePushed);
+  Xdotool("mousemove 1200 1000 mouseup 1");
+  Rgb after = sample();
+  EXPECT_EQ(start->State(), 0u);
+  start->SetEnabled(false);
+  Rgb disabled = sample();
+
+  EXPECT_FALSE(same(normal, hover));
+  EXPECT_FALSE(same(hover, pushed));
+  EXPECT_FALSE(same(normal, pushed));
+  EXPECT_FALSE(same(normal, disabled));
+  EXPECT_TRUE(same(normal, after));
+  EXPECT_LT(std::abs(disabled.r - disabled.b), 24);  // grey, not orange
+}
+
+}  // namespace
+}  // namespace guitest
