@@ -87,12 +87,12 @@ struct CrashCase {
 
 TEST_F(CrashFlowTest, EachKindOfCrashLeavesASymbolisedReport) {
   const CrashCase cases[] = {
-      {"segv", SIGSEGV, "CrashVictimDereferenceNull()", "", "crash_victim"},
-      {"throw", SIGABRT, "CrashVictimThrowUncaught()",
-       "uncaught exception of type std::runtime_error: the victim gave up", "crash_victim"},
-      {"oom", SIGABRT, "CrashVictimExhaustMemory()", "allocation failure", "crash_victim"},
-      {"thread", SIGSEGV, "CrashVictimDereferenceNull()", "", "victim-worker"},
-      {"overflow", SIGSEGV, "CrashVictimRecurse(int)", "", "crash_victim"},
+      {"segv", SIGSEGV, "DeliberateCrashDereferenceNull()", "", "crash_victim"},
+      {"throw", SIGABRT, "DeliberateCrashThrowUncaught()",
+       "uncaught exception of type std::runtime_error: deliberate crash", "crash_victim"},
+      {"oom", SIGABRT, "DeliberateCrashExhaustMemory()", "allocation failure", "crash_victim"},
+      {"thread", SIGSEGV, "DeliberateCrashDereferenceNull()", "", "victim-worker"},
+      {"overflow", SIGSEGV, "DeliberateCrashRecurse(int)", "", "crash_victim"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);
@@ -177,7 +177,7 @@ TEST_F(CrashFlowTest, AcceptedReportIsUploadedAsMultipartAndRemoved) {
   ASSERT_EQ(files.count(kReportTextName), 1u);
   EXPECT_EQ(files.count(kReportScreenshotName), 1u);
   EXPECT_EQ(files.count(kReportLogName), 1u);
-  EXPECT_NE(CrashedThreadSection(files[kReportTextName]).find("CrashVictimThrowUncaught()"),
+  EXPECT_NE(CrashedThreadSection(files[kReportTextName]).find("DeliberateCrashThrowUncaught()"),
             std::string::npos);
 }
 
@@ -204,6 +204,24 @@ TEST_F(CrashFlowTest, DeclinedReportIsOfferedAgainAtTheNextStart) {
   EXPECT_NE(folder.LogText().find("closed"), std::string::npos);
   EXPECT_TRUE(folder.FinishedReports().empty());
   EXPECT_EQ(server_.Requests().size(), 1u);
+}
+
+TEST_F(CrashFlowTest, CloseRequestsAreNotCrashes) {
+  for (int request : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sigabbrev_np(request));
+    ProgramFolder folder(Sandbox() / sigabbrev_np(request));
+    pid_t child = folder.Start("crash_victim", {"idle"}, Environment("send"));
+    ASSERT_TRUE(WaitFor([&] { return Count(folder.LogText(), "window shown") == 1; }, 30s));
+    kill(child, request);
+    auto end = WaitForEnd(child, 30s);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_TRUE(end->exited) << "killed by " << end->signal;
+    EXPECT_EQ(end->exit_code, 0);
+    EXPECT_NE(folder.LogText().find("close requested"), std::string::npos);
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Reports(), ec)) << "nothing, not even partial";
+  }
+  EXPECT_TRUE(server_.Requests().empty());
 }
 
 TEST_F(CrashFlowTest, ReportRefusedByTheServerStaysForLater) {

@@ -1,8 +1,7 @@
 // A stand-in for the downloader's start-up, for the crash reporter's tests only:
 // installs the guard exactly as the downloader does, writes the start banner,
 // shows a small window and then does what its argument asks:
-//   segv | throw | oom | overflow   crash in a function named after the way it crashes
-//   thread               the same SIGSEGV on a worker thread "victim-worker"
+//   segv | throw | oom | overflow | thread   crash that way (deliberate_crash.h)
 //   idle                 stay open until SIGTERM/SIGINT or the window is closed
 // CRASH_VICTIM_UPLOAD_URL replaces the configured upload address.
 #include <gdk/gdkx.h>
@@ -11,40 +10,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
-#include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "crash_guard.h"
+#include "deliberate_crash.h"
 #include "install_error_box.h"
 #include "log_file.h"
-
-// Kept out of line and exported so that the report must name them.
-[[gnu::noinline]] void CrashVictimDereferenceNull() {
-  volatile int* volatile nowhere = nullptr;
-  *nowhere = 42;
-}
-
-[[gnu::noinline]] void CrashVictimThrowUncaught() {
-  throw std::runtime_error("the victim gave up");
-}
-
-[[gnu::noinline]] void CrashVictimExhaustMemory() {
-  volatile std::size_t too_much = std::size_t(1) << 62;
-  void* volatile block = ::operator new(too_much);
-  (void)block;
-}
-
-// Far deeper than any stack allows; volatile so the recursion is not folded away.
-volatile int g_recursion_limit = 1 << 30;
-
-[[gnu::noinline]] int CrashVictimRecurse(int depth) {
-  volatile char frame[512];
-  frame[depth % sizeof(frame)] = static_cast<char>(depth);
-  if (depth >= g_recursion_limit) return frame[0];
-  return CrashVictimRecurse(depth + 1) + frame[0];
-}
 
 namespace {
 
@@ -62,17 +33,7 @@ gboolean Act(gpointer window) {
   SetCrashGuardWindow(GDK_WINDOW_XID(native));
   gdk_display_sync(gdk_window_get_display(native));
   CLogFile::Instance().Write("window shown\r\n");
-  if (g_action == "segv") CrashVictimDereferenceNull();
-  if (g_action == "throw") CrashVictimThrowUncaught();
-  if (g_action == "oom") CrashVictimExhaustMemory();
-  if (g_action == "overflow") CrashVictimRecurse(0);
-  if (g_action == "thread") {
-    std::thread worker([] {
-      pthread_setname_np(pthread_self(), "victim-worker");
-      CrashVictimDereferenceNull();
-    });
-    worker.join();
-  }
+  CrashDeliberately(g_action);
   return G_SOURCE_REMOVE;
 }
 

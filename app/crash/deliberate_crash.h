@@ -1,0 +1,14 @@
+// Crashing on purpose, to test the crash reporter end to end. For test builds
+// only: link the target crash_trigger into a program only when it is built for
+// tests, never into what ships.
+#pragma once
+
+#include <string_view>
+
+// "segv" (null write), "throw" (uncaught std::runtime_error), "oom" (operator new
+// failing), "overflow" (endless recursion), "thread" (null write on a worker
+// thread named "victim-worker").
+bool IsDeliberateCrashKind(std::string_view kind);
+
+// Crashes the way kind says; returns only for an unknown kind.
+void CrashDeliberately(std::string_view kind);
