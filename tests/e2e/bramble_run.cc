@@ -1,0 +1,89 @@
+#include "bramble_run.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "loader.h"
+#include "sandbox.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+BrambleInstall::BrambleInstall(const fs::path& root, const fs::path& packageZip)
+    : root_(root), home_(root / "home"), folder_(root / "data" / "kestrane" / "downloader" / "vrel") {
+  fs::create_directories(home_ / "Desktop");
+  fs::create_directories(folder_);
+  const std::string bytes = testing_support::ReadFileBytes(packageZip);
+  if (bytes.empty()) return;
+  std::FILE* quiet = std::fopen("/dev/null", "w");
+  CLoader loader(folder_.string() + "/",
+                 std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                               bytes.size()),
+                 quiet);
+  loader.Extract();
+  ready_ = loader.Check();
+  std::fclose(quiet);
+}
+
+BrambleInstall::~BrambleInstall() {
+  if (pid_ > 0 && Running()) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+}
+
+bool BrambleInstall::Start() {
+  const std::string program = (folder_ / "bramble").string();
+  const std::string folder = folder_.string();
+  const std::string home = home_.string();
+  const std::string data = (root_ / "data").string();
+  exitCode_.reset();
+  pid_ = ::fork();
+  if (pid_ < 0) return false;
+  if (pid_ == 0) {
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("NO_AT_BRIDGE", "1", 1);
+    ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return true;
+}
+
+bool BrambleInstall::Running() {
+  if (pid_ <= 0 || exitCode_) return false;
+  int status = 0;
+  pid_t done = ::waitpid(pid_, &status, WNOHANG);
+  if (done == 0) return true;
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return false;
+}
+
+std::optional<int> BrambleInstall::WaitForExit(std::chrono::milliseconds deadline) {
+  testing_support::WaitFor([&] { return !Running(); }, deadline, std::chrono::milliseconds(100));
+  return exitCode_;
+}
+
+void BrambleInstall::Signal(int signal) {
+  if (pid_ > 0 && Running()) ::kill(pid_, signal);
+}
+
+std::string BrambleInstall::Log() const {
+  std::string all;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder_ / "logs", ec)) {
+    all += testing_support::ReadFileBytes(entry.path());
+  }
+  return all;
+}
+
+}  // namespace e2e

@@ -1,0 +1,48 @@
+// One installed copy of the downloader for a test: the package unpacked the
+// way thistle does it into a fresh per-user folder, a home with a desktop, and
+// bramble started from there as a child whose exit code the test can read.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+class BrambleInstall {
+ public:
+  // Unpacks the package zip into <root>/data/kestrane/downloader/vrel.
+  BrambleInstall(const std::filesystem::path& root, const std::filesystem::path& packageZip);
+  ~BrambleInstall();
+
+  bool Ready() const { return ready_; }
+  const std::filesystem::path& Folder() const { return folder_; }
+  const std::filesystem::path& Home() const { return home_; }
+  std::filesystem::path Desktop() const { return home_ / "Desktop"; }
+  std::filesystem::path Skin() const { return folder_ / "downloader.skin"; }
+  // The folder the window proposes on a first run ($HOME's file system).
+  std::filesystem::path DefaultDownloadFolder() const { return home_ / "GameDownload"; }
+
+  // Starts bramble in the unpacked folder with this install's environment.
+  bool Start();
+  bool Running();
+  // Waits for bramble to end; its exit code, or nothing after the deadline.
+  std::optional<int> WaitForExit(std::chrono::milliseconds deadline);
+  void Signal(int signal);
+  pid_t Pid() const { return pid_; }
+  // The day's log so far.
+  std::string Log() const;
+
+ private:
+  std::filesystem::path root_;
+  std::filesystem::path home_;
+  std::filesystem::path folder_;
+  bool ready_ = false;
+  pid_t pid_ = -1;
+  std::optional<int> exitCode_;
+};
+
+}  // namespace e2e

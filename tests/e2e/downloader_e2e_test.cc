@@ -1,0 +1,160 @@
+// The downloader as a player meets it: a real window on the test's X server,
+// clicked with xdotool, downloading the demo game from a loopback swarm and
+// reporting to a loopback statistics sink.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "e2e_fixture.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFileBytes;
+using testing_support::WaitFor;
+
+TEST_F(DownloaderTest, FirstRunDownloadsFinishesAndStartsTheGame) {
+  StartSwarm();
+  ASSERT_TRUE(install_->Start());
+  ASSERT_TRUE(FindWindow("DownLoader", 30s)) << install_->Log();
+  ASSERT_TRUE(WaitForEvent("open", 20s));
+  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(WaitForEvent("finish", 180s)) << install_->Log();
+
+  // Completion: the channel file and the desktop launcher are in place.
+  EXPECT_EQ(ReadFileBytes(GameFolder() / "union.db"), ReadFileBytes(install_->Folder() / "union.db"));
+  bool launcherPlaced = false;
+  for (const auto& entry : fs::directory_iterator(install_->Desktop())) {
+    launcherPlaced |= entry.path().extension() == ".desktop";
+  }
+  EXPECT_TRUE(launcherPlaced);
+  for (const char* name : {"GameLauncher.exe", "union.db"}) {
+    EXPECT_TRUE(fs::exists(GameFolder() / name)) << name;
+  }
+
+  // "开始游戏" starts the launcher and the downloader goes away by itself.
+  ASSERT_TRUE(Click("btnInstall"));
+  ASSERT_TRUE(WaitForEvent("launch", 20s));
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(GameFolder() / "launched.txt"); }, 10s));
+  EXPECT_EQ(install_->WaitForExit(20s), 0);
+
+  const std::vector<Report> reports = Reports();
+  std::vector<std::string> events = Events();
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(events[0], "open");
+  EXPECT_EQ(events[1], "begin");
+  EXPECT_EQ(events.back(), "launch");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "close"), 0);
+  // Whole percentages go up while downloading and reach 100.
+  int last = 0;
+  for (const auto& report : reports) {
+    if (report.event != "progress") continue;
+    EXPECT_GT(report.progress, last);
+    last = report.progress;
+  }
+  EXPECT_EQ(last, 100);
+  // dl.ini remembers the folder of the start.
+  EXPECT_NE(ReadFileBytes(install_->Folder() / "dl.ini").find("PATH=" + install_->DefaultDownloadFolder().string()),
+            std::string::npos);
+}
+
+TEST_F(DownloaderTest, ClosingMidDownloadAsksAndARestartContinues) {
+  StartSwarm(/*seederLimit=*/1024 * 1024, /*webSeed=*/false);
+  ASSERT_TRUE(install_->Start());
+  ASSERT_TRUE(WaitForEvent("open", 30s));
+  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(WaitForEvent("progress", 60s)) << install_->Log();
+
+  // Keep downloading with a limit: the window stays.
+  ASSERT_TRUE(Click("btnClose"));
+  ASSERT_TRUE(FindWindow("CONFIRM", 10s));
+  ASSERT_TRUE(Click("btnOK", "CONFIRM", "exit_confirm.xml"));
+  EXPECT_TRUE(WaitFor([] { return !WindowExists("CONFIRM"); }, 10s));
+  EXPECT_TRUE(install_->Running());
+
+  // Quit now: "close" with the last percentage, then the process ends.
+  ASSERT_TRUE(Click("btnClose"));
+  ASSERT_TRUE(FindWindow("CONFIRM", 10s));
+  ASSERT_TRUE(Click("cbExit", "CONFIRM", "exit_confirm.xml"));
+  ASSERT_TRUE(Click("btnOK", "CONFIRM", "exit_confirm.xml"));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(install_->WaitForExit(20s), 0);
+  EXPECT_LE(std::chrono::steady_clock::now() - started, 12s);
+  std::vector<Report> reports = Reports();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().event, "close");
+  int lastProgress = 0;
+  for (const auto& r : reports) {
+    if (r.event == "progress") lastProgress = r.progress;
+  }
+  EXPECT_EQ(reports.back().progress, lastProgress);
+  EXPECT_NE(install_->Log().find("Break Session Loop"), std::string::npos);
+
+  // The next run offers to continue and goes on from where it was.
+  stats_->Clear();
+  ASSERT_TRUE(install_->Start());
+  ASSERT_TRUE(WaitForEvent("open", 30s));
+  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(WaitForEvent("continue", 10s));
+  ASSERT_TRUE(WaitForEvent("progress", 60s));
+  for (const auto& r : Reports()) {
+    if (r.event == "progress") {
+      EXPECT_GE(r.progress, lastProgress);
+      break;
+    }
+  }
+  install_->Signal(SIGTERM);
+  EXPECT_EQ(install_->WaitForExit(20s), 0);
+}
+
+TEST_F(DownloaderTest, WindowManagerCloseAndSigtermEndTheProcessCleanly) {
+  ASSERT_TRUE(install_->Start());
+  auto window = FindWindow("DownLoader", 30s);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(WaitForEvent("open", 20s));
+  ASSERT_TRUE(RequestClose(*window));
+  EXPECT_EQ(install_->WaitForExit(20s), 0);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"open", "close"}));
+
+  stats_->Clear();
+  ASSERT_TRUE(install_->Start());
+  ASSERT_TRUE(WaitForEvent("open", 30s));
+  install_->Signal(SIGTERM);
+  EXPECT_EQ(install_->WaitForExit(20s), 0);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"open", "close"}));
+  EXPECT_TRUE(fs::is_empty(install_->Folder() / "crash_reports") ||
+              !fs::exists(install_->Folder() / "crash_reports"));
+}
+
+TEST_F(DownloaderTest, MissingTorrentShowsTheDebugBoxAndSendsNoOpen) {
+  fs::remove(install_->Folder() / "download.torrent");
+  ASSERT_TRUE(install_->Start());
+  auto box = FindWindow("DEBUG", 30s);
+  ASSERT_TRUE(box) << install_->Log();
+  PressKey(*box, "Return");
+  EXPECT_TRUE(WaitFor([] { return !WindowExists("DEBUG"); }, 10s));
+  ASSERT_TRUE(FindWindow("DownLoader", 10s));
+  EXPECT_TRUE(Events().empty());
+  install_->Signal(SIGTERM);
+  EXPECT_EQ(install_->WaitForExit(20s), 0);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"close"}));
+}
+
+TEST_F(DownloaderTest, ATorrentErrorIsShownToThePlayer) {
+  StartSwarm();
+  // A file where the game folder must go: the engine cannot create it.
+  testing_support::WriteFileBytes(GameFolder(), "in the way");
+  ASSERT_TRUE(install_->Start());
+  ASSERT_TRUE(WaitForEvent("open", 30s));
+  ASSERT_TRUE(Click("btnStart"));
+  auto box = FindWindow("游戏下载器", 60s);
+  ASSERT_TRUE(box) << install_->Log();
+  PressKey(*box, "Return");
+  install_->Signal(SIGTERM);
+  EXPECT_EQ(install_->WaitForExit(20s), 0);
+}
+
+}  // namespace
+}  // namespace e2e

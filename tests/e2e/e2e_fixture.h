@@ -1,0 +1,53 @@
+// A downloader installed in a sandbox, with the statistics sink listening on
+// the build's statistics address and, when a test asks for it, a swarm seeding
+// the demo game on loopback.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bramble_run.h"
+#include "desktop_session.h"
+#include "http_recorder.h"
+#include "sandbox.h"
+#include "swarm.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+struct Report {
+  std::string event;
+  int progress = 0;
+};
+
+class DownloaderTest : public testing_support::SandboxTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The demo game seeded on loopback; seederLimit slows the seeders (bytes/s).
+  void StartSwarm(int seederLimit = 0, bool webSeed = true);
+
+  // The reports the statistics sink has received, in order.
+  std::vector<Report> Reports() const;
+  std::vector<std::string> Events() const;
+  bool WaitForEvent(const std::string& event, std::chrono::milliseconds deadline,
+                    std::size_t occurrence = 1) const;
+
+  bool Click(const std::string& control, const std::string& title = "DownLoader",
+             const std::string& layout = "downloader.xml");
+  std::filesystem::path GameFolder() const;
+  std::filesystem::path DemoPayload() const;
+
+  std::unique_ptr<BrambleInstall> install_;
+  std::unique_ptr<testing_support::HttpRecorder> stats_;
+  std::unique_ptr<swarm::Swarm> swarm_;
+};
+
+}  // namespace e2e
