@@ -91,6 +91,22 @@ bool SkinWindow::Create(SkinWindow* owner, std::string_view title) {
   return window_ != nullptr;
 }
 
+bool SkinWindow::LoadLayout() {
+  if (window_ || document_) return false;
+  auto bytes = SkinResources::Instance().Read(GetSkinFile());
+  if (!bytes) return false;
+  document_ = LayoutDocument::Parse(*bytes);
+  if (!document_) return false;
+  Size size = document_->Window().size;
+  document_->Place(size);
+  InitWindow();
+  return true;
+}
+
+int SkinWindow::ModalResult() const {
+  return impl_->modalResult;
+}
+
 bool SkinWindow::BuildWindow(std::string_view title) {
   Size size = document_->Window().size;
   if (size.cx <= 0 || size.cy <= 0) {
@@ -228,6 +244,10 @@ int SkinWindow::ShowModal() {
 }
 
 void SkinWindow::Close(int result) {
+  if (!window_) {
+    impl_->modalResult = result;
+    return;
+  }
   // A posted request, like the close message it stands for: handlers that
   // close their own window finish before it goes.
   Handle().Post([this, result] {

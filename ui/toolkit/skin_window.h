@@ -74,6 +74,13 @@ class SkinWindow : public ControlHost {
   bool Create(SkinWindow* owner, std::string_view title);
   bool Create(SkinWindow* owner, std::wstring_view title);
   bool IsWindow() const { return window_ != nullptr; }
+  // For tests of a window's logic without a display: loads and places the
+  // layout and runs InitWindow, but makes no window (false, and no box, when
+  // the layout cannot be loaded). Clicks can then be driven through Clicks();
+  // Close only records its result.
+  bool LoadLayout();
+  // The result of the last close request (0 before any).
+  int ModalResult() const;
   // Centres over the owner (else the screen), kept inside the work area of
   // the monitor.
   void CenterWindow();
