@@ -68,7 +68,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::filesy
   pid_t pid = ::fork();
   if (pid == 0) {
     // A test that crashes must not leave its servers behind.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);
     int in = ::open("/dev/null", O_RDONLY);
     ::dup2(in, STDIN_FILENO);

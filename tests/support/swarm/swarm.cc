@@ -235,7 +235,8 @@ void Swarm::StopWebSeed() { webSeed_.Stop(); }
 Swarm::~Swarm() {
   StopSeeders();
   webSeed_.Stop();
-  tracker_.Stop();
+  // opentracker keeps no state worth a graceful end and ignores SIGTERM for seconds.
+  tracker_.Stop(std::chrono::milliseconds(0));
   std::error_code ec;
   if (!trackerFolder_.empty()) std::filesystem::remove_all(trackerFolder_, ec);
   if (ownsWorkFolder_) std::filesystem::remove_all(workFolder_, ec);

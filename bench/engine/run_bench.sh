@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# Engine benchmark on one generated game torrent: bt_driver (our engine), aria2c
+# and transmission-cli download from the same local swarm (peers only, peers
+# plus web seed, web seed only), bare and over a rate-shaped loopback; then a
+# full hash check (bt_driver, transmission-cli, sha1sum) and the machine's
+# limits (loopback TCP, disk write, SHA-1). Runs in its own network namespace.
+#
+#   bench/engine/run_bench.sh [--mib N] [--shaped-mib N] [--build DIR] [--work DIR]
+#                             [--drop-caches] [--skip-shaped] [--skip-transmission]
+# Defaults: 1024 MiB, shaped 256 MiB, build dir build/engine.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+
+if [[ -z ${BENCH_IN_NAMESPACE:-} ]]; then
+  exec unshare --net --fork -- env BENCH_IN_NAMESPACE=1 bash "$0" "$@"
+fi
+ip link set lo up
+
+mib=1024 shaped_mib=256 build=$top/build/engine work="" drop=0 shaped=1 transmission=1
+while (($#)); do
+  case $1 in
+    --mib) mib=$2; shift ;;
+    --shaped-mib) shaped_mib=$2; shift ;;
+    --build) build=$2; shift ;;
+    --work) work=$2; shift ;;
+    --drop-caches) drop=1 ;;
+    --skip-shaped) shaped=0 ;;
+    --skip-transmission) transmission=0 ;;
+    *) echo "run_bench: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+[[ -n $work ]] || work=$(mktemp -d /tmp/bramble-bench-XXXXXX)
+mkdir -p "$work"
+driver=$build/tools/bt_driver/bt_driver
+maker=$build/tools/demo_game/make_demo_game
+export SWARM_RUN=$build/tests/support/swarm/swarm_run
+swarm=$top/tests/support/swarm/start_swarm.sh
+results=$work/results.txt
+: >"$results"
+tracker_port=16999 webseed_port=18099
+
+log() { echo "$*" | tee -a "$results"; }
+now() { date +%s.%N; }
+drop_caches() { if ((drop)); then sync; echo 3 >/proc/sys/vm/drop_caches; fi; }
+
+# Runs a command under GNU time; "seconds cpu rss_kb" of it land in $timing.
+timed() {
+  local out=$1; shift
+  /usr/bin/time -f '%e %U %S %M' -o "$out.time" "$@" >"$out.log" 2>&1 || true
+}
+cpu_of() { awk '{printf "%.1f", $2 + $3}' "$1.time"; }
+rss_mb_of() { awk '{printf "%.0f", $4 / 1024}' "$1.time"; }
+
+make_game() {  # name size
+  local dir=$work/$1
+  if [[ ! -f $dir/game.torrent ]]; then
+    "$maker" --payload "$dir/payload" --torrent "$dir/game.torrent" --mib "$2" \
+      --tracker-port $tracker_port --webseed-port $webseed_port >/dev/null
+  fi
+  echo "$dir"
+}
+
+start_swarm() {  # game_dir variant
+  local args=()
+  case $2 in
+    peers) args=(--seeders 2 --no-webseed) ;;
+    peers+webseed) args=(--seeders 2) ;;
+    webseed) args=(--seeders 0) ;;
+  esac
+  "$swarm" start "$work/swarm" "$1/game.torrent" "$1/payload" "${args[@]}" >/dev/null
+}
+stop_swarm() { "$swarm" stop "$work/swarm"; rm -rf "$work/swarm"; }
+
+# Each client function: game_dir run_dir; prints "seconds cpu rss_mb".
+run_driver() {
+  local out=$2/driver
+  timed "$out" "$driver" --folder "$2/driver-home" --save "$2/dl" --torrent "$1/game.torrent" \
+    --exit-when-finished --quiet ${DRIVER_OPTIONS:-}
+  local done_at
+  done_at=$(awk '$2 == "finished" {print $1; exit}' "$out.log")
+  echo "${done_at:-nan} $(cpu_of "$out") $(rss_mb_of "$out")"
+}
+
+run_aria2c() {
+  local out=$2/aria2c start
+  start=$(now)
+  timed "$out" aria2c --no-conf --disable-ipv6=true --interface=127.0.0.1 --enable-dht=false \
+    --enable-dht6=false --bt-enable-lpd=false --enable-peer-exchange=false --seed-time=0 \
+    --file-allocation=none --bt-max-peers=0 --summary-interval=0 --console-log-level=warn \
+    -d "$2/dl" "$1/game.torrent"
+  echo "$(awk -v s="$start" -v e="$(now)" 'BEGIN {printf "%.1f", e - s}') $(cpu_of "$out") $(rss_mb_of "$out")"
+}
+
+# transmission-cli seeds forever: watch for "Seeding" and end it there.
+run_transmission() {  # game_dir run_dir [extra options]
+  local out=$2/transmission start pid seconds=nan
+  mkdir -p "$2/tr-config" "$2/dl"
+  echo '{"dht-enabled": false, "lpd-enabled": false, "pex-enabled": false, "port-forwarding-enabled": false}' \
+    >"$2/tr-config/settings.json"
+  start=$(now)
+  /usr/bin/time -f '%e %U %S %M' -o "$out.time" transmission-cli -g "$2/tr-config" -w "${TR_DIR:-$2/dl}" \
+    -p 51413 -M -D -U "${@:3}" "$1/game.torrent" >"$out.log" 2>&1 &
+  pid=$!
+  # It gets no peers from a tracker on 127.x, only those that dial it; give up
+  # after 30 s without progress.
+  local last="" still=0 progress
+  while kill -0 $pid 2>/dev/null; do
+    progress=$(tr '\r' '\n' <"$out.log" | grep -E '^(Seeding|Progress|Verifying)' | tail -n 1 | cut -c1-40)
+    if [[ $progress == Seeding* ]]; then
+      seconds=$(awk -v s="$start" -v e="$(now)" 'BEGIN {printf "%.1f", e - s}'); break
+    fi
+    if [[ $progress == "$last" ]]; then
+      still=$((still + 1)); ((still < 300)) || break
+    else
+      last=$progress still=0
+    fi
+    sleep 0.1
+  done
+  local child
+  for child in $(pgrep -P $pid); do kill -TERM "$child" 2>/dev/null || true; done
+  wait $pid 2>/dev/null || true
+  echo "$seconds $(cpu_of "$out") $(rss_mb_of "$out")"
+}
+
+report_variant() {  # label game_dir mib variant
+  local label=$1 game=$2 size=$3 variant=$4 clients=(driver aria2c) fastest="" line
+  ((transmission)) && clients+=(transmission)
+  declare -A seconds
+  for client in "${clients[@]}"; do
+    local run=$work/run-$label-$variant-$client
+    rm -rf "$run"; mkdir -p "$run"
+    start_swarm "$game" "$variant"
+    drop_caches
+    line=$("run_$client" "$game" "$run")
+    stop_swarm
+    read -r s cpu rss <<<"$line"
+    seconds[$client]=$s
+    log "$(printf '%-8s %-14s %-13s %8s s %8s MiB/s  cpu %6s s  rss %6s MB' "$label" "$variant" \
+      "$client" "$s" "$(awk -v m="$size" -v s="$s" 'BEGIN {if (s > 0) printf "%.0f", m / s; else print "-"}')" \
+      "$cpu" "$rss")"
+    rm -rf "$run/dl"
+  done
+  for client in aria2c transmission; do
+    [[ -n ${seconds[$client]:-} && ${seconds[$client]} != nan ]] || continue
+    if [[ -z $fastest ]] || awk -v a="${seconds[$client]}" -v b="$fastest" 'BEGIN {exit !(a < b)}'; then
+      fastest=${seconds[$client]}
+    fi
+  done
+  if [[ -n $fastest && ${seconds[driver]} != nan ]]; then
+    log "$(printf '%-8s %-14s driver time / fastest other client: %.2f' "$label" "$variant" \
+      "$(awk -v a="${seconds[driver]}" -v b="$fastest" 'BEGIN {print a / b}')")"
+  fi
+}
+
+limits() {  # size_mib
+  log "# limits"
+  local bytes=$(($1 * 1024 * 1024)) t
+  t=$(python3 - "$bytes" <<'EOF'
+import socket, sys, threading, time
+total = int(sys.argv[1]); chunk = b"\0" * (4 << 20)
+server = socket.socket(); server.bind(("127.0.0.1", 0)); server.listen(1)
+def sink():
+    conn, _ = server.accept(); left = total
+    while left > 0:
+        data = conn.recv(1 << 20)
+        if not data: break
+        left -= len(data)
+reader = threading.Thread(target=sink); reader.start()
+client = socket.create_connection(server.getsockname()); start = time.time(); sent = 0
+while sent < total:
+    client.sendall(chunk); sent += len(chunk)
+client.close(); reader.join(); print("%.2f" % (time.time() - start))
+EOF
+)
+  log "$(printf 'loopback TCP   %8.0f MiB/s' "$(awk -v m="$1" -v s="$t" 'BEGIN {print m / s}')")"
+  local start end
+  start=$(now)
+  dd if=/dev/zero of="$work/dd.test" bs=4M count=$(($1 / 4)) conv=fdatasync status=none
+  end=$(now); rm -f "$work/dd.test"
+  log "$(printf 'disk write     %8.0f MiB/s' "$(awk -v m="$1" -v s="$start" -v e="$end" 'BEGIN {print m / (e - s)}')")"
+  start=$(now)
+  python3 -c "import hashlib; b = bytes(64 << 20); h = hashlib.sha1()
+for _ in range($1 // 64): h.update(b)"
+  end=$(now)
+  log "$(printf 'SHA-1 (memory) %8.0f MiB/s' "$(awk -v m="$1" -v s="$start" -v e="$end" 'BEGIN {print m / (e - s)}')")"
+}
+
+full_check() {  # game_dir size
+  log "# full check of a complete download (${2} MiB)"
+  local data=$1/payload run=$work/check line
+  rm -rf "$run"; mkdir -p "$run"
+  drop_caches
+  local start end
+  start=$(now)
+  find "$data" -type f -print0 | sort -z | xargs -0 sha1sum >/dev/null
+  end=$(now)
+  local sha=$(awk -v s="$start" -v e="$end" 'BEGIN {printf "%.1f", e - s}')
+  log "$(printf 'check sha1sum          %6s s %6s MiB/s' "$sha" "$(awk -v m="$2" -v s="$sha" 'BEGIN {printf "%.0f", m / s}')")"
+  # No resume data: the engine checks every piece of what is on disk.
+  drop_caches
+  timed "$run/driver" "$driver" --folder "$run/home" --save "$data" --torrent "$1/game.torrent" \
+    --exit-when-finished --quiet
+  local d=$(awk '$2 == "finished" {print $1; exit}' "$run/driver.log")
+  log "$(printf 'check bt_driver        %6s s %6s MiB/s  cpu %s s  rss %s MB' "$d" \
+    "$(awk -v m="$2" -v s="$d" 'BEGIN {printf "%.0f", m / s}')" "$(cpu_of "$run/driver")" "$(rss_mb_of "$run/driver")")"
+  if ((transmission)); then
+    drop_caches
+    line=$(TR_DIR=$data run_transmission "$1" "$run" -v)
+    read -r t cpu rss <<<"$line"
+    log "$(printf 'check transmission-cli %6s s %6s MiB/s  cpu %s s  rss %s MB' "$t" \
+      "$(awk -v m="$2" -v s="$t" 'BEGIN {if (s > 0) printf "%.0f", m / s; else print "-"}')" "$cpu" "$rss")"
+  fi
+}
+
+log "# engine benchmark $(date -u +%FT%TZ), $(nproc) cores, torrent ${mib} MiB, work $work"
+game=$(make_game "game-$mib" "$mib")
+limits "$mib"
+for variant in peers peers+webseed webseed; do
+  report_variant bare "$game" "$mib" "$variant"
+done
+full_check "$game" "$mib"
+
+if ((shaped)); then
+  small=$(make_game "game-$shaped_mib" "$shaped_mib")
+  # netem (delay) is not in every kernel; the rate limit alone is tbf.
+  if tc qdisc add dev lo root netem delay 10ms rate 100mbit 2>/dev/null; then
+    log "# shaped loopback: netem 10 ms each way (20 ms RTT), 100 Mbit/s, ${shaped_mib} MiB"
+  else
+    tc qdisc add dev lo root tbf rate 100mbit burst 256kb latency 50ms
+    log "# shaped loopback: tbf 100 Mbit/s (no netem in this kernel: no added delay), ${shaped_mib} MiB"
+  fi
+  report_variant shaped "$small" "$shaped_mib" peers
+  report_variant shaped "$small" "$shaped_mib" peers+webseed
+  tc qdisc del dev lo root
+fi
+log "# results in $results"
