@@ -26,6 +26,19 @@ std::filesystem::path StartFolder(std::wstring_view start) {
   return std::filesystem::path(g_get_home_dir());
 }
 
+// The chooser sizes itself when it is mapped, and with no window manager to
+// place it, it would sit in the screen's corner: give it a size and put it
+// over the middle of its owner once it is up.
+void PlaceOverOwner(GtkWidget* dialog, gpointer ownerWindow) {
+  constexpr int kWidth = 640, kHeight = 420;
+  gtk_window_resize(GTK_WINDOW(dialog), kWidth, kHeight);
+  auto* owner = static_cast<toolkit::SkinWindow*>(ownerWindow);
+  if (!owner || !owner->IsWindow()) return;
+  const toolkit::Rect area = owner->WindowRect();
+  gtk_window_move(GTK_WINDOW(dialog), area.left + (area.Width() - kWidth) / 2,
+                  area.top + (area.Height() - kHeight) / 2);
+}
+
 }  // namespace
 
 std::optional<std::wstring> ChooseFolder(toolkit::SkinWindow* owner, std::wstring_view title,
@@ -42,6 +55,7 @@ std::optional<std::wstring> ChooseFolder(toolkit::SkinWindow* owner, std::wstrin
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_position(GTK_WINDOW(dialog),
                           parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+  g_signal_connect(dialog, "map", G_CALLBACK(PlaceOverOwner), parent ? owner : nullptr);
 
   const bool ownerWasEnabled = owner && owner->IsWindowEnabled();
   if (ownerWasEnabled) owner->EnableWindow(false);
