@@ -65,7 +65,7 @@ bool CDownloadFolder::CheckDiskSpace() {
     Refuse(kNoSpaceText);
     return false;
   }
-  if (!IsWritableFolder(folder_)) {
+  if (!IsWritableFolder(folder_) || !FitsSettingsFile(folder_)) {
     Refuse(kNotWritableText);
     return false;
   }

@@ -5,7 +5,14 @@
 // existing download to another folder asks first and then removes the old
 // download and its resume data, so the start begins from nothing.
 //
-// Runs on the window thread; the main window owns one.
+// Runs on the window thread. The main window owns one, after its engine:
+//
+//   folder::CWindowFolderHost folderHost_{*this, engine_};
+//   folder::CDownloadFolder folder_{folderHost_, ModuleFolder() / "dl.ini"};
+//
+// and calls ChooseDefaultFolder / LoadSavedFolder from InitWindow, BrowseFolder
+// from btnBrowse, and CheckDiskSpace, ConfirmFolderChange, SaveFolder from
+// StartDownload.
 #pragma once
 
 #include <filesystem>

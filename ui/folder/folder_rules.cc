@@ -44,6 +44,10 @@ bool IsWritableFolder(std::wstring_view folder) {
   return ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
+bool FitsSettingsFile(std::wstring_view folder) {
+  return folder.find_first_of(L"\r\n") == std::wstring_view::npos;
+}
+
 std::optional<std::filesystem::path> OldDownloadFolder(std::wstring_view savedFolder,
                                                        std::wstring_view torrentName) {
   const std::filesystem::path saved = ToPath(savedFolder);

@@ -25,6 +25,10 @@ std::wstring ToText(const std::filesystem::path& path);
 // its nearest existing folder is a folder the user may write into and enter.
 bool IsWritableFolder(std::wstring_view folder);
 
+// A folder whose name holds a line break cannot be kept in dl.ini: it would
+// read back as another folder, whose content a later move would delete.
+bool FitsSettingsFile(std::wstring_view folder);
+
 // The old download to remove when the user moves to another folder: the
 // torrent's own folder inside the saved folder, and never anything else. No
 // answer when the saved folder is not absolute or the name is not a plain

@@ -198,6 +198,24 @@ TEST_F(DownloadFolderTest, SpaceCheckRefusesFoldersWithoutADrive) {
   }
 }
 
+TEST_F(DownloadFolderTest, SavedFolderRoundTripsNonAsciiNames) {
+  folder_->SetFolder(ToText(data_ / "游戏 下载"));
+  ASSERT_TRUE(folder_->CheckDiskSpace());
+  ASSERT_TRUE(folder_->SaveFolder());
+  CDownloadFolder nextRun(host_, settingsFile_, Probe());
+  ASSERT_TRUE(nextRun.LoadSavedFolder());
+  EXPECT_EQ(nextRun.Folder(), ToText(data_ / "游戏 下载"));
+}
+
+TEST_F(DownloadFolderTest, SpaceCheckRefusesAFolderDlIniCannotHold) {
+  // Read back, "<data>/x" would be taken for the saved folder and its
+  // DemoGame deleted on the next move.
+  folder_->SetFolder(ToText(data_ / "x\nother"));
+  EXPECT_FALSE(folder_->CheckDiskSpace());
+  EXPECT_EQ(host_.warnings.back().text, folder::kNotWritableText);
+  EXPECT_FALSE(fs::exists(settingsFile_));
+}
+
 TEST_F(DownloadFolderTest, SpaceCheckRefusesAFolderWeCannotWrite) {
   const fs::path locked = data_ / "locked";
   fs::create_directories(locked);
