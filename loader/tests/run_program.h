@@ -1,6 +1,7 @@
 // Runs a program with a given environment and collects its standard output.
 #pragma once
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +18,8 @@ inline ProgramRun RunProgram(const std::string& program,
                              const std::vector<std::string>& environment) {
   ProgramRun run;
   int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return run;
+  // Close-on-exec, so that the only copy the program (and what it starts) holds is its output.
+  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
