@@ -129,4 +129,26 @@ TEST_F(ThistleTest, WhereTheUnpackFolderIs) {
   EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(started); }, std::chrono::seconds(10)));
 }
 
+TEST_F(ThistleTest, HostileNamesStayInTheUnpackFolder) {
+  ProgramRun run =
+      RunProgram(THISTLE_HOSTILE, {"XDG_DATA_HOME=" + data_.string(), "PATH=/usr/bin:/bin"});
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* refused : {"../x", "a/../../x", "..\\..\\..\\y", "./../../../../z"}) {
+    EXPECT_NE(run.output.find(std::string("SkipUnsafeName(") + refused + ")\n"), std::string::npos)
+        << refused << "\n"
+        << run.output;
+  }
+  EXPECT_TRUE(std::filesystem::exists(In("abs")));
+  EXPECT_TRUE(std::filesystem::exists(In("back")));
+
+  // Only the unpack folder and the folders leading to it hold anything.
+  std::vector<std::string> strays;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Sandbox())) {
+    const std::string path = entry.path().string() + (entry.is_directory() ? "/" : "");
+    if (path.rfind(folder_, 0) != 0 && folder_.rfind(path, 0) != 0) strays.push_back(path);
+  }
+  EXPECT_EQ(strays, std::vector<std::string>{});
+  EXPECT_TRUE(WaitFor([&] { return Started(); }, std::chrono::seconds(10)));
+}
+
 }  // namespace
