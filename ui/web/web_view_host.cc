@@ -60,6 +60,7 @@ CWebViewHost::CWebViewHost(CWkeWebkitUI* control)
 CWebViewHost::~CWebViewHost() {
   UnregisterWebView(view_);
   WatchToplevel(nullptr);
+  AttachTo(nullptr);
   g_signal_handlers_disconnect_by_data(view_, this);
   gtk_widget_destroy(GTK_WIDGET(view_));
   g_object_unref(view_);
@@ -82,28 +83,35 @@ void CWebViewHost::LoadPage(std::wstring_view url) {
 void CWebViewHost::AttachTo(GtkOverlay* overlay) {
   if (overlay == overlay_) return;
   GtkWidget* widget = GTK_WIDGET(view_);
+  if (overlay_ && overlay_position_handler_)
+    g_signal_handler_disconnect(overlay_, overlay_position_handler_);
+  overlay_position_handler_ = 0;
   if (GtkWidget* parent = gtk_widget_get_parent(widget))
     gtk_container_remove(GTK_CONTAINER(parent), widget);
   overlay_ = overlay;
   if (!overlay_) return;
-  gtk_widget_set_halign(widget, GTK_ALIGN_START);
-  gtk_widget_set_valign(widget, GTK_ALIGN_START);
+  // Placed by allocation, not by margins: WebKit misplaces wheel events over a
+  // view whose margins offset it inside the overlay's child window.
+  overlay_position_handler_ =
+      g_signal_connect(overlay_, "get-child-position", G_CALLBACK(OnChildPosition), this);
   gtk_overlay_add_overlay(overlay_, widget);
-  gtk_widget_show(widget);
+  gtk_widget_set_visible(widget, rect_.width > 0 && rect_.height > 0);
 }
 
 void CWebViewHost::SetRect(int left, int top, int right, int bottom) {
+  rect_ = GdkRectangle{left, top, right - left, bottom - top};
   GtkWidget* widget = GTK_WIDGET(view_);
-  const int width = right - left;
-  const int height = bottom - top;
-  if (width <= 0 || height <= 0) {
-    gtk_widget_hide(widget);
-    return;
-  }
-  gtk_widget_set_margin_start(widget, left);
-  gtk_widget_set_margin_top(widget, top);
-  gtk_widget_set_size_request(widget, width, height);
-  if (overlay_) gtk_widget_show(widget);
+  if (!overlay_) return;
+  gtk_widget_set_visible(widget, rect_.width > 0 && rect_.height > 0);
+  gtk_widget_queue_resize(widget);
+}
+
+gboolean CWebViewHost::OnChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation,
+                                       gpointer data) {
+  auto* self = static_cast<CWebViewHost*>(data);
+  if (child != GTK_WIDGET(self->view_)) return FALSE;
+  *allocation = self->rect_;
+  return TRUE;
 }
 
 void CWebViewHost::SetName(const std::string& name) {

@@ -65,6 +65,8 @@ class CWebViewHost {
                                      gpointer self);
   static void OnHierarchyChanged(GtkWidget*, GtkWidget* previous, gpointer self);
   static gboolean OnToplevelFocus(GtkWidget*, GtkDirectionType, gpointer self);
+  static gboolean OnChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation,
+                                  gpointer self);
 
   void RecordPageAddress();
   void ReportFinished(const std::string& url, WkeLoadingResult result, const std::string& reason);
@@ -74,6 +76,8 @@ class CWebViewHost {
   IWkeCallback* owner_ = nullptr;
   WebKitWebView* view_ = nullptr;
   GtkOverlay* overlay_ = nullptr;
+  gulong overlay_position_handler_ = 0;
+  GdkRectangle rect_{0, 0, 0, 0};
   GtkWidget* toplevel_ = nullptr;
   gulong toplevel_focus_handler_ = 0;
 

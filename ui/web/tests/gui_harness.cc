@@ -148,27 +148,40 @@ bool ScreenPoint(GtkWidget* widget, int x, int y, int* screen_x, int* screen_y) 
   return true;
 }
 
-bool ClickAt(int screen_x, int screen_y) {
-  const std::string x = std::to_string(screen_x), y = std::to_string(screen_y);
-  gchar* argv[] = {const_cast<gchar*>("xdotool"), const_cast<gchar*>("mousemove"),
-                   const_cast<gchar*>("--sync"),  const_cast<gchar*>(x.c_str()),
-                   const_cast<gchar*>(y.c_str()), const_cast<gchar*>("click"),
-                   const_cast<gchar*>("1"),       nullptr};
+namespace {
+
+bool RunXdotool(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "xdotool");
+  std::vector<gchar*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   gint status = 0;
-  if (!g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr,
-                    &status, nullptr))
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
+                    nullptr, &status, nullptr))
     return false;
   return g_spawn_check_wait_status(status, nullptr);
 }
 
+}  // namespace
+
+// One xdotool run per gesture: the X server keeps its events in order, and a
+// "--sync" move onto the pointer's own position would wait for a move that
+// never comes.
+bool ClickAt(int screen_x, int screen_y, int button) {
+  return RunXdotool({"mousemove", std::to_string(screen_x), std::to_string(screen_y), "click",
+                     std::to_string(button)});
+}
+
+bool MovePointer(int screen_x, int screen_y) {
+  return RunXdotool({"mousemove", std::to_string(screen_x), std::to_string(screen_y)});
+}
+
+bool ClickHere(int button) {
+  return RunXdotool({"click", std::to_string(button)});
+}
+
 bool PressKey(const std::string& key) {
-  gchar* argv[] = {const_cast<gchar*>("xdotool"), const_cast<gchar*>("key"),
-                   const_cast<gchar*>(key.c_str()), nullptr};
-  gint status = 0;
-  if (!g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr,
-                    &status, nullptr))
-    return false;
-  return g_spawn_check_wait_status(status, nullptr);
+  return RunXdotool({"key", key});
 }
 
 std::vector<std::string> BrowserOpened() {

@@ -52,8 +52,12 @@ class TestWindow {
 
 // Screen position of a point inside widget.
 bool ScreenPoint(GtkWidget* widget, int x, int y, int* screen_x, int* screen_y);
-// Moves the X pointer there and clicks the left button (xdotool).
-bool ClickAt(int screen_x, int screen_y);
+// Moves the X pointer there and clicks a button (xdotool: 1 left, 4/5 wheel up/down).
+bool ClickAt(int screen_x, int screen_y, int button = 1);
+// Only moves the X pointer.
+bool MovePointer(int screen_x, int screen_y);
+// Clicks where the pointer is.
+bool ClickHere(int button);
 
 // Presses a key by its X name ("Tab") through the X server (xdotool).
 bool PressKey(const std::string& key);

@@ -297,6 +297,26 @@ bool ViewIsAt(GtkWidget* view, int left, int top, int width, int height) {
          gtk_widget_get_allocated_height(view) == height;
 }
 
+TEST_F(WebViewHostTest, TheWheelScrollsThePage) {
+  server_.Serve("/page",
+                "<html><body style='margin:0'>"
+                "<div style='height:3000px'>tall</div>"
+                "<script>addEventListener('scroll', () => document.title = 'scrolled');"
+                "addEventListener('mousemove', () => document.title = 'moved')</script>"
+                "</body></html>");
+  ShowPage("/page");
+  int screen_x = 0, screen_y = 0;
+  ASSERT_TRUE(ScreenPoint(GTK_WIDGET(View()), 200, 100, &screen_x, &screen_y));
+  // WebKit drops wheel turns until the pointer has entered the view.
+  ASSERT_TRUE(MovePointer(1200, 1000));
+  ASSERT_TRUE(MovePointer(screen_x, screen_y));
+  ASSERT_TRUE(Pump([&] { return !owner_.titles.empty() && owner_.titles.back() == L"moved"; }));
+  ASSERT_TRUE(ClickHere(5));
+  ASSERT_TRUE(Pump([&] { return !owner_.titles.empty() && owner_.titles.back() == L"scrolled"; }));
+  auto offset = RunScript(View(), "String(window.scrollY)");
+  EXPECT_NE(offset.text.value_or("0"), "0");
+}
+
 TEST_F(WebViewHostTest, TheViewFollowsItsRectangle) {
   ShowWindow();
   EXPECT_TRUE(Pump([&] { return ViewIsAt(GTK_WIDGET(View()), kLeft, kTop, 500, 288); }, 5s));
