@@ -5,6 +5,7 @@
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <pthread.h>
 
 #include <clocale>
 #include <csignal>
@@ -44,6 +45,13 @@ unsigned long XWindowOf(CDlgDownloader& window) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // A close request that arrives before the window can take it waits until it
+  // can; every thread started meanwhile inherits the block.
+  sigset_t quitSignals;
+  sigemptyset(&quitSignals);
+  sigaddset(&quitSignals, SIGTERM);
+  sigaddset(&quitSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
 
   CrashGuardInstallResult guard = InstallCrashGuard(DownloaderCrashGuardConfig());
   if (!guard) {
@@ -75,6 +83,7 @@ int main(int argc, char** argv) {
   SetCrashGuardWindow(XWindowOf(window));
   g_unix_signal_add(SIGTERM, OnQuitSignal, &window);
   g_unix_signal_add(SIGINT, OnQuitSignal, &window);
+  pthread_sigmask(SIG_UNBLOCK, &quitSignals, nullptr);
 
   std::thread torrentThread(RunTorrentThread, &window);
   toolkit::RunMessageLoop();

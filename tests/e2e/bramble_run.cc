@@ -16,7 +16,9 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 BrambleInstall::BrambleInstall(const fs::path& root, const fs::path& packageZip)
-    : root_(root), home_(root / "home"), folder_(root / "data" / "kestrane" / "downloader" / "vrel") {
+    : root_(root),
+      home_(root / "home"),
+      folder_(root / "data" / "kestrane" / "downloader" / "vrel") {
   fs::create_directories(home_ / "Desktop");
   fs::create_directories(folder_);
   const std::string bytes = testing_support::ReadFileBytes(packageZip);

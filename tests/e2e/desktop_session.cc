@@ -34,7 +34,8 @@ std::optional<unsigned long> SearchOnce(const std::string& title) {
 
 }  // namespace
 
-std::optional<unsigned long> FindWindow(const std::string& title, std::chrono::milliseconds deadline) {
+std::optional<unsigned long> FindWindow(const std::string& title,
+                                        std::chrono::milliseconds deadline) {
   const auto end = std::chrono::steady_clock::now() + deadline;
   while (true) {
     if (auto found = SearchOnce(title)) return found;
@@ -43,7 +44,9 @@ std::optional<unsigned long> FindWindow(const std::string& title, std::chrono::m
   }
 }
 
-bool WindowExists(const std::string& title) { return SearchOnce(title).has_value(); }
+bool WindowExists(const std::string& title) {
+  return SearchOnce(title).has_value();
+}
 
 std::optional<ScreenPoint> WindowOrigin(unsigned long window) {
   auto out = Capture("xdotool getwindowgeometry --shell " + std::to_string(window));
@@ -83,8 +86,8 @@ bool RequestClose(unsigned long window) {
   return sent;
 }
 
-std::optional<ScreenPoint> ControlCentre(const std::filesystem::path& skin, const std::string& layout,
-                                         const std::string& control) {
+std::optional<ScreenPoint> ControlCentre(const std::filesystem::path& skin,
+                                         const std::string& layout, const std::string& control) {
   auto archive = PackageArchive::OpenFile(skin);
   if (!archive) return std::nullopt;
   auto xml = archive->ReadEntry(layout);

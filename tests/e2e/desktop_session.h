@@ -19,7 +19,8 @@ struct ScreenPoint {
 std::optional<std::string> Capture(const std::string& command);
 
 // The first visible window whose title is exactly title, waiting up to deadline.
-std::optional<unsigned long> FindWindow(const std::string& title, std::chrono::milliseconds deadline);
+std::optional<unsigned long> FindWindow(const std::string& title,
+                                        std::chrono::milliseconds deadline);
 bool WindowExists(const std::string& title);
 // Top-left corner of the window on the screen.
 std::optional<ScreenPoint> WindowOrigin(unsigned long window);
@@ -31,8 +32,8 @@ bool RequestClose(unsigned long window);
 
 // The centre of a named control of a layout inside the skin archive, relative
 // to the window's top-left corner, with the window at its layout size.
-std::optional<ScreenPoint> ControlCentre(const std::filesystem::path& skin, const std::string& layout,
-                                         const std::string& control);
+std::optional<ScreenPoint> ControlCentre(const std::filesystem::path& skin,
+                                         const std::string& layout, const std::string& control);
 
 // Clicks the named control of the window titled title (layout from skin).
 bool ClickControl(const std::string& title, const std::filesystem::path& skin,

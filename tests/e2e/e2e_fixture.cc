@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace e2e {
@@ -50,7 +51,9 @@ void DownloaderTest::TearDown() {
   SandboxTest::TearDown();
 }
 
-fs::path DownloaderTest::DemoPayload() const { return fs::path(BRAMBLE_DEMO_PAYLOAD_DIR); }
+fs::path DownloaderTest::DemoPayload() const {
+  return fs::path(BRAMBLE_DEMO_PAYLOAD_DIR);
+}
 
 fs::path DownloaderTest::GameFolder() const {
   for (const auto& entry : fs::directory_iterator(DemoPayload())) {
@@ -73,6 +76,12 @@ void DownloaderTest::StartSwarm(int seederLimit, bool webSeed) {
 }
 
 std::vector<Report> DownloaderTest::Reports() const {
+  std::vector<Report> all = AllReports();
+  all.erase(all.begin(), all.begin() + static_cast<long>(std::min(mark_, all.size())));
+  return all;
+}
+
+std::vector<Report> DownloaderTest::AllReports() const {
   std::vector<Report> reports;
   for (const auto& request : stats_->Requests()) {
     if (request.method == "POST" && request.path == "/client/downloader") {

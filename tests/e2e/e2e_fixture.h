@@ -34,7 +34,10 @@ class DownloaderTest : public testing_support::SandboxTest {
   // The demo game seeded on loopback; seederLimit slows the seeders (bytes/s).
   void StartSwarm(int seederLimit = 0, bool webSeed = true);
 
-  // The reports the statistics sink has received, in order.
+  // From now on Reports() and Events() show only later reports.
+  void ForgetReports() { mark_ = AllReports().size(); }
+  std::vector<Report> AllReports() const;
+  // The reports the statistics sink has received since the last ForgetReports, in order.
   std::vector<Report> Reports() const;
   std::vector<std::string> Events() const;
   bool WaitForEvent(const std::string& event, std::chrono::milliseconds deadline,
@@ -48,6 +51,7 @@ class DownloaderTest : public testing_support::SandboxTest {
   std::unique_ptr<BrambleInstall> install_;
   std::unique_ptr<testing_support::HttpRecorder> stats_;
   std::unique_ptr<swarm::Swarm> swarm_;
+  std::size_t mark_ = 0;
 };
 
 }  // namespace e2e

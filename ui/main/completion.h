@@ -45,6 +45,7 @@ class GameCompletion {
 
   // install.ini's DESKTOP value with a .desktop extension ("start.desktop" by default).
   std::filesystem::path ShortcutName() const;
+  const CompletionSetup& Setup() const { return setup_; }
 
  private:
   bool Start(const std::filesystem::path& target);

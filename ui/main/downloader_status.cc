@@ -5,6 +5,7 @@
 
 #include "completion.h"
 #include "downloader_window.h"
+#include "executable_files.h"
 #include "log_file.h"
 #include "message_box.h"
 #include "text.h"
@@ -36,7 +37,11 @@ void CDlgDownloader::ShowStatus(const StatusView& view) {
 
 void CDlgDownloader::OnDownloadFinished() {
   Handle().Post([this] { ShowFinishPage(); });
-  MakeCompletion().OnDownloadFinished(TorrentName());
+  GameCompletion completion = MakeCompletion();
+  if (auto torrent = engine_->GetTorrentInfo()) {
+    ApplyExecutableAttributes(*torrent, completion.Setup().downloadFolder);
+  }
+  completion.OnDownloadFinished(TorrentName());
 }
 
 void CDlgDownloader::ShowFinishPage() {
