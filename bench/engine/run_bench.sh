@@ -49,8 +49,9 @@ timed() {
   local out=$1; shift
   /usr/bin/time -f '%e %U %S %M' -o "$out.time" "$@" >"$out.log" 2>&1 || true
 }
-cpu_of() { awk '{printf "%.1f", $2 + $3}' "$1.time"; }
-rss_mb_of() { awk '{printf "%.0f", $4 / 1024}' "$1.time"; }
+# The last line: a killed program's file starts with "Command terminated by signal".
+cpu_of() { tail -n 1 "$1.time" | awk '{printf "%.1f", $2 + $3}'; }
+rss_mb_of() { tail -n 1 "$1.time" | awk '{printf "%.0f", $4 / 1024}'; }
 
 make_game() {  # name size
   local dir=$work/$1
@@ -106,7 +107,7 @@ run_transmission() {  # game_dir run_dir [extra options]
   # after 30 s without progress.
   local last="" still=0 progress
   while kill -0 $pid 2>/dev/null; do
-    progress=$(tr '\r' '\n' <"$out.log" | grep -E '^(Seeding|Progress|Verifying)' | tail -n 1 | cut -c1-40)
+    progress=$(tr '\r' '\n' <"$out.log" | grep -oE '^(Seeding|Progress: [0-9.]+%|Verifying[^,]*)' | tail -n 1)
     if [[ $progress == Seeding* ]]; then
       seconds=$(awk -v s="$start" -v e="$(now)" 'BEGIN {printf "%.1f", e - s}'); break
     fi
@@ -137,7 +138,7 @@ report_variant() {  # label game_dir mib variant
     read -r s cpu rss <<<"$line"
     seconds[$client]=$s
     log "$(printf '%-8s %-14s %-13s %8s s %8s MiB/s  cpu %6s s  rss %6s MB' "$label" "$variant" \
-      "$client" "$s" "$(awk -v m="$size" -v s="$s" 'BEGIN {if (s > 0) printf "%.0f", m / s; else print "-"}')" \
+      "$client" "$s" "$(awk -v m="$size" -v s="$s" 'BEGIN {if (s + 0 > 0) printf "%.0f", m / s; else print "-"}')" \
       "$cpu" "$rss")"
     rm -rf "$run/dl"
   done
@@ -179,11 +180,11 @@ EOF
   dd if=/dev/zero of="$work/dd.test" bs=4M count=$(($1 / 4)) conv=fdatasync status=none
   end=$(now); rm -f "$work/dd.test"
   log "$(printf 'disk write     %8.0f MiB/s' "$(awk -v m="$1" -v s="$start" -v e="$end" 'BEGIN {print m / (e - s)}')")"
-  start=$(now)
-  python3 -c "import hashlib; b = bytes(64 << 20); h = hashlib.sha1()
-for _ in range($1 // 64): h.update(b)"
-  end=$(now)
-  log "$(printf 'SHA-1 (memory) %8.0f MiB/s' "$(awk -v m="$1" -v s="$start" -v e="$end" 'BEGIN {print m / (e - s)}')")"
+  log "$(printf 'SHA-1 (memory) %8.0f MiB/s' "$(python3 -c "
+import hashlib, time
+block = bytes(16 << 20); h = hashlib.sha1(); start = time.perf_counter()
+for _ in range(max(1, $1 // 16)): h.update(block)
+print(max(1, $1 // 16) * 16 / (time.perf_counter() - start))")")"
 }
 
 full_check() {  # game_dir size
@@ -209,7 +210,7 @@ full_check() {  # game_dir size
     line=$(TR_DIR=$data run_transmission "$1" "$run" -v)
     read -r t cpu rss <<<"$line"
     log "$(printf 'check transmission-cli %6s s %6s MiB/s  cpu %s s  rss %s MB' "$t" \
-      "$(awk -v m="$2" -v s="$t" 'BEGIN {if (s > 0) printf "%.0f", m / s; else print "-"}')" "$cpu" "$rss")"
+      "$(awk -v m="$2" -v s="$t" 'BEGIN {if (s + 0 > 0) printf "%.0f", m / s; else print "-"}')" "$cpu" "$rss")"
   fi
 }
 

@@ -196,6 +196,17 @@ TEST_F(BtJobTest, RateLimitsGoToSessionAndTorrentAlike) {
   EXPECT_EQ(engine->GetSessionSettings().get_int(lt::settings_pack::upload_rate_limit), 0);
 }
 
+TEST_F(BtJobTest, DhtRoutersAreKeptAsBootstrapNodesInOrder) {
+  // Loopback session: DHT is off, so nothing is resolved or contacted.
+  auto engine = MakeEngine();
+  engine->AddDhtRouter("router.one.example", 6881);
+  engine->AddDhtRouter("router.two.example", 6881);
+  engine->AddDhtRouter("", 6881);  // no host: nothing to add
+  EXPECT_EQ(engine->GetSessionSettings().get_str(lt::settings_pack::dht_bootstrap_nodes),
+            "router.one.example:6881,router.two.example:6881");
+  EXPECT_FALSE(engine->GetSessionSettings().get_bool(lt::settings_pack::enable_dht));
+}
+
 TEST_F(BtJobTest, PauseAndResumeFollowTheTorrentsState) {
   WriteTorrent();
   auto engine = MakeEngine();
