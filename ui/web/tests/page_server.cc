@@ -50,6 +50,7 @@ PageServer::PageServer() {
 PageServer::~PageServer() {
   (void)!::write(wake_[1], "x", 1);
   thread_.join();
+  for (auto& client : clients_) client.join();
   ::close(listen_fd_);
   ::close(wake_[0]);
   ::close(wake_[1]);
@@ -94,18 +95,25 @@ void PageServer::Run() {
     if (::poll(fds, 2, -1) < 0) continue;
     if (fds[1].revents) return;
     int client = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client >= 0) Answer(client);
+    if (client >= 0) clients_.emplace_back([this, client] { Answer(client); });
   }
 }
 
 void PageServer::Answer(int client) {
-  timeval limit{5, 0};
-  ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   std::string request;
   char buffer[4096];
   while (request.find("\r\n\r\n") == std::string::npos) {
+    // Browsers open connections ahead of need; shutting down must not wait for them.
+    pollfd fds[2] = {{client, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0 || fds[1].revents) {
+      ::close(client);
+      return;
+    }
     ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
-    if (got <= 0) break;
+    if (got <= 0) {
+      ::close(client);
+      return;
+    }
     request.append(buffer, static_cast<std::size_t>(got));
   }
   const std::size_t path_start = request.find(' ') + 1;

@@ -37,6 +37,7 @@ class PageServer {
   int port_ = 0;
   int wake_[2] = {-1, -1};
   std::thread thread_;
+  std::vector<std::thread> clients_;  // one per connection: an idle one must not hold up the rest
   mutable std::mutex lock_;
   std::map<std::string, std::string> pages_;
   std::map<std::string, bool> failing_;
