@@ -206,10 +206,12 @@ void CWebViewHost::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
       self->load_failed_ = false;
       if (WideOf(webkit_web_view_get_uri(view)) != self->error_page_url_)
         self->error_page_loading_ = false;
-      self->RecordPageAddress();
       break;
     case WEBKIT_LOAD_REDIRECTED:
+      break;
     case WEBKIT_LOAD_COMMITTED:
+      // Recorded once the main frame has really moved (subframes never count);
+      // a failed address is recorded where the failure is handled.
       self->RecordPageAddress();
       break;
     case WEBKIT_LOAD_FINISHED:
@@ -230,10 +232,12 @@ gboolean CWebViewHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
   self->load_failed_ = true;
   const std::string failed = uri ? uri : "";
   const std::string reason = error && error->message ? error->message : "";
+  // Refused by the engine (an address it cannot show, a file it will not
+  // save) or replaced by a newer load: the view keeps what it shows, and such
+  // an address must never become the page that "refresh" goes back to.
   const bool canceled =
       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-      g_error_matches(error, WEBKIT_POLICY_ERROR,
-                      WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+      (error && error->domain == WEBKIT_POLICY_ERROR);
   if (canceled) {
     self->ReportFinished(failed, WkeLoadingResult::kCanceled, reason);
     return TRUE;

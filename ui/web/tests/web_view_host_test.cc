@@ -367,6 +367,19 @@ TEST_F(WebViewHostTest, NavigationsTheOwnerRefusesDoNotHappen) {
   EXPECT_EQ(server_.HitCount("/blocked"), 0);
 }
 
+TEST_F(WebViewHostTest, AnAddressTheViewCannotShowLeavesThePageAsItIs) {
+  server_.Serve("/page", "<html><body>stay</body></html>");
+  ShowPage("/page");
+  RunScript(View(), "location.href = 'steam://run/1'");
+  ASSERT_TRUE(Pump([&] { return owner_.finishes.size() >= 2; }));
+  EXPECT_EQ(owner_.finishes.back().url, L"steam://run/1");
+  EXPECT_EQ(owner_.finishes.back().result, WkeLoadingResult::kCanceled);
+  PumpFor(300ms);  // an error page load would have started by now
+  EXPECT_EQ(CurrentUri(View()), server_.Url("/page"));
+  EXPECT_EQ(owner_.CountFinishes(WkeLoadingResult::kFailed), 0);
+  EXPECT_EQ(host_->LastPageURL(), W(server_.Url("/page")));
+}
+
 // Children of this process that are WebKit web processes.
 std::vector<pid_t> WebProcesses() {
   std::vector<pid_t> found;
