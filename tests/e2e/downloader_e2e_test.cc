@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "e2e_fixture.h"
 
@@ -76,6 +77,22 @@ TEST_F(DownloaderTest, ClosingMidDownloadAsksAndARestartContinues) {
   ASSERT_TRUE(WaitForEvent("open", 30s));
   ASSERT_TRUE(Click("btnStart"));
   ASSERT_TRUE(WaitForEvent("progress", 60s)) << install_->Log();
+
+  // Pause, then resume: the engine reports the torrent resumed once more.
+  auto resumes = [&] {
+    const std::string log = install_->Log();
+    std::size_t count = 0;
+    for (auto at = log.find("torrent_resumed_alert"); at != std::string::npos;
+         at = log.find("torrent_resumed_alert", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  const std::size_t resumedBefore = resumes();
+  ASSERT_TRUE(Click("btnPause"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(Click("btnPause"));
+  EXPECT_TRUE(WaitFor([&] { return resumes() > resumedBefore; }, 15s)) << install_->Log();
 
   // Keep downloading with a limit: the window stays.
   ASSERT_TRUE(Click("btnClose"));
