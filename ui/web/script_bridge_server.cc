@@ -28,6 +28,14 @@ bool PeerIsSameUser(int fd) {
   return credentials.uid == ::getuid();
 }
 
+// The server lives until the process ends; its folder goes with it.
+std::string g_folder_to_remove;
+
+void RemoveFolderAtExit() {
+  std::error_code ignored;
+  if (!g_folder_to_remove.empty()) std::filesystem::remove_all(g_folder_to_remove, ignored);
+}
+
 }  // namespace
 
 CScriptBridgeServer::~CScriptBridgeServer() {
@@ -39,7 +47,7 @@ bool CScriptBridgeServer::Start(Handler handler) {
   handler_ = std::move(handler);
 
   // mkdtemp makes the folder 0700: nobody else can reach the socket inside.
-  std::string pattern = (RuntimeBase() / "bramble-web-XXXXXX").string();
+  std::string pattern = (RuntimeBase() / "bramble-bridge-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
     CLogFile::Instance().Write("web bridge: cannot create a private folder under %s\r\n",
                                pattern.c_str());
@@ -47,6 +55,8 @@ bool CScriptBridgeServer::Start(Handler handler) {
   }
   folder_ = pattern;
   socket_path_ = folder_ / "bridge";
+  static const bool registered = std::atexit(RemoveFolderAtExit) == 0;
+  if (registered) g_folder_to_remove = folder_.string();
 
   sockaddr_un address{};
   address.sun_family = AF_UNIX;

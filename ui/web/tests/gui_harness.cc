@@ -1,5 +1,7 @@
 #include "gui_harness.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -184,6 +186,20 @@ bool PressKey(const std::string& key) {
   return RunXdotool({"key", key});
 }
 
+std::vector<int> ChildProcesses(const std::string& prefix) {
+  std::vector<int> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, comm, state;
+    int parent = 0;
+    stat >> pid >> comm >> state >> parent;
+    if (parent == getpid() && comm.rfind("(" + prefix, 0) == 0) found.push_back(std::stoi(pid));
+  }
+  return found;
+}
+
 std::vector<std::string> BrowserOpened() {
   std::vector<std::string> lines;
   std::ifstream in(g_record_file);
@@ -197,7 +213,7 @@ std::vector<std::string> BrowserOpened() {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Everything the desktop and WebKit keep per user goes into a throwaway folder.
-  const auto root = testing_support::MakeTempFolder("web");
+  const auto root = testing_support::MakeTempFolder("webtest");
   web_test::InstallStandInBrowser(root);
   setenv(web_bridge::kExtensionFolderVariable, BRAMBLE_WEB_EXTENSION_BUILD_DIR, 1);
   setenv("NO_AT_BRIDGE", "1", 0);
@@ -205,6 +221,11 @@ int main(int argc, char** argv) {
   web_test::g_have_display = std::getenv("DISPLAY") && toolkit::Initialize(&argc, &argv);
   if (web_test::g_have_display) StartWebEngine();
   const int result = RUN_ALL_TESTS();
+  // WebKit's helpers write into the throwaway folder until they end.
+  for (int pid : web_test::ChildProcesses("WebKit")) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
   testing_support::RemoveTree(root);
   return result;
 }

@@ -62,6 +62,10 @@ bool ClickHere(int button);
 // Presses a key by its X name ("Tab") through the X server (xdotool).
 bool PressKey(const std::string& key);
 
+// Processes started by this one whose command name begins with prefix
+// ("WebKitWebProces": the kernel keeps 15 characters).
+std::vector<int> ChildProcesses(const std::string& prefix);
+
 // Addresses the stand-in browser was started with, oldest first.
 std::vector<std::string> BrowserOpened();
 

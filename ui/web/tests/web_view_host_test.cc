@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <fstream>
-
 #include "gui_harness.h"
 #include "page_server.h"
 #include "recording_owner.h"
@@ -380,25 +378,10 @@ TEST_F(WebViewHostTest, AnAddressTheViewCannotShowLeavesThePageAsItIs) {
   EXPECT_EQ(host_->LastPageURL(), W(server_.Url("/page")));
 }
 
-// Children of this process that are WebKit web processes.
-std::vector<pid_t> WebProcesses() {
-  std::vector<pid_t> found;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string pid, comm, state, ppid;
-    stat >> pid >> comm >> state >> ppid;
-    if (comm.find("WebKitWebProces") != std::string::npos && std::stoi(ppid) == getpid())
-      found.push_back(std::stoi(pid));
-  }
-  return found;
-}
-
 TEST_F(WebViewHostTest, ADeadWebProcessIsReplacedAndThePageReloaded) {
   server_.Serve("/page", "<html><body>survivor</body></html>");
   ShowPage("/page");
-  const auto processes = WebProcesses();
+  const auto processes = ChildProcesses("WebKitWebProces");
   ASSERT_FALSE(processes.empty());
   for (pid_t pid : processes) ::kill(pid, SIGKILL);
   ASSERT_TRUE(Pump([&] { return server_.HitCount("/page") == 2; }));
