@@ -17,7 +17,9 @@ class IWkeCallback {
                             const std::wstring& /*url*/) {
     return false;
   }
-  // A view for the page's new window, or null to open none.
+  // A view for the page's new window, or null to open none. A view given back
+  // must be new, made with webkit_web_view_new_with_related_view from the
+  // control's view, and not yet in a container: the engine loads into it.
   virtual WkeWebView OnCreateView(CWkeWebkitUI* /*webView*/, const WkeNewViewInfo* /*info*/) {
     return nullptr;
   }
