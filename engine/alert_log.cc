@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/error_code.hpp>
 
@@ -25,7 +24,9 @@ std::string Format(const char* format, ...) {
 
 // The operation numbers readers of our logs know start at "bittorrent" = 0;
 // this library put "unknown" in front of them.
-int LegacyOperationNumber(lt::operation_t op) { return static_cast<int>(op) - 1; }
+int LegacyOperationNumber(lt::operation_t op) {
+  return static_cast<int>(op) - 1;
+}
 
 }  // namespace
 

@@ -2,9 +2,8 @@
 // mapping, DHT, save failures, resumes).
 #pragma once
 
-#include <string>
-
 #include <libtorrent/alert.hpp>
+#include <string>
 
 // The line (ending in CR LF) the log gets for alert, or empty when the alert
 // is not one that is only logged.

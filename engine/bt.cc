@@ -9,8 +9,7 @@
 
 CBT::CBT() : CBT(BuildProfileEngineConfig(), nullptr) {}
 
-CBT::CBT(const EngineConfig& config, CLogFile* log)
-    : log_(log ? *log : CLogFile::Instance()) {
+CBT::CBT(const EngineConfig& config, CLogFile* log) : log_(log ? *log : CLogFile::Instance()) {
   settings_ = BuildSettingsPack(config, DrawListenPort(std::time(nullptr)));
   lt::session_params sessionParams(settings_);
   sessionParams.disk_io_constructor = config.disk == DiskBackend::kPosix
@@ -36,9 +35,13 @@ void CBT::AddDhtRouter(const char* host, int port) {
   session_->apply_settings(std::move(change));
 }
 
-int CBT::GetDownloadLimit() { return CurrentHandle().is_valid() ? CurrentHandle().download_limit() : 0; }
+int CBT::GetDownloadLimit() {
+  return CurrentHandle().is_valid() ? CurrentHandle().download_limit() : 0;
+}
 
-int CBT::GetUploadLimit() { return CurrentHandle().is_valid() ? CurrentHandle().upload_limit() : 0; }
+int CBT::GetUploadLimit() {
+  return CurrentHandle().is_valid() ? CurrentHandle().upload_limit() : 0;
+}
 
 void CBT::SetDownloadLimit(int bytesPerSecond) {
   lt::settings_pack copy = session_->get_settings();
@@ -71,9 +74,13 @@ int CBT::GetPendingSaves() const {
   return pendingSaves_;
 }
 
-int CBT::GetListenPort() const { return session_->listen_port(); }
+int CBT::GetListenPort() const {
+  return session_->listen_port();
+}
 
-void CBT::SetErrorCallback(TorrentErrorCallback callback) { errorCallback_ = callback; }
+void CBT::SetErrorCallback(TorrentErrorCallback callback) {
+  errorCallback_ = callback;
+}
 
 bool CBT::GetTorrentError(std::string* filename, std::string* message) const {
   std::lock_guard<std::mutex> hold(mutex_);

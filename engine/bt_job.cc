@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
-
 #include <libtorrent/read_resume_data.hpp>
+#include <system_error>
 
 #include "bt.h"
 #include "folders.h"
@@ -55,7 +54,8 @@ void CBT::SetResumeFolder(std::wstring_view folder) {
   }
   std::wstring digits = Utf8ToWide(InfoHashHex(*torrent));
   log_.WriteW(L"infoHash:%s\r\n", digits.c_str());
-  std::filesystem::path file = std::filesystem::path(WideToUtf8(folder)) / (InfoHashHex(*torrent) + ".cfg");
+  std::filesystem::path file =
+      std::filesystem::path(WideToUtf8(folder)) / (InfoHashHex(*torrent) + ".cfg");
   log_.WriteW(L"%s\r\n", Utf8ToWide(file.string()).c_str());
   // No fixed buffer: a long or non-ASCII folder still names its file whole.
   resumePath_ = file.string();
@@ -69,7 +69,9 @@ int CBT::SetSavePath(std::wstring_view folder) {
   return 1;
 }
 
-std::shared_ptr<const lt::torrent_info> CBT::GetTorrentInfo() const { return params_.ti; }
+std::shared_ptr<const lt::torrent_info> CBT::GetTorrentInfo() const {
+  return params_.ti;
+}
 
 int CBT::GetTorrentName(wchar_t* buffer, int capacity) const {
   if (!buffer || !params_.ti) return 0;
@@ -79,7 +81,9 @@ int CBT::GetTorrentName(wchar_t* buffer, int capacity) const {
   return static_cast<int>(name.size());
 }
 
-std::int64_t CBT::GetTotalSize() const { return params_.ti ? params_.ti->total_size() : 0; }
+std::int64_t CBT::GetTotalSize() const {
+  return params_.ti ? params_.ti->total_size() : 0;
+}
 
 void CBT::GetInfoHash(wchar_t* buffer) const {
   if (!buffer || !params_.ti) return;

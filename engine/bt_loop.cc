@@ -1,11 +1,10 @@
 // The alert loop: every two seconds take the library's alerts, log them, hand
 // status to the window, save resume data, and end the session after a stop.
 #include <chrono>
-#include <thread>
-
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/error_code.hpp>
 #include <libtorrent/write_resume_data.hpp>
+#include <thread>
 
 #include "alert_log.h"
 #include "bt.h"
@@ -92,7 +91,8 @@ void CBT::HandleAlert(lt::alert* alert, StatusCallback callback, void* context) 
   if (auto* failed = lt::alert_cast<lt::save_resume_data_failed_alert>(alert)) {
     // "Nothing changed" is the library's answer to our only-if-modified request:
     // a skipped save, not a failure.
-    if (failed->error != lt::errors::resume_data_not_modified) log_.Write("%s", AlertLogLine(alert).c_str());
+    if (failed->error != lt::errors::resume_data_not_modified)
+      log_.Write("%s", AlertLogLine(alert).c_str());
     std::lock_guard<std::mutex> hold(mutex_);
     DecrementPending(pendingSaves_);
     return;

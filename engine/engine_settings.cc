@@ -1,8 +1,7 @@
 #include "engine_settings.h"
 
-#include <random>
-
 #include <libtorrent/alert.hpp>
+#include <random>
 
 #include "build_settings.h"
 
@@ -38,12 +37,10 @@ lt::settings_pack BuildSettingsPack(const EngineConfig& config, int listenPort) 
   using sp = lt::settings_pack;
   lt::settings_pack pack = lt::default_settings();
 
-  pack.set_int(sp::alert_mask,
-               lt::alert_category::error | lt::alert_category::peer | lt::alert_category::storage |
-                   lt::alert_category::tracker | lt::alert_category::status |
-                   lt::alert_category::dht);
-  pack.set_str(sp::listen_interfaces,
-               config.listenAddress + ":" + std::to_string(listenPort));
+  pack.set_int(sp::alert_mask, lt::alert_category::error | lt::alert_category::peer |
+                                   lt::alert_category::storage | lt::alert_category::tracker |
+                                   lt::alert_category::status | lt::alert_category::dht);
+  pack.set_str(sp::listen_interfaces, config.listenAddress + ":" + std::to_string(listenPort));
   pack.set_int(sp::max_retry_port_bind, 100);
   pack.set_int(sp::handshake_timeout, 30);
   pack.set_bool(sp::enable_upnp, config.enableUpnp);

@@ -4,9 +4,8 @@
 #pragma once
 
 #include <ctime>
-#include <string>
-
 #include <libtorrent/settings_pack.hpp>
+#include <string>
 
 enum class DiskBackend {
   // pread/pwrite: file pages stay in the page cache, not in our resident set.

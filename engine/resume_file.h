@@ -2,10 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <libtorrent/torrent_info.hpp>
 #include <string>
 #include <vector>
-
-#include <libtorrent/torrent_info.hpp>
 
 // The torrent's v1 info-hash as 40 lower-case hex digits.
 std::string InfoHashHex(const lt::torrent_info& torrent);

@@ -224,9 +224,11 @@ TEST_F(BtJobTest, PauseAndResumeFollowTheTorrentsState) {
   engine->SetSavePath(Wide(Sandbox() / "dl"));
   ASSERT_TRUE(engine->AddTorrent(0));
   engine->Resume();
-  EXPECT_TRUE(testing_support::WaitFor([&] { return !engine->IsPaused(); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(
+      testing_support::WaitFor([&] { return !engine->IsPaused(); }, std::chrono::seconds(5)));
   engine->Pause(0);
-  EXPECT_TRUE(testing_support::WaitFor([&] { return engine->IsPaused(); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(
+      testing_support::WaitFor([&] { return engine->IsPaused(); }, std::chrono::seconds(5)));
   engine->Pause(0);  // already paused: only the log line
   std::string log = LogText();
   std::size_t pauses = 0;

@@ -100,9 +100,9 @@ TEST_F(BtSwarmTest, FullDownloadMatchesThePayloadByteForByte) {
   EXPECT_EQ(recorder.Finished(), 1);
   EXPECT_GT(recorder.StatusCount(), 0u);
   std::string log = LogText();
-  for (const char* line : {"addTorrent 0\r\n", "CBT::Resume()\r\n", "tracker_reply_alert(",
-                           "torrent_finished_alert\r\n", "save_resume_data_alert(",
-                           "Break Session Loop\r\n"})
+  for (const char* line :
+       {"addTorrent 0\r\n", "CBT::Resume()\r\n", "tracker_reply_alert(",
+        "torrent_finished_alert\r\n", "save_resume_data_alert(", "Break Session Loop\r\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   // A finished torrent that is paused asks for no resume data.
   std::size_t stop = log.find("CBT::Stop()");
@@ -256,8 +256,8 @@ TEST_F(BtSwarmTest, DownloadLimitHoldsTheAverageRate) {
   engine->SetDownloadLimit(kLimit);
   EXPECT_EQ(engine->GetDownloadLimit(), kLimit);
   // Measure over a window once the transfer has started.
-  ASSERT_TRUE(WaitFor([&] { return engine->GetStatus(nullptr, 0xFFFFFFFFu).total_payload_download > 0; },
-                      30s));
+  ASSERT_TRUE(WaitFor(
+      [&] { return engine->GetStatus(nullptr, 0xFFFFFFFFu).total_payload_download > 0; }, 30s));
   auto first = engine->GetStatus(nullptr, 0xFFFFFFFFu);
   auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(6s);  // the measuring window itself, not a wait for an event

@@ -34,11 +34,10 @@ TEST(EngineSettings, PublicProfileChangesTheSixteenSettings) {
   // Everything else as the library ships it.
   lt::settings_pack defaults = lt::default_settings();
   for (int setting : {int(sp::enable_dht), int(sp::enable_lsd), int(sp::ssrf_mitigation),
-                      int(sp::enable_incoming_utp),
-                      int(sp::enable_outgoing_tcp)})
+                      int(sp::enable_incoming_utp), int(sp::enable_outgoing_tcp)})
     EXPECT_EQ(pack.get_bool(setting), defaults.get_bool(setting)) << lt::name_for_setting(setting);
-  for (int setting : {int(sp::download_rate_limit), int(sp::upload_rate_limit),
-                      int(sp::proxy_type)})
+  for (int setting :
+       {int(sp::download_rate_limit), int(sp::upload_rate_limit), int(sp::proxy_type)})
     EXPECT_EQ(pack.get_int(setting), defaults.get_int(setting)) << lt::name_for_setting(setting);
   for (int setting : {int(sp::user_agent), int(sp::peer_fingerprint), int(sp::dht_bootstrap_nodes)})
     EXPECT_EQ(pack.get_str(setting), defaults.get_str(setting)) << lt::name_for_setting(setting);
@@ -59,8 +58,8 @@ TEST(EngineSettings, LoopbackProfileReachesNothingBeyondTheMachine) {
 }
 
 TEST(EngineSettings, ListenPortIsDrawnFromTheClock) {
-  for (std::time_t now : {std::time_t{0}, std::time_t{1}, std::time_t{1700000000},
-                          std::time_t{2147483647}}) {
+  for (std::time_t now :
+       {std::time_t{0}, std::time_t{1}, std::time_t{1700000000}, std::time_t{2147483647}}) {
     int port = DrawListenPort(now);
     EXPECT_GE(port, 10000);
     EXPECT_LE(port, 19999);

@@ -51,12 +51,13 @@ void OnStatus(const lt::torrent_status* status, void* context) {
     return;
   }
   if (shared->quiet) return;
-  std::printf("%.1f status state=%d progress=%d.%02d%% done=%lld rate=%d seeds=%d peers=%d "
-              "connections=%d paused=%d\n",
-              Elapsed(*shared), static_cast<int>(status->state), status->progress_ppm / 10000,
-              status->progress_ppm % 10000 / 100, static_cast<long long>(status->total_done),
-              status->download_payload_rate, status->num_seeds, status->num_peers,
-              status->num_connections, static_cast<bool>(status->flags & lt::torrent_flags::paused));
+  std::printf(
+      "%.1f status state=%d progress=%d.%02d%% done=%lld rate=%d seeds=%d peers=%d "
+      "connections=%d paused=%d\n",
+      Elapsed(*shared), static_cast<int>(status->state), status->progress_ppm / 10000,
+      status->progress_ppm % 10000 / 100, static_cast<long long>(status->total_done),
+      status->download_payload_rate, status->num_seeds, status->num_peers, status->num_connections,
+      static_cast<bool>(status->flags & lt::torrent_flags::paused));
   std::fflush(stdout);
 }
 
@@ -70,7 +71,9 @@ void OnError(const char* filename, const char* message, void* context) {
 }
 
 std::atomic<bool> interrupted{false};
-void OnSignal(int) { interrupted = true; }
+void OnSignal(int) {
+  interrupted = true;
+}
 
 }  // namespace
 
@@ -84,25 +87,36 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     bool hasValue = i + 1 < argc;
-    if (arg == "--folder" && hasValue) folder = argv[++i];
-    else if (arg == "--save" && hasValue) save = argv[++i];
-    else if (arg == "--torrent" && hasValue) torrent = argv[++i];
-    else if (arg == "--seconds" && hasValue) seconds = std::stod(argv[++i]);
-    else if (arg == "--download-limit" && hasValue) downloadLimit = std::stoi(argv[++i]);
-    else if (arg == "--upload-limit" && hasValue) uploadLimit = std::stoi(argv[++i]);
-    else if (arg == "--exit-when-finished") exitWhenFinished = true;
-    else if (arg == "--no-utp") config.enableOutgoingUtp = config.enableIncomingUtp = false;
-    else if (arg == "--mmap") config.disk = DiskBackend::kMmap;
-    else if (arg == "--quiet") shared.quiet = true;
+    if (arg == "--folder" && hasValue)
+      folder = argv[++i];
+    else if (arg == "--save" && hasValue)
+      save = argv[++i];
+    else if (arg == "--torrent" && hasValue)
+      torrent = argv[++i];
+    else if (arg == "--seconds" && hasValue)
+      seconds = std::stod(argv[++i]);
+    else if (arg == "--download-limit" && hasValue)
+      downloadLimit = std::stoi(argv[++i]);
+    else if (arg == "--upload-limit" && hasValue)
+      uploadLimit = std::stoi(argv[++i]);
+    else if (arg == "--exit-when-finished")
+      exitWhenFinished = true;
+    else if (arg == "--no-utp")
+      config.enableOutgoingUtp = config.enableIncomingUtp = false;
+    else if (arg == "--mmap")
+      config.disk = DiskBackend::kMmap;
+    else if (arg == "--quiet")
+      shared.quiet = true;
     else {
       std::fprintf(stderr, "bt_driver: unexpected argument %s\n", argv[i]);
       return 2;
     }
   }
   if (folder.empty() || save.empty()) {
-    std::fprintf(stderr, "usage: bt_driver --folder DIR --save DIR [--torrent FILE] "
-                         "[--exit-when-finished] [--seconds N] [--download-limit BPS] "
-                         "[--upload-limit BPS] [--no-utp] [--mmap] [--quiet]\n");
+    std::fprintf(stderr,
+                 "usage: bt_driver --folder DIR --save DIR [--torrent FILE] "
+                 "[--exit-when-finished] [--seconds N] [--download-limit BPS] "
+                 "[--upload-limit BPS] [--no-utp] [--mmap] [--quiet]\n");
     return 2;
   }
   std::filesystem::create_directories(folder);

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <string_view>
-
 #include <libtorrent/bencode.hpp>
 #include <libtorrent/create_torrent.hpp>
 #include <libtorrent/file_storage.hpp>
 #include <libtorrent/hasher.hpp>
+#include <string_view>
 
 namespace demo_game {
 namespace {
@@ -140,8 +139,8 @@ bool Generate(const Options& options, std::string* error) {
   const std::vector<File> files = Layout(options.totalBytes);
   lt::file_storage storage;
   for (const File& file : files) {
-    lt::file_flags_t flags = file.path == "GameLauncher.exe" ? lt::file_storage::flag_executable
-                                                             : lt::file_flags_t{};
+    lt::file_flags_t flags =
+        file.path == "GameLauncher.exe" ? lt::file_storage::flag_executable : lt::file_flags_t{};
     storage.add_file(options.name + "/" + file.path, static_cast<std::int64_t>(file.size), flags);
   }
   lt::create_torrent torrent(storage, kPieceSize, lt::create_torrent::v1_only);
@@ -151,7 +150,8 @@ bool Generate(const Options& options, std::string* error) {
   std::size_t filled = 0;
   int piece = 0;
   auto finishPiece = [&] {
-    torrent.set_hash(lt::piece_index_t(piece++), lt::hasher(buffer.data(), static_cast<int>(filled)).final());
+    torrent.set_hash(lt::piece_index_t(piece++),
+                     lt::hasher(buffer.data(), static_cast<int>(filled)).final());
     filled = 0;
   };
   for (const File& file : files) {
@@ -181,9 +181,10 @@ bool Generate(const Options& options, std::string* error) {
       return false;
     }
     if (file.path == "GameLauncher.exe")
-      std::filesystem::permissions(target, std::filesystem::perms::owner_exec |
-                                               std::filesystem::perms::group_exec |
-                                               std::filesystem::perms::others_exec,
+      std::filesystem::permissions(target,
+                                   std::filesystem::perms::owner_exec |
+                                       std::filesystem::perms::group_exec |
+                                       std::filesystem::perms::others_exec,
                                    std::filesystem::perm_options::add, ec);
   }
   if (filled > 0) finishPiece();

@@ -19,21 +19,29 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (arg == "--payload") options.payloadParent = value();
-    else if (arg == "--torrent") options.torrentFile = value();
-    else if (arg == "--mib") options.totalBytes = std::stoull(value()) * 1024 * 1024;
-    else if (arg == "--name") options.name = value();
-    else if (arg == "--tracker-port") options.trackerPort = std::stoi(value());
-    else if (arg == "--webseed-port") options.webSeedPort = std::stoi(value());
-    else if (arg == "--fresh") options.reuseExistingFiles = false;
+    if (arg == "--payload")
+      options.payloadParent = value();
+    else if (arg == "--torrent")
+      options.torrentFile = value();
+    else if (arg == "--mib")
+      options.totalBytes = std::stoull(value()) * 1024 * 1024;
+    else if (arg == "--name")
+      options.name = value();
+    else if (arg == "--tracker-port")
+      options.trackerPort = std::stoi(value());
+    else if (arg == "--webseed-port")
+      options.webSeedPort = std::stoi(value());
+    else if (arg == "--fresh")
+      options.reuseExistingFiles = false;
     else {
       std::fprintf(stderr, "make_demo_game: unknown argument %s\n", argv[i]);
       return 2;
     }
   }
   if (options.payloadParent.empty() || options.torrentFile.empty()) {
-    std::fprintf(stderr, "usage: make_demo_game --payload DIR --torrent FILE [--mib N] [--name NAME]"
-                         " [--tracker-port P] [--webseed-port P] [--fresh]\n");
+    std::fprintf(stderr,
+                 "usage: make_demo_game --payload DIR --torrent FILE [--mib N] [--name NAME]"
+                 " [--tracker-port P] [--webseed-port P] [--fresh]\n");
     return 2;
   }
   std::string error;

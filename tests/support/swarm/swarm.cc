@@ -7,17 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-#include <thread>
-
 #include <libtorrent/bdecode.hpp>
 #include <libtorrent/torrent_info.hpp>
+#include <sstream>
+#include <thread>
 
 namespace swarm {
 namespace {
 
 std::filesystem::path MakeTempFolder(const char* tag) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) return {};
   return pattern;
 }
@@ -30,7 +30,8 @@ int LoopbackPort(const std::string& url) {
   if (at >= url.size() || url[at] == '/') return 80;
   if (url[at] != ':') return 0;
   int port = 0;
-  for (++at; at < url.size() && url[at] >= '0' && url[at] <= '9'; ++at) port = port * 10 + (url[at] - '0');
+  for (++at; at < url.size() && url[at] >= '0' && url[at] <= '9'; ++at)
+    port = port * 10 + (url[at] - '0');
   return port;
 }
 
@@ -106,7 +107,8 @@ std::unique_ptr<Swarm> Swarm::Start(const Options& options, std::string* error,
   if (options.tracker && options.ariaSeeders > 0) {
     while (swarm->ScrapeComplete() < options.ariaSeeders) {
       if (std::chrono::steady_clock::now() > end) {
-        if (error) *error = "seeders did not reach the tracker (see " + swarm->workFolder_.string() + ")";
+        if (error)
+          *error = "seeders did not reach the tracker (see " + swarm->workFolder_.string() + ")";
         return nullptr;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -184,14 +186,27 @@ bool Swarm::StartSeeders(const Options& options, std::string* error) {
     std::string address = "127.0.0." + std::to_string(2 + i);
     int port = FreeTcpPort(address.c_str());
     std::vector<std::string> argv = {
-        "aria2c", "--no-conf", "--disable-ipv6=true", "--interface=" + address,
-        "--listen-port=" + std::to_string(port), "--enable-dht=false", "--enable-dht6=false",
-        "--bt-enable-lpd=false", "--enable-peer-exchange=false", "--seed-ratio=0.0",
-        "--bt-seed-unverified=true", "--check-integrity=false",
-        "--file-allocation=none", "--bt-max-peers=0", "--console-log-level=warn",
-        "--summary-interval=0", "--stop-with-process=" + std::to_string(::getpid()),
+        "aria2c",
+        "--no-conf",
+        "--disable-ipv6=true",
+        "--interface=" + address,
+        "--listen-port=" + std::to_string(port),
+        "--enable-dht=false",
+        "--enable-dht6=false",
+        "--bt-enable-lpd=false",
+        "--enable-peer-exchange=false",
+        "--seed-ratio=0.0",
+        "--bt-seed-unverified=true",
+        "--check-integrity=false",
+        "--file-allocation=none",
+        "--bt-max-peers=0",
+        "--console-log-level=warn",
+        "--summary-interval=0",
+        "--stop-with-process=" + std::to_string(::getpid()),
         "--max-overall-upload-limit=" + std::to_string(options.seederUploadLimit),
-        "-d", std::filesystem::absolute(options.payloadParent).string(), options.torrent.string()};
+        "-d",
+        std::filesystem::absolute(options.payloadParent).string(),
+        options.torrent.string()};
     ChildProcess seeder;
     if (!seeder.Start(argv, workFolder_ / ("aria2c-" + address + ".log"), error)) return false;
     seeders_.push_back(std::move(seeder));
@@ -230,7 +245,9 @@ void Swarm::StopSeeders() {
   seederEndpoints_.clear();
 }
 
-void Swarm::StopWebSeed() { webSeed_.Stop(); }
+void Swarm::StopWebSeed() {
+  webSeed_.Stop();
+}
 
 Swarm::~Swarm() {
   StopSeeders();

@@ -34,8 +34,9 @@ class Swarm {
  public:
   // Starts everything and waits until the seeders are on the tracker's list,
   // so a downloader's first announce already finds them. Null with a reason.
-  static std::unique_ptr<Swarm> Start(const Options& options, std::string* error,
-                                      std::chrono::milliseconds deadline = std::chrono::seconds(30));
+  static std::unique_ptr<Swarm> Start(
+      const Options& options, std::string* error,
+      std::chrono::milliseconds deadline = std::chrono::seconds(30));
   ~Swarm();
   Swarm(const Swarm&) = delete;
   Swarm& operator=(const Swarm&) = delete;

@@ -16,21 +16,29 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     bool hasValue = i + 1 < argc;
-    if (arg == "--torrent" && hasValue) options.torrent = argv[++i];
-    else if (arg == "--payload" && hasValue) options.payloadParent = argv[++i];
-    else if (arg == "--seeders" && hasValue) options.ariaSeeders = std::stoi(argv[++i]);
-    else if (arg == "--work" && hasValue) options.workFolder = argv[++i];
-    else if (arg == "--seeder-limit" && hasValue) options.seederUploadLimit = std::stoi(argv[++i]);
-    else if (arg == "--no-webseed") options.webSeed = false;
-    else if (arg == "--no-tracker") options.tracker = false;
+    if (arg == "--torrent" && hasValue)
+      options.torrent = argv[++i];
+    else if (arg == "--payload" && hasValue)
+      options.payloadParent = argv[++i];
+    else if (arg == "--seeders" && hasValue)
+      options.ariaSeeders = std::stoi(argv[++i]);
+    else if (arg == "--work" && hasValue)
+      options.workFolder = argv[++i];
+    else if (arg == "--seeder-limit" && hasValue)
+      options.seederUploadLimit = std::stoi(argv[++i]);
+    else if (arg == "--no-webseed")
+      options.webSeed = false;
+    else if (arg == "--no-tracker")
+      options.tracker = false;
     else {
       std::fprintf(stderr, "swarm_run: unexpected argument %s\n", argv[i]);
       return 2;
     }
   }
   if (options.torrent.empty() || options.payloadParent.empty()) {
-    std::fprintf(stderr, "usage: swarm_run --torrent T --payload DIR [--seeders N] [--no-webseed]"
-                         " [--no-tracker] [--work DIR] [--seeder-limit BPS]\n");
+    std::fprintf(stderr,
+                 "usage: swarm_run --torrent T --payload DIR [--seeders N] [--no-webseed]"
+                 " [--no-tracker] [--work DIR] [--seeder-limit BPS]\n");
     return 2;
   }
   sigset_t stop;
@@ -47,7 +55,8 @@ int main(int argc, char** argv) {
   }
   std::printf("ready tracker=%d webseed=%d infohash=%s seeders=", running->TrackerPort(),
               running->WebSeedPort(), running->InfoHashHex().c_str());
-  for (const std::string& endpoint : running->SeederEndpoints()) std::printf("%s ", endpoint.c_str());
+  for (const std::string& endpoint : running->SeederEndpoints())
+    std::printf("%s ", endpoint.c_str());
   std::printf("work=%s\n", running->WorkFolder().c_str());
   std::fflush(stdout);
   int signal = 0;

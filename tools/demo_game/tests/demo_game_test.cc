@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <fstream>
-
 #include <libtorrent/announce_entry.hpp>
 #include <libtorrent/hasher.hpp>
 #include <libtorrent/torrent_info.hpp>
@@ -78,8 +77,7 @@ TEST_F(DemoGameTest, PieceHashesMatchTheFilesOnDisk) {
   }
   for (lt::piece_index_t p : torrent.piece_range()) {
     std::size_t start = static_cast<std::size_t>(static_cast<int>(p)) * torrent.piece_length();
-    lt::sha1_hash expected =
-        lt::hasher(all.data() + start, torrent.piece_size(p)).final();
+    lt::sha1_hash expected = lt::hasher(all.data() + start, torrent.piece_size(p)).final();
     EXPECT_EQ(torrent.hash_for_piece(p), expected) << "piece " << static_cast<int>(p);
   }
 }
