@@ -8,8 +8,8 @@ build=${BRAMBLE_DEMO_BUILD_DIR:-$top/build/demo}
 
 "$top/tools/bootstrap.sh"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBRAMBLE_NETWORK_PROFILE=loopback -DBRAMBLE_BUILD_TESTS=OFF
-cmake --build "$build" --parallel "$(nproc)"
+  -DBRAMBLE_NETWORK_PROFILE=loopback -DBRAMBLE_BUILD_TESTS=ON
+cmake --build "$build" --parallel "$(nproc)" --target thistle swarm_run demo_click
 
 if [[ -x "$top/tools/demo/run-demo.sh" ]]; then
   exec "$top/tools/demo/run-demo.sh" "$build"

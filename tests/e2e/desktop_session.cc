@@ -104,10 +104,17 @@ std::optional<ScreenPoint> ControlCentre(const std::filesystem::path& skin,
 bool ClickControl(const std::string& title, const std::filesystem::path& skin,
                   const std::string& layout, const std::string& control) {
   auto window = FindWindow(title, std::chrono::seconds(10));
-  if (!window) return false;
+  if (!window) {
+    std::fprintf(stderr, "no window titled %s\n", title.c_str());
+    return false;
+  }
   auto origin = WindowOrigin(*window);
   auto centre = ControlCentre(skin, layout, control);
-  if (!origin || !centre) return false;
+  if (!origin || !centre) {
+    std::fprintf(stderr, "%s of %s in %s not found\n", origin ? "control" : "window origin",
+                 control.c_str(), layout.c_str());
+    return false;
+  }
   ClickAt({origin->x + centre->x, origin->y + centre->y});
   return true;
 }

@@ -55,7 +55,10 @@ CDlgDownloader::CDlgDownloader(std::unique_ptr<CBT> engine)
 
 // The engine goes last: the torrent thread has ended by the time the window
 // object is destroyed.
-CDlgDownloader::~CDlgDownloader() = default;
+CDlgDownloader::~CDlgDownloader() {
+  // No page event may reach a half-destroyed owner while the layout goes.
+  if (webView_) webView_->SetPageCallback(nullptr);
+}
 
 void CDlgDownloader::OnFinalMessage() {
   toolkit::QuitMessageLoop(0);
