@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "bt.h"
+#include "dht_routers.h"
 #include "log_file.h"
 #include "text.h"
 
@@ -139,7 +140,11 @@ int main(int argc, char** argv) {
   }
   engine.SetResumeFolder(Utf8ToWide(folder.string()));
   engine.SetErrorCallback(OnError);
-  std::thread loop([&] { engine.RunAlertLoop(OnStatus, &shared); });
+  // The torrent thread: the build's DHT routers, then the loop.
+  std::thread loop([&] {
+    AddConfiguredDhtRouters(engine);
+    engine.RunAlertLoop(OnStatus, &shared);
+  });
 
   engine.SetSavePath(Utf8ToWide(save.string()));
   bool continuing = engine.HasResumeData();
