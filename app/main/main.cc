@@ -21,6 +21,9 @@
 #include "log_file.h"
 #include "toolkit.h"
 #include "torrent_thread.h"
+#ifdef BRAMBLE_CRASH_ON_REQUEST
+#include "crash_on_request.h"
+#endif
 
 namespace {
 
@@ -85,6 +88,9 @@ int main(int argc, char** argv) {
   g_unix_signal_add(SIGINT, OnQuitSignal, &window);
   pthread_sigmask(SIG_UNBLOCK, &quitSignals, nullptr);
 
+#ifdef BRAMBLE_CRASH_ON_REQUEST
+  ScheduleCrashOnRequest();
+#endif
   std::thread torrentThread(RunTorrentThread, &window);
   toolkit::RunMessageLoop();
 

@@ -54,6 +54,7 @@ bool BrambleInstall::Start() {
     ::unsetenv("XDG_CONFIG_HOME");
     ::setenv("NO_AT_BRIDGE", "1", 1);
     ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    for (const auto& [name, value] : extraEnv_) ::setenv(name.c_str(), value.c_str(), 1);
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace e2e {
 
@@ -26,6 +28,10 @@ class BrambleInstall {
   // The folder the window proposes on a first run ($HOME's file system).
   std::filesystem::path DefaultDownloadFolder() const { return home_ / "GameDownload"; }
 
+  // An extra environment variable for the next starts.
+  void SetEnv(std::string name, std::string value) {
+    extraEnv_.emplace_back(std::move(name), std::move(value));
+  }
   // Starts bramble in the unpacked folder with this install's environment.
   bool Start();
   bool Running();
@@ -43,6 +49,7 @@ class BrambleInstall {
   bool ready_ = false;
   pid_t pid_ = -1;
   std::optional<int> exitCode_;
+  std::vector<std::pair<std::string, std::string>> extraEnv_;
 };
 
 }  // namespace e2e

@@ -1,0 +1,6 @@
+// Test builds only: BRAMBLE_CRASH in the environment names a way to crash
+// (see deliberate_crash.h), carried out a second after the window is up so the
+// crash report has a window to picture.
+#pragma once
+
+void ScheduleCrashOnRequest();

@@ -1,0 +1,50 @@
+// A crash of the real downloader reaches the publisher: the guard starts the
+// sender, which pictures the window, unwinds the stacks and uploads the report.
+#include <signal.h>
+
+#include "e2e_fixture.h"
+#include "package_archive.h"
+
+namespace e2e {
+namespace {
+
+// The crash upload address the test build was made with.
+constexpr std::uint16_t kCrashPort = 18081;
+constexpr char kCrashPath[] = "/index.php/crashReport/uploadExternal";
+
+TEST_F(DownloaderTest, ACrashIsReportedWithItsStackAndUploaded) {
+  if (!BRAMBLE_CRASH_ON_REQUEST) GTEST_SKIP() << "built without BRAMBLE_CRASH_ON_REQUEST";
+  testing_support::HttpRecorder::Options options;
+  options.port = kCrashPort;
+  testing_support::HttpRecorder crashSink(options);
+  ASSERT_TRUE(crashSink.IsUp());
+  install_->SetEnv("BRAMBLE_CRASH", "segv");
+  install_->SetEnv("CRASH_SENDER_ANSWER", "send");
+  ASSERT_TRUE(install_->Start());
+  EXPECT_EQ(install_->WaitForExit(90s), 128 + SIGSEGV);
+  ASSERT_TRUE(crashSink.WaitForRequests(1, 60s));
+
+  const auto request = crashSink.Requests().front();
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.path, kCrashPath);
+  ASSERT_NE(request.Part("appname"), nullptr);
+  EXPECT_EQ(request.Part("appname")->body, "downloader");
+  const testing_support::HttpPart* zip = request.Part("crashrpt");
+  ASSERT_NE(zip, nullptr);
+  auto archive = PackageArchive::OpenMemory(std::span<const std::uint8_t>(
+      reinterpret_cast<const std::uint8_t*>(zip->body.data()), zip->body.size()));
+  ASSERT_TRUE(archive);
+  const auto report = archive->ReadEntry("report.txt");
+  ASSERT_TRUE(report);
+  EXPECT_NE(report->find("Application: downloader\nVersion: 1.0.1.0\n"), std::string::npos);
+  EXPECT_NE(report->find("DeliberateCrashDereferenceNull"), std::string::npos) << *report;
+  const auto screenshot = archive->ReadEntry("screenshot.jpg");
+  ASSERT_TRUE(screenshot);
+  EXPECT_EQ(screenshot->substr(0, 2), "\xFF\xD8");
+  const auto log = archive->ReadEntry("log.txt");
+  ASSERT_TRUE(log);
+  EXPECT_NE(log->find("Program Start"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace e2e
