@@ -12,21 +12,7 @@ namespace {
 
 using dialogs_test::FakeRateLimits;
 
-class ConfirmFormTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    document_ = toolkit::LayoutDocument::Parse(dialogs_test::ConfirmLayoutXml(), &error);
-    ASSERT_TRUE(document_) << error;
-  }
-  dialogs::ControlLookup Lookup() {
-    return [this](std::string_view name) { return document_->FindControl(name); };
-  }
-  toolkit::Control& Find(std::string_view name) { return *document_->FindControl(name); }
-
-  std::unique_ptr<toolkit::LayoutDocument> document_;
-  FakeRateLimits engine_;
-};
+using ConfirmFormTest = dialogs_test::FormTest<dialogs_test::ConfirmLayoutXml>;
 
 TEST_F(ConfirmFormTest, ShowsTheDownloadLimitAndKeepsOptionFonts) {
   engine_.download = 51200;

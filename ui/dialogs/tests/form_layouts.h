@@ -2,9 +2,16 @@
 // stand-ins with the same named controls while the skin is not in the tree.
 #pragma once
 
-#include <filesystem>
-#include <string>
+#include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "control_lookup.h"
+#include "fake_rate_limits.h"
+#include "layout_document.h"
 #include "sandbox.h"
 
 namespace dialogs_test {
@@ -52,5 +59,24 @@ inline std::string SettingLayoutXml() {
 inline std::string ConfirmLayoutXml() {
   return LayoutXml("exit_confirm.xml", kConfirmLayout);
 }
+
+// One dialog's layout parsed without a display, the lookup its form logic uses,
+// and a fake engine holding the limits.
+template <std::string (*LayoutXmlOf)()>
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    document_ = toolkit::LayoutDocument::Parse(LayoutXmlOf(), &error);
+    ASSERT_TRUE(document_) << error;
+  }
+  dialogs::ControlLookup Lookup() {
+    return [this](std::string_view name) { return document_->FindControl(name); };
+  }
+  toolkit::Control& Find(std::string_view name) { return *document_->FindControl(name); }
+
+  std::unique_ptr<toolkit::LayoutDocument> document_;
+  FakeRateLimits engine_;
+};
 
 }  // namespace dialogs_test
