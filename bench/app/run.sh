@@ -1,0 +1,374 @@
+#!/usr/bin/env bash
+# Whole-program benchmark: thistle and bramble as a player meets them, on a
+# loopback swarm in a private network namespace with a private Xvfb.
+#   1. start-up: thistle start -> window mapped / first paint / page drawn, and
+#      click on "开始安装" -> first status line (pixels of _label, read from X)
+#   2. the package's 1 GiB game through the window versus bt_driver and aria2c
+#      on the same swarm (2 aria2c seeders + nginx web seed)
+#   3. CPU of bramble and WebKit's helpers over 60 s paused and 60 s downloading
+#      under a seeder rate limit (no web seed), and their peak RSS
+#
+#   bench/app/run.sh BUILD_DIR [--runs N] [--download-rounds N] [--idle-seconds N]
+#                    [--seeder-limit BPS] [--work DIR] [--skip-startup]
+#                    [--skip-download] [--skip-idle]
+# BUILD_DIR: configured with -DBRAMBLE_DEMO_GAME_MIB=1024 and tests on; targets
+# thistle swarm_run demo_click bt_driver app_watch. Run as root to drop the page
+# cache between downloads (skipped otherwise).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:?build folder}" && pwd)
+shift
+
+if [[ "${BRAMBLE_APP_BENCH_IN_NAMESPACE:-}" != 1 ]]; then
+  export BRAMBLE_APP_BENCH_IN_NAMESPACE=1
+  exec unshare --net --fork -- bash "$0" "$build" "$@"
+fi
+ip link set lo up
+
+runs=5 rounds=3 idle_seconds=60 seeder_limit=$((1024 * 1024)) work="" do_startup=1 do_download=1
+do_idle=1
+while (($#)); do
+  case $1 in
+    --runs) runs=$2; shift ;;
+    --download-rounds) rounds=$2; shift ;;
+    --idle-seconds) idle_seconds=$2; shift ;;
+    --seeder-limit) seeder_limit=$2; shift ;;
+    --work) work=$2; shift ;;
+    --skip-startup) do_startup=0 ;;
+    --skip-download) do_download=0 ;;
+    --skip-idle) do_idle=0 ;;
+    *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+[[ -n $work ]] || work=$(mktemp -d /tmp/bramble-app-bench-XXXXXX)
+mkdir -p "$work"
+results=$work/results.txt
+: >"$results"
+
+thistle=$build/loader/thistle
+driver=$build/tools/bt_driver/bt_driver
+watch=$build/bench/app/app_watch
+click=$build/tools/demo/demo_click
+torrent=$build/demo/download.torrent
+payload=$build/demo/payload
+export SWARM_RUN=$build/tests/support/swarm/swarm_run
+swarm=$top/tests/support/swarm/start_swarm.sh
+for need in "$thistle" "$driver" "$watch" "$click" "$torrent" "$SWARM_RUN"; do
+  [[ -e $need ]] || { echo "run.sh: $need missing (build it first)" >&2; exit 2; }
+done
+total_bytes=$(find "$payload" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
+total_mib=$(awk -v b="$total_bytes" 'BEGIN {printf "%.0f", b / 1048576}')
+tick=$(getconf CLK_TCK)
+
+log() { echo "$*" | tee -a "$results"; }
+now() { date +%s.%N; }
+diff_s() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", b - a}'; }
+drop_caches() {
+  sync
+  if [[ -w /proc/sys/vm/drop_caches ]]; then echo 3 >/proc/sys/vm/drop_caches; fi
+}
+# Median and spread of the numbers on standard input.
+stats() {
+  sort -g | awk '{v[NR] = $1} END {
+    if (NR == 0) { print "-"; exit }
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "median %6.2f  min %6.2f  max %6.2f  (n=%d)", m, v[1], v[NR], NR }'
+}
+median() { sort -g | awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+pids=()
+app_pid=""
+cleanup() {
+  [[ -n $app_pid ]] && stop_app
+  "$swarm" stop "$work/swarm" 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# The statistics sink and the publisher's page on the addresses the build names.
+python3 -m http.server 18082 --bind 127.0.0.1 --directory "$top/tools/demo/site" \
+  >"$work/page.log" 2>&1 &
+pids+=($!)
+python3 "$top/tests/support/http/http_recorder.py" --port 18080 --record "$work/stats.jsonl" \
+  --print >"$work/stats.log" 2>&1 &
+pids+=($!)
+
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r number <"$fifo"
+rm -f "$fifo"
+export DISPLAY=:$number NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+unset XDG_CONFIG_HOME
+
+start_swarm() {  # swarm_run options...
+  "$swarm" start "$work/swarm" "$torrent" "$payload" "$@" >/dev/null
+}
+stop_swarm() {
+  "$swarm" stop "$work/swarm"
+  rm -rf "$work/swarm"
+}
+
+# The descendants of a process with their names: bramble's WebKit helpers.
+descendants() {  # pid
+  ps -e -o pid=,ppid=,comm= | awk -v root="$1" '
+    {parent[$1] = $2; name[$1] = $3}
+    END {for (p in parent) {q = parent[p]; while (q > 1) {if (q == root) {print p, name[p]; break}; q = parent[q]}}}'
+}
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+hwm_mib() { awk '/^VmHWM/ {printf "%.0f", $2 / 1024}' "/proc/$1/status" 2>/dev/null || echo -; }
+# "pid name" of bramble and its helpers.
+app_processes() {
+  echo "$app_pid bramble"
+  descendants "$app_pid"
+}
+
+# Runs thistle as a new player in run_dir; sets app_pid, vrel and the start-up
+# figures (t_start, t_mapped, t_painted, t_settled).
+start_app() {  # run_dir
+  local run=$1
+  export XDG_DATA_HOME=$run/data HOME=$run/home
+  mkdir -p "$HOME/Desktop"
+  vrel=$XDG_DATA_HOME/kestrane/downloader/vrel
+  "$watch" window DownLoader 30 >"$run/window.txt" &
+  local watcher=$!
+  sleep 0.2  # the watcher is looking before thistle starts
+  t_start=$(now)
+  "$thistle" >"$run/thistle.log" 2>&1
+  t_unpacked=$(now)
+  wait $watcher || true
+  t_mapped=$(awk '$1 == "mapped" {print $2}' "$run/window.txt")
+  t_painted=$(awk '$1 == "painted" {print $2}' "$run/window.txt")
+  t_settled=$(awk '$1 == "settled" {print $2}' "$run/window.txt")
+  app_pid=$(pgrep -f "^$vrel/bramble" | head -n 1 || true)
+  [[ -n $app_pid ]] || { echo "run.sh: bramble did not start" >&2; exit 1; }
+}
+
+# Closes bramble the way the session does (SIGTERM closes without a question),
+# then its helpers; waits for the resume-data grace period.
+stop_app() {
+  local helpers pid
+  helpers=$(descendants "$app_pid" | awk '{print $1}')
+  kill -TERM "$app_pid" 2>/dev/null || true
+  for _ in $(seq 1 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$app_pid" 2>/dev/null || true
+  for pid in $helpers; do kill -TERM "$pid" 2>/dev/null || true; done
+  app_pid=""
+}
+
+# Clicks 开始安装 and times the status line; sets t_clicked, t_prepared, t_status.
+click_start() {  # run_dir
+  "$watch" click "$vrel/downloader.skin" downloader.xml DownLoader btnStart _label 20 \
+    >"$1/click.txt" || true
+  t_clicked=$(awk '$1 == "clicked" {print $2}' "$1/click.txt")
+  t_prepared=$(awk '$1 == "change" && $2 == 1 {print $3}' "$1/click.txt")
+  t_status=$(awk '$1 == "change" && $2 == 2 {print $3}' "$1/click.txt")
+}
+
+# Seconds of the local time of day in bramble's "[hh:mm:ss.mmmmmm] Program Start".
+program_start_of_day() {
+  grep -h 'Program Start' "$vrel"/logs/*.log 2>/dev/null | head -n 1 |
+    sed -E 's/^\[([0-9]+):([0-9]+):([0-9]+)\.([0-9]+)\].*/\1 \2 \3 \4/' |
+    awk '{printf "%.3f", $1 * 3600 + $2 * 60 + $3 + $4 / 1000}'
+}
+of_day() { date -d "@$1" +'%H %M %S %N' | awk '{printf "%.3f", $1 * 3600 + $2 * 60 + $3 + $4 / 1e9}'; }
+
+finish_reports() { grep -c 'eventType=finish' "$work/stats.log" 2>/dev/null || true; }
+# Bytes the download folder holds on disk (allocated blocks, not apparent size).
+disk_bytes() { du -s --block-size=1 "$1" 2>/dev/null | awk '{print $1}' || echo 0; }
+
+log "# whole-program benchmark $(date -u +%FT%TZ), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+log "# game ${total_mib} MiB ($total_bytes bytes), build $build, work $work"
+
+# ---------------------------------------------------------------- start-up
+if ((do_startup)); then
+  log ""
+  log "## 1. start-up (${runs} runs; swarm of 2 seeders limited to $((seeder_limit / 1024)) KiB/s each, no web seed)"
+  start_swarm --seeders 2 --no-webseed --seeder-limit "$seeder_limit"
+  : >"$work/startup.txt"
+  for i in $(seq 1 "$runs"); do
+    run=$work/startup-$i
+    rm -rf "$run"
+    mkdir -p "$run"
+    start_app "$run"
+    click_start "$run"
+    banner=$(program_start_of_day)
+    echo "$(diff_s "$t_start" "$t_unpacked") $(awk -v b="$banner" -v s="$(of_day "$t_start")" \
+      'BEGIN {printf "%.2f", b - s}') $(diff_s "$t_start" "$t_mapped") \
+      $(diff_s "$t_start" "$t_painted") $(diff_s "$t_start" "$t_settled") \
+      $(diff_s "$t_clicked" "$t_prepared") $(diff_s "$t_clicked" "$t_status")" >>"$work/startup.txt"
+    stop_app
+    rm -rf "$run/home/GameDownload"
+  done
+  stop_swarm
+  col() { awk -v c="$1" '{print $c}' "$work/startup.txt" | stats; }
+  log "$(printf '%-46s %s' 'thistle run (unpack + start bramble), s' "$(col 1)")"
+  log "$(printf '%-46s %s' 'thistle start -> bramble log banner, s' "$(col 2)")"
+  log "$(printf '%-46s %s' 'thistle start -> window mapped, s' "$(col 3)")"
+  log "$(printf '%-46s %s' 'thistle start -> window first paint, s' "$(col 4)")"
+  log "$(printf '%-46s %s' 'thistle start -> window settled (page drawn), s' "$(col 5)")"
+  log "$(printf '%-46s %s' 'click 开始安装 -> label "正在准备下载", s' "$(col 6)")"
+  log "$(printf '%-46s %s' 'click 开始安装 -> first status line, s' "$(col 7)")"
+  log "  (per run: unpack banner mapped painted settled prepared status)"
+  sed 's/^/  /' "$work/startup.txt" | tee -a "$results"
+fi
+
+# ---------------------------------------------------------------- download
+# Each client: "seconds_reported seconds_on_disk cpu_s rss_mib" on stdout.
+# seconds_on_disk: until the folder's allocated bytes reach the game's size,
+# polled every 0.1 s, the same watch for every client.
+wait_on_disk() {  # folder start pid_or_empty
+  local bytes
+  while true; do
+    bytes=$(disk_bytes "$1")
+    if ((${bytes:-0} >= total_bytes)); then diff_s "$2" "$(now)"; return; fi
+    if [[ -n $3 ]] && ! kill -0 "$3" 2>/dev/null; then echo nan; return; fi
+    sleep 0.1
+  done
+}
+
+download_window() {  # run_dir
+  local run=$1 before t_done on_disk cpu=0 rss="" pid name ticks
+  start_app "$run"
+  sleep 1
+  before=$(finish_reports)
+  "$click" click "$vrel/downloader.skin" downloader.xml DownLoader btnStart
+  local t0=$(now)
+  on_disk=$(wait_on_disk "$run/home/GameDownload" "$t0" "$app_pid")
+  for _ in $(seq 1 1200); do (($(finish_reports) > before)) && break; sleep 0.1; done
+  t_done=$(now)
+  while read -r pid name; do
+    ticks=$(cpu_ticks "$pid")
+    cpu=$((cpu + ticks))
+    rss+="$name=$(hwm_mib "$pid") "
+  done < <(app_processes)
+  echo "$rss" >"$run/rss.txt"
+  stop_app
+  echo "$(diff_s "$t0" "$t_done") $on_disk $(awk -v t="$cpu" -v k="$tick" 'BEGIN {printf "%.1f", t / k}') $(awk '{sub(/bramble=/, ""); print $1}' "$run/rss.txt")"
+}
+
+download_driver() {  # run_dir
+  local run=$1 t0 pid on_disk finished
+  mkdir -p "$run/dl"
+  t0=$(now)
+  /usr/bin/time -f '%e %U %S %M' -o "$run/driver.time" "$driver" --folder "$run/driver-home" \
+    --save "$run/dl" --torrent "$torrent" --exit-when-finished --quiet >"$run/driver.log" 2>&1 &
+  pid=$!
+  on_disk=$(wait_on_disk "$run/dl" "$t0" "$pid")
+  wait $pid || true
+  finished=$(awk '$2 == "finished" {print $1; exit}' "$run/driver.log")
+  echo "${finished:-nan} $on_disk $(tail -n 1 "$run/driver.time" | awk '{printf "%.1f %.0f", $2 + $3, $4 / 1024}')"
+}
+
+download_aria2c() {  # run_dir
+  local run=$1 t0 pid on_disk
+  mkdir -p "$run/dl"
+  t0=$(now)
+  /usr/bin/time -f '%e %U %S %M' -o "$run/aria2c.time" aria2c --no-conf --disable-ipv6=true \
+    --interface=127.0.0.1 --enable-dht=false --enable-dht6=false --bt-enable-lpd=false \
+    --enable-peer-exchange=false --seed-time=0 --file-allocation=none --bt-max-peers=0 \
+    --summary-interval=0 --console-log-level=warn -d "$run/dl" "$torrent" >"$run/aria2c.log" 2>&1 &
+  pid=$!
+  on_disk=$(wait_on_disk "$run/dl" "$t0" "$pid")
+  wait $pid || true
+  echo "$(tail -n 1 "$run/aria2c.time" | awk '{printf "%.2f %s %.1f %.0f", $1, "'"$on_disk"'", $2 + $3, $4 / 1024}')"
+}
+
+if ((do_download)); then
+  log ""
+  log "## 2. download of ${total_mib} MiB, swarm: 2 aria2c seeders + nginx web seed, ${rounds} rounds"
+  [[ -w /proc/sys/vm/drop_caches ]] && log "# page cache dropped before each download" ||
+    log "# page cache NOT dropped (not root)"
+  : >"$work/download.txt"
+  for round in $(seq 1 "$rounds"); do
+    for client in window driver aria2c; do
+      run=$work/download-$client-$round
+      rm -rf "$run"
+      mkdir -p "$run"
+      start_swarm --seeders 2
+      drop_caches
+      read -r reported on_disk cpu rss <<<"$("download_$client" "$run")"
+      stop_swarm
+      echo "$client $round $reported $on_disk $cpu $rss" >>"$work/download.txt"
+      log "$(printf '  round %d %-7s reported %6s s  on disk %6s s  cpu %5s s  rss %4s MiB' \
+        "$round" "$client" "$reported" "$on_disk" "$cpu" "$rss")"
+      [[ $client == window ]] && log "    window peak RSS (MiB): $(cat "$run/rss.txt")"
+      rm -rf "$run/dl" "$run/home/GameDownload"
+    done
+  done
+  rate_of() {  # client column
+    awk -v c="$1" -v k="$2" -v m="$total_mib" '$1 == c && $k + 0 > 0 {print m / $k}' \
+      "$work/download.txt"
+  }
+  log ""
+  log "$(printf '%-8s %-34s %-34s' client 'MiB/s by its own finish signal' 'MiB/s by data on disk')"
+  for client in window driver aria2c; do
+    log "$(printf '%-8s %-34s %-34s' "$client" "$(rate_of $client 3 | stats)" \
+      "$(rate_of $client 4 | stats)")"
+  done
+  for k in 3 4; do
+    what=$([[ $k == 3 ]] && echo "own finish signal" || echo "data on disk")
+    w=$(rate_of window $k | median) d=$(rate_of driver $k | median) a=$(rate_of aria2c $k | median)
+    log "$(printf 'ratio (%s): window/driver %.3f  window/aria2c %.3f  (goal: window >= 0.95)' \
+      "$what" "$(awk -v a="$w" -v b="$d" 'BEGIN {print a / b}')" \
+      "$(awk -v a="$w" -v b="$a" 'BEGIN {print a / b}')")"
+  done
+  log "# finish signals: window = click -> \"finish\" report at the statistics sink;"
+  log "# driver = its \"finished\" line (from process start); aria2c = process exit;"
+  log "# window and driver see completion in a 2 s alert cycle, so +-2 s on those."
+fi
+
+# ---------------------------------------------------------------- idle cost
+# CPU% of one core of each process over the window, and the download folder's growth.
+measure_cpu() {  # label seconds run_dir
+  local label=$1 seconds=$2 run=$3 pid name t0 t1 b0 b1
+  declare -A start
+  while read -r pid name; do start[$pid]=$(cpu_ticks "$pid"); done < <(app_processes)
+  b0=$(disk_bytes "$run/home/GameDownload")
+  t0=$(now)
+  sleep "$seconds"
+  t1=$(now)
+  b1=$(disk_bytes "$run/home/GameDownload")
+  local total=0
+  while read -r pid name; do
+    local used=$(($(cpu_ticks "$pid") - ${start[$pid]:-0}))
+    total=$((total + used))
+    log "$(printf '  %-12s %-22s cpu %6.2f %% of one core   peak RSS %5s MiB' "$label" "$name($pid)" \
+      "$(awk -v u="$used" -v k="$tick" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * u / k / (b - a)}')" \
+      "$(hwm_mib "$pid")")"
+  done < <(app_processes)
+  log "$(printf '  %-12s %-22s cpu %6.2f %% of one core   download %.2f MiB/s' "$label" all \
+    "$(awk -v u="$total" -v k="$tick" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * u / k / (b - a)}')" \
+    "$(awk -v x="$b0" -v y="$b1" -v a="$t0" -v b="$t1" 'BEGIN {print (y - x) / 1048576 / (b - a)}')")"
+}
+
+if ((do_idle)); then
+  log ""
+  log "## 3. idle cost over ${idle_seconds} s: swarm of 2 seeders limited to $((seeder_limit / 1024)) KiB/s each, no web seed"
+  run=$work/idle
+  rm -rf "$run"
+  mkdir -p "$run"
+  start_swarm --seeders 2 --no-webseed --seeder-limit "$seeder_limit"
+  start_app "$run"
+  sleep 5
+  measure_cpu "not started" "$idle_seconds" "$run"
+  "$click" click "$vrel/downloader.skin" downloader.xml DownLoader btnStart
+  sleep 6
+  "$click" click "$vrel/downloader.skin" downloader.xml DownLoader btnPause
+  sleep 6
+  grep -q torrent_paused_alert "$vrel"/logs/*.log || log "  (no torrent_paused_alert in the log!)"
+  measure_cpu paused "$idle_seconds" "$run"
+  "$click" click "$vrel/downloader.skin" downloader.xml DownLoader btnPause
+  sleep 10
+  measure_cpu downloading "$idle_seconds" "$run"
+  log "# goal: bramble itself under 2 % of one core while paused"
+  stop_app
+  stop_swarm
+  rm -rf "$run/home/GameDownload"
+fi
+
+log ""
+log "# load average at the end $(cut -d' ' -f1-3 /proc/loadavg); results in $results"
