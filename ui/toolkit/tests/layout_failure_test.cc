@@ -31,9 +31,23 @@ int RunProbe(const std::string& folder, const std::string& archive, const std::s
           layout.c_str(), nullptr);
     _exit(127);
   }
-  *boxSeen = Xdotool(
-                 "search --sync --limit 1 --name '^Duilib$' mousemove --window %1 30 30 sleep 0.2 "
-                 "key Return") == 0;
+  // The box is answered with Return once it is there; a busy machine may need
+  // more than one try before the pointer and the key reach it.
+  auto exited = [child] {
+    siginfo_t info{};
+    return waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
+  };
+  *boxSeen = false;
+  const auto boxDeadline = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < boxDeadline && !exited()) {
+    if (Xdotool("search --onlyvisible --limit 1 --name '^Duilib$'") == 0) {
+      *boxSeen = true;
+      Xdotool(
+          "search --onlyvisible --limit 1 --name '^Duilib$' mousemove --window %1 30 30 "
+          "sleep 0.2 key Return");
+    }
+    std::this_thread::sleep_for(200ms);
+  }
   int status = 0;
   auto end = std::chrono::steady_clock::now() + 10s;
   while (waitpid(child, &status, WNOHANG) == 0) {
