@@ -4,7 +4,7 @@
 //   app_watch window TITLE SECONDS
 //     mapped T    a viewable top-level window titled TITLE exists
 //     painted T   its pixels are no longer one flat colour (first paint)
-//     settled T   the last change before 2 s without change (page drawn)
+//     settled T   the last change before 3 s without change (page drawn)
 //   app_watch click SKIN LAYOUT TITLE CONTROL WATCH SECONDS
 //     clicks CONTROL, then reports each change of the WATCH control's pixels:
 //     clicked T, then "change N T" per distinct picture, until SECONDS pass or
@@ -124,7 +124,7 @@ int WatchWindow(Display* display, const std::string& title, double seconds) {
       if (picture->hash != lastHash) {
         lastHash = picture->hash;
         lastChange = now;
-      } else if (painted && now - lastChange > 2.0) {
+      } else if (painted && now - lastChange > 3.0) {
         Say("settled", lastChange);
         return 0;
       }
@@ -193,8 +193,8 @@ int main(int argc, char** argv) {
   int result = 2;
   if (mode == "window" && argc == 4) {
     result = WatchWindow(display, argv[2], std::stod(argv[3]));
-  } else if (mode == "click" && argc == 9) {
-    result = WatchClick(display, argv + 2, std::stod(argv[8]));
+  } else if (mode == "click" && argc == 8) {
+    result = WatchClick(display, argv + 2, std::stod(argv[7]));
   } else {
     std::fprintf(stderr,
                  "usage: app_watch window TITLE SECONDS\n"

@@ -143,7 +143,8 @@ start_app() {  # run_dir
   t_mapped=$(awk '$1 == "mapped" {print $2}' "$run/window.txt")
   t_painted=$(awk '$1 == "painted" {print $2}' "$run/window.txt")
   t_settled=$(awk '$1 == "settled" {print $2}' "$run/window.txt")
-  app_pid=$(pgrep -f "^$vrel/bramble" | head -n 1 || true)
+  import -window root "$run/started.png" 2>/dev/null || true
+  app_pid=$(pgrep -f "^$vrel/+bramble" | head -n 1 || true)
   [[ -n $app_pid ]] || { echo "run.sh: bramble did not start" >&2; exit 1; }
 }
 
@@ -195,6 +196,7 @@ if ((do_startup)); then
     mkdir -p "$run"
     start_app "$run"
     click_start "$run"
+    import -window root "$run/status.png" 2>/dev/null || true
     banner=$(program_start_of_day)
     echo "$(diff_s "$t_start" "$t_unpacked") $(awk -v b="$banner" -v s="$(of_day "$t_start")" \
       'BEGIN {printf "%.2f", b - s}') $(diff_s "$t_start" "$t_mapped") \
@@ -284,7 +286,10 @@ if ((do_download)); then
     log "# page cache NOT dropped (not root)"
   : >"$work/download.txt"
   for round in $(seq 1 "$rounds"); do
-    for client in window driver aria2c; do
+    # A different client goes first each round: the machine drifts.
+    clients=(window driver aria2c)
+    first=$(((round - 1) % 3))
+    for client in "${clients[@]:first}" "${clients[@]:0:first}"; do
       run=$work/download-$client-$round
       rm -rf "$run"
       mkdir -p "$run"
