@@ -181,6 +181,12 @@ int WatchClick(Display* display, char** args, double seconds) {
   return changes > 0 ? 0 : 1;
 }
 
+// Windows come and go between listing them and asking about them (GTK's
+// short-lived helper windows); Xlib's default handler would end the program.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,6 +196,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "app_watch: no display\n");
     return 2;
   }
+  XSetErrorHandler(IgnoreXError);
   int result = 2;
   if (mode == "window" && argc == 4) {
     result = WatchWindow(display, argv[2], std::stod(argv[3]));

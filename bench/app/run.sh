@@ -8,7 +8,8 @@
 #   3. CPU of bramble and WebKit's helpers over 60 s paused and 60 s downloading
 #      under a seeder rate limit (no web seed), and their peak RSS
 #
-#   bench/app/run.sh BUILD_DIR [--runs N] [--download-rounds N] [--idle-seconds N]
+#   bench/app/run.sh BUILD_DIR [--runs N] [--download-rounds N] [--settle-seconds N]
+#                    [--idle-seconds N]
 #                    [--seeder-limit BPS] [--work DIR] [--skip-startup]
 #                    [--skip-download] [--skip-idle]
 # BUILD_DIR: configured with -DBRAMBLE_DEMO_GAME_MIB=1024 and tests on; targets
@@ -25,13 +26,14 @@ if [[ "${BRAMBLE_APP_BENCH_IN_NAMESPACE:-}" != 1 ]]; then
 fi
 ip link set lo up
 
-runs=5 rounds=3 idle_seconds=60 seeder_limit=$((1024 * 1024)) work="" do_startup=1 do_download=1
+runs=5 rounds=3 settle=6 idle_seconds=60 seeder_limit=$((1024 * 1024)) work="" do_startup=1 do_download=1
 do_idle=1
 while (($#)); do
   case $1 in
     --runs) runs=$2; shift ;;
     --download-rounds) rounds=$2; shift ;;
     --idle-seconds) idle_seconds=$2; shift ;;
+    --settle-seconds) settle=$2; shift ;;
     --seeder-limit) seeder_limit=$2; shift ;;
     --work) work=$2; shift ;;
     --skip-startup) do_startup=0 ;;
@@ -63,19 +65,26 @@ tick=$(getconf CLK_TCK)
 
 log() { echo "$*" | tee -a "$results"; }
 now() { date +%s.%N; }
-diff_s() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", b - a}'; }
+# b - a, or nan when either is missing (a watcher that saw nothing).
+diff_s() {
+  if [[ -z $1 || -z $2 ]]; then echo nan; else awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", b - a}'; fi
+}
 drop_caches() {
   sync
   if [[ -w /proc/sys/vm/drop_caches ]]; then echo 3 >/proc/sys/vm/drop_caches; fi
+  t_dropped=$(now)
 }
+# Every client starts its download the same time after the cache drop: the disk
+# is still busy with the previous run's deleted gigabyte for a few seconds.
+wait_settled() { sleep "$(awk -v d="$t_dropped" -v n="$(now)" -v s="$settle" 'BEGIN {w = d + s - n; print w > 0 ? w : 0}')"; }
 # Median and spread of the numbers on standard input.
 stats() {
-  sort -g | awk '{v[NR] = $1} END {
+  grep -E '^-?[0-9.]+$' | sort -g | awk '{v[NR] = $1} END {
     if (NR == 0) { print "-"; exit }
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
     printf "median %6.2f  min %6.2f  max %6.2f  (n=%d)", m, v[1], v[NR], NR }'
 }
-median() { sort -g | awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+median() { grep -E '^-?[0-9.]+$' | sort -g | awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 pids=()
 app_pid=""
@@ -235,10 +244,11 @@ wait_on_disk() {  # folder start pid_or_empty
 download_window() {  # run_dir
   local run=$1 before t_done on_disk cpu=0 rss="" pid name ticks
   start_app "$run"
-  sleep 1
   before=$(finish_reports)
-  "$click" click "$vrel/downloader.skin" downloader.xml DownLoader btnStart
+  wait_settled
+  # The clock starts before the click: its cost counts against the window.
   local t0=$(now)
+  "$click" click "$vrel/downloader.skin" downloader.xml DownLoader btnStart
   on_disk=$(wait_on_disk "$run/home/GameDownload" "$t0" "$app_pid")
   for _ in $(seq 1 1200); do (($(finish_reports) > before)) && break; sleep 0.1; done
   t_done=$(now)
@@ -255,6 +265,7 @@ download_window() {  # run_dir
 download_driver() {  # run_dir
   local run=$1 t0 pid on_disk finished
   mkdir -p "$run/dl"
+  wait_settled
   t0=$(now)
   /usr/bin/time -f '%e %U %S %M' -o "$run/driver.time" "$driver" --folder "$run/driver-home" \
     --save "$run/dl" --torrent "$torrent" --exit-when-finished --quiet >"$run/driver.log" 2>&1 &
@@ -268,6 +279,7 @@ download_driver() {  # run_dir
 download_aria2c() {  # run_dir
   local run=$1 t0 pid on_disk
   mkdir -p "$run/dl"
+  wait_settled
   t0=$(now)
   /usr/bin/time -f '%e %U %S %M' -o "$run/aria2c.time" aria2c --no-conf --disable-ipv6=true \
     --interface=127.0.0.1 --enable-dht=false --enable-dht6=false --bt-enable-lpd=false \
@@ -284,6 +296,7 @@ if ((do_download)); then
   log "## 2. download of ${total_mib} MiB, swarm: 2 aria2c seeders + nginx web seed, ${rounds} rounds"
   [[ -w /proc/sys/vm/drop_caches ]] && log "# page cache dropped before each download" ||
     log "# page cache NOT dropped (not root)"
+  log "# every client starts ${settle} s after the cache drop (the window: its click)"
   : >"$work/download.txt"
   for round in $(seq 1 "$rounds"); do
     # A different client goes first each round: the machine drifts.
