@@ -76,7 +76,7 @@ drop_caches() {
 }
 # Every client starts its download the same time after the cache drop: the disk
 # is still busy with the previous run's deleted gigabyte for a few seconds.
-wait_settled() { sleep "$(awk -v d="$t_dropped" -v n="$(now)" -v s="$settle" 'BEGIN {w = d + s - n; print w > 0 ? w : 0}')"; }
+wait_settled() { sleep "$(awk -v d="$t_dropped" -v n="$(now)" -v s="$settle" 'BEGIN {w = d + s - n; print (w > 0 ? w : 0)}')"; }
 # Median and spread of the numbers on standard input.
 stats() {
   grep -E '^-?[0-9.]+$' | sort -g | awk '{v[NR] = $1} END {
