@@ -106,8 +106,12 @@ pids+=($!)
 
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
+# Under a name of its own: other work on this machine may end X servers by name.
+ln -sf "$(command -v Xvfb)" "$work/app-bench-xserver"
+"$work/app-bench-xserver" -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" \
+  >"$work/xvfb.log" 2>&1 &
+xserver=$!
+pids+=($xserver)
 read -r number <"$fifo"
 rm -f "$fifo"
 export DISPLAY=:$number NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
@@ -139,6 +143,10 @@ app_processes() {
 # figures (t_start, t_mapped, t_painted, t_settled).
 start_app() {  # run_dir
   local run=$1
+  if ! kill -0 "$xserver" 2>/dev/null; then
+    log "run.sh: the X server has ended (ended from outside?); giving up"
+    exit 1
+  fi
   export XDG_DATA_HOME=$run/data HOME=$run/home
   mkdir -p "$HOME/Desktop"
   vrel=$XDG_DATA_HOME/kestrane/downloader/vrel
