@@ -31,7 +31,9 @@ void DecrementPending(std::uint16_t& pending) {
 void CBT::RunAlertLoop(StatusCallback callback, void* context) {
   {
     std::lock_guard<std::mutex> hold(mutex_);
-    loopState_ = LoopState::kRunning;
+    // A stop that came before the loop started still ends it: the window may
+    // close before the torrent thread is up.
+    if (loopState_ != LoopState::kStopping) loopState_ = LoopState::kRunning;
   }
   while (true) {
     std::vector<lt::alert*> alerts;

@@ -5,7 +5,6 @@
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
-#include <pthread.h>
 
 #include <clocale>
 #include <csignal>
@@ -32,8 +31,18 @@ constexpr char kBanner[] = "====================================================
 
 // A request to end the session (logout, kill, Ctrl+C) closes the window the
 // way its close button does, without a question: nobody is there to answer.
-gboolean OnQuitSignal(gpointer window) {
-  static_cast<CDlgDownloader*>(window)->QuitWithoutQuestion();
+// One that comes before the window is shown waits for it.
+struct QuitRequest {
+  CDlgDownloader* window = nullptr;
+  bool pending = false;
+};
+
+gboolean OnQuitSignal(gpointer data) {
+  auto* quit = static_cast<QuitRequest*>(data);
+  if (quit->window)
+    quit->window->QuitWithoutQuestion();
+  else
+    quit->pending = true;
   return G_SOURCE_CONTINUE;
 }
 
@@ -48,13 +57,11 @@ unsigned long XWindowOf(CDlgDownloader& window) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  // A close request that arrives before the window can take it waits until it
-  // can; every thread started meanwhile inherits the block.
-  sigset_t quitSignals;
-  sigemptyset(&quitSignals);
-  sigaddset(&quitSignals, SIGTERM);
-  sigaddset(&quitSignals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
+  // Taken over first thing: libraries start threads before main, so blocking
+  // the signals cannot keep their default action (death) away.
+  static QuitRequest quit;
+  g_unix_signal_add(SIGTERM, OnQuitSignal, &quit);
+  g_unix_signal_add(SIGINT, OnQuitSignal, &quit);
 
   CrashGuardInstallResult guard = InstallCrashGuard(DownloaderCrashGuardConfig());
   if (!guard) {
@@ -84,9 +91,8 @@ int main(int argc, char** argv) {
   window.CenterWindow();
   window.ShowWindow(true, true);
   SetCrashGuardWindow(XWindowOf(window));
-  g_unix_signal_add(SIGTERM, OnQuitSignal, &window);
-  g_unix_signal_add(SIGINT, OnQuitSignal, &window);
-  pthread_sigmask(SIG_UNBLOCK, &quitSignals, nullptr);
+  quit.window = &window;
+  if (quit.pending) window.QuitWithoutQuestion();
 
 #ifdef BRAMBLE_CRASH_ON_REQUEST
   ScheduleCrashOnRequest();
@@ -95,6 +101,7 @@ int main(int argc, char** argv) {
   toolkit::RunMessageLoop();
 
   torrentThread.join();
+  quit.window = nullptr;
   SetCrashGuardWindow(0);
   toolkit::Terminate();
   curl_global_cleanup();

@@ -267,4 +267,19 @@ TEST_F(BtJobTest, StopBeforeAddingEndsTheLoopFiveToEightSecondsLater) {
   EXPECT_EQ(engine->GetLoopState(), LoopState::kStopping);
 }
 
+TEST_F(BtJobTest, StopBeforeTheLoopStartsStillEndsIt) {
+  WriteTorrent();
+  auto engine = MakeEngine();
+  ASSERT_EQ(engine->LoadTorrent(), 1);
+  auto stoppedAt = std::chrono::steady_clock::now();
+  engine->Stop();
+  engine_test::Recorder recorder;
+  engine_test::LoopThread loop(*engine, recorder);
+  ASSERT_TRUE(loop.WaitEnded(std::chrono::seconds(12))) << LogText();
+  double seconds = std::chrono::duration<double>(loop.EndedAt() - stoppedAt).count();
+  EXPECT_GE(seconds, 5.0);
+  EXPECT_LE(seconds, 8.5);
+  EXPECT_NE(LogText().find("Break Session Loop\r\n"), std::string::npos);
+}
+
 }  // namespace

@@ -141,6 +141,11 @@ TEST_F(DownloaderTest, WindowManagerCloseAndSigtermEndTheProcessCleanly) {
   auto window = FindWindow("DownLoader", 30s);
   ASSERT_TRUE(window);
   ASSERT_TRUE(WaitForEvent("open", 20s));
+  // The window carries the program's icon (width and height lead the property).
+  const auto icon = Capture("xprop -id " + std::to_string(*window) + " _NET_WM_ICON");
+  ASSERT_TRUE(icon);
+  EXPECT_NE(icon->find("Icon (100 x 100)"), std::string::npos)
+      << "[" << icon->substr(0, 300) << "]";
   ASSERT_TRUE(RequestClose(*window));
   EXPECT_EQ(install_->WaitForExit(20s), 0);
   EXPECT_EQ(Events(), (std::vector<std::string>{"open", "close"}));
@@ -149,8 +154,20 @@ TEST_F(DownloaderTest, WindowManagerCloseAndSigtermEndTheProcessCleanly) {
   ASSERT_TRUE(install_->Start());
   ASSERT_TRUE(WaitForEvent("open", 30s));
   install_->Signal(SIGTERM);
-  EXPECT_EQ(install_->WaitForExit(20s), 0);
+  EXPECT_EQ(install_->WaitForExit(20s), 0) << install_->Log();
   EXPECT_EQ(Events(), (std::vector<std::string>{"open", "close"}));
+
+  // A request that comes while the program is still starting waits for the
+  // window, then ends the run the same way.
+  ForgetReports();
+  const std::size_t logged = install_->Log().size();
+  ASSERT_TRUE(install_->Start());
+  // The banner is written once the program has taken over the signals.
+  ASSERT_TRUE(
+      WaitFor([&] { return install_->Log().find("Program Start", logged) != std::string::npos; },
+              20s, 10ms));
+  install_->Signal(SIGTERM);
+  EXPECT_EQ(install_->WaitForExit(30s), 0) << install_->Log();
   EXPECT_TRUE(fs::is_empty(install_->Folder() / "crash_reports") ||
               !fs::exists(install_->Folder() / "crash_reports"));
 }

@@ -14,6 +14,7 @@
 #include "text.h"
 #include "toolkit.h"
 #include "usage_report.h"
+#include "window_icon.h"
 #include "wke_webkit_ui.h"
 
 namespace {
@@ -66,6 +67,7 @@ void CDlgDownloader::OnFinalMessage() {
 
 void CDlgDownloader::InitWindow() {
   CWkeWebkitUI::InitializeWebEngine();
+  SetProgramIcon(*this);
   SetProgress(0, 100, false);
   SetupWebView();
   SelectPage(kPagePrepare);

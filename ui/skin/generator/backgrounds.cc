@@ -429,6 +429,8 @@ std::vector<SkinImage> BackgroundImages() {
       {"box.png", 390, 28, [](cairo_t* cr) { InputBox(cr, 390, 28); }},
       {"input.png", 106, 26, [](cairo_t* cr) { InputBox(cr, 106, 26); }},
       {"frame_bg.png", 532, 92, [](cairo_t* cr) { Panel(cr, 0, 0, 532, 92, true, 12); }},
+      // The program's icon: the crest on its own.
+      {"icon.png", 100, 100, Crest},
   };
 }
 

@@ -48,6 +48,7 @@ TEST(SkinArchiveTest, EveryImageHasItsNameAndSize) {
       {"pgs_fg.png", {424, 26}},        {"check_Normal.png", {12, 12}},
       {"uncheck_Normal.png", {12, 12}}, {"box.png", {390, 28}},
       {"input.png", {106, 26}},         {"frame_bg.png", {532, 92}},
+      {"icon.png", {100, 100}},
   };
   struct Set {
     const char* stem;

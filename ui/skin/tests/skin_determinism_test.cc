@@ -34,8 +34,8 @@ TEST_F(SkinDeterminismTest, RedrawnImagesMatchTheArchive) {
     EXPECT_TRUE(*packed == testing_support::ReadFileBytes(file)) << name;
     ++images;
   }
-  EXPECT_EQ(images, 50);
-  EXPECT_EQ(archive->EntryCount(), 53u);  // plus the three layouts
+  EXPECT_EQ(images, 51);
+  EXPECT_EQ(archive->EntryCount(), static_cast<std::size_t>(images) + 3);  // plus the layouts
 }
 
 }  // namespace
