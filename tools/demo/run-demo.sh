@@ -36,10 +36,13 @@ python3 "$top/tests/support/http/http_recorder.py" --port 18080 --record "$out/s
   --print >"$out/stats.log" 2>&1 &
 pids+=($!)
 
-# The swarm: tracker, two seeders and the web seed of the demo game.
-say "starting the swarm (opentracker, 2 aria2c seeders, nginx web seed)"
+# The swarm: tracker, two seeders and the web seed of the demo game, each held
+# to a rate that lets a person watch the progress for a while.
+rate=${BRAMBLE_DEMO_RATE:-3145728}
+say "starting the swarm (opentracker, 2 aria2c seeders, nginx web seed; $((rate / 1048576)) MiB/s each)"
 SWARM_RUN="$build/tests/support/swarm/swarm_run" "$top/tests/support/swarm/start_swarm.sh" \
-  start "$out/swarm" "$build/demo/download.torrent" "$build/demo/payload" --seeders 2 >/dev/null
+  start "$out/swarm" "$build/demo/download.torrent" "$build/demo/payload" --seeders 2 \
+  --seeder-limit "$rate" --webseed-limit "$rate" >/dev/null
 
 export XDG_DATA_HOME="$out/data" HOME="$out/home"
 unset XDG_CONFIG_HOME
@@ -71,7 +74,7 @@ if ((headless)); then
   import -window root "$shots/1-start.png"
   say "clicking 开始安装"
   "${click[@]}" click "$skin" downloader.xml DownLoader btnStart
-  sleep 1.5
+  sleep 4
   import -window root "$shots/2-downloading.png"
   for _ in $(seq 1 600); do grep -q 'eventType=finish' "$out/stats.log" 2>/dev/null && break; sleep 0.5; done
   sleep 1

@@ -100,7 +100,8 @@ std::unique_ptr<Swarm> Swarm::Start(const Options& options, std::string* error,
   std::filesystem::create_directories(swarm->workFolder_, made);
 
   if (options.tracker && !swarm->StartTracker(error)) return nullptr;
-  if (options.webSeed && !swarm->StartWebSeed(options.payloadParent, error)) return nullptr;
+  if (options.webSeed && !swarm->StartWebSeed(options.payloadParent, options.webSeedLimit, error))
+    return nullptr;
   if (!swarm->StartSeeders(options, error)) return nullptr;
 
   auto end = std::chrono::steady_clock::now() + deadline;
@@ -147,7 +148,8 @@ bool Swarm::StartTracker(std::string* error) {
   return true;
 }
 
-bool Swarm::StartWebSeed(const std::filesystem::path& payloadParent, std::string* error) {
+bool Swarm::StartWebSeed(const std::filesystem::path& payloadParent, int rateLimit,
+                         std::string* error) {
   if (webSeedPort_ <= 0) {
     if (error) *error = "the torrent's web seed is not on 127.0.0.1";
     return false;
@@ -167,6 +169,7 @@ bool Swarm::StartWebSeed(const std::filesystem::path& payloadParent, std::string
          << "events { worker_connections 512; }\n"
          << "http {\n  access_log " << (folder / "access.log").string() << ";\n"
          << "  sendfile on;\n  keepalive_requests 100000;\n"
+         << (rateLimit > 0 ? "  limit_rate " + std::to_string(rateLimit) + ";\n" : std::string())
          << "  server {\n    listen 127.0.0.1:" << webSeedPort_ << ";\n"
          << "    root " << std::filesystem::absolute(payloadParent).string() << ";\n  }\n}\n";
   }

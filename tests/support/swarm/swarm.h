@@ -28,6 +28,8 @@ struct Options {
   // Seeders' upload limit in bytes per second (0 = unlimited), to slow a
   // download down enough to act on it midway.
   int seederUploadLimit = 0;
+  // The web seed's rate per connection in bytes per second (0 = unlimited).
+  int webSeedLimit = 0;
 };
 
 class Swarm {
@@ -58,7 +60,7 @@ class Swarm {
  private:
   Swarm() = default;
   bool StartTracker(std::string* error);
-  bool StartWebSeed(const std::filesystem::path& payloadParent, std::string* error);
+  bool StartWebSeed(const std::filesystem::path& payloadParent, int rateLimit, std::string* error);
   bool StartSeeders(const Options& options, std::string* error);
 
   std::filesystem::path workFolder_;

@@ -2,6 +2,7 @@
 // the benchmark. Prints one "ready ..." line once the seeders are announced.
 // Usage: swarm_run --torrent T --payload DIR [--seeders N] [--no-webseed]
 //                  [--no-tracker] [--work DIR] [--seeder-limit BYTES_PER_SECOND]
+//                  [--webseed-limit BYTES_PER_SECOND]
 #include <signal.h>
 #include <unistd.h>
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
       options.workFolder = argv[++i];
     else if (arg == "--seeder-limit" && hasValue)
       options.seederUploadLimit = std::stoi(argv[++i]);
+    else if (arg == "--webseed-limit" && hasValue)
+      options.webSeedLimit = std::stoi(argv[++i]);
     else if (arg == "--no-webseed")
       options.webSeed = false;
     else if (arg == "--no-tracker")
@@ -38,7 +41,7 @@ int main(int argc, char** argv) {
   if (options.torrent.empty() || options.payloadParent.empty()) {
     std::fprintf(stderr,
                  "usage: swarm_run --torrent T --payload DIR [--seeders N] [--no-webseed]"
-                 " [--no-tracker] [--work DIR] [--seeder-limit BPS]\n");
+                 " [--no-tracker] [--work DIR] [--seeder-limit BPS] [--webseed-limit BPS]\n");
     return 2;
   }
   sigset_t stop;
