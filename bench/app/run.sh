@@ -107,8 +107,10 @@ pids+=($!)
 fifo=$(mktemp -u)
 mkfifo "$fifo"
 # Under a name of its own: other work on this machine may end X servers by name.
+# -noreset: the server otherwise resets each time bramble and the watchers have
+# all disconnected, and a run once lost its server there.
 ln -sf "$(command -v Xvfb)" "$work/app-bench-xserver"
-"$work/app-bench-xserver" -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" \
+"$work/app-bench-xserver" -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$fifo" \
   >"$work/xvfb.log" 2>&1 &
 xserver=$!
 pids+=($xserver)
