@@ -179,8 +179,13 @@ stop_app() {
   app_pid=""
 }
 
+# xdotool's "mousemove --sync" waits (about 15 s) when the pointer is already
+# where it is sent, and with -noreset it stays where the last run clicked.
+park_pointer() { xdotool mousemove 0 0; }
+
 # Clicks 开始安装 and times the status line; sets t_clicked, t_prepared, t_status.
 click_start() {  # run_dir
+  park_pointer
   "$watch" click "$vrel/downloader.skin" downloader.xml DownLoader btnStart _label 20 \
     >"$1/click.txt" || true
   t_clicked=$(awk '$1 == "clicked" {print $2}' "$1/click.txt")
@@ -257,6 +262,7 @@ download_window() {  # run_dir
   before=$(finish_reports)
   wait_settled
   # The clock starts before the click: its cost counts against the window.
+  park_pointer
   local t0=$(now)
   "$click" click "$vrel/downloader.skin" downloader.xml DownLoader btnStart
   on_disk=$(wait_on_disk "$run/home/GameDownload" "$t0" "$app_pid")
@@ -383,12 +389,15 @@ if ((do_idle)); then
   start_app "$run"
   sleep 5
   measure_cpu "not started" "$idle_seconds" "$run"
+  park_pointer
   "$click" click "$vrel/downloader.skin" downloader.xml DownLoader btnStart
   sleep 6
+  park_pointer
   "$click" click "$vrel/downloader.skin" downloader.xml DownLoader btnPause
   sleep 6
   grep -q torrent_paused_alert "$vrel"/logs/*.log || log "  (no torrent_paused_alert in the log!)"
   measure_cpu paused "$idle_seconds" "$run"
+  park_pointer
   "$click" click "$vrel/downloader.skin" downloader.xml DownLoader btnPause
   sleep 10
   measure_cpu downloading "$idle_seconds" "$run"
