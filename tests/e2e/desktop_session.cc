@@ -62,6 +62,9 @@ std::optional<ScreenPoint> WindowOrigin(unsigned long window) {
 }
 
 void ClickAt(ScreenPoint point) {
+  // A synchronous move to where the pointer already is waits for a motion that
+  // never comes, so the pointer leaves the spot first.
+  Capture("xdotool mousemove " + std::to_string(point.x + 1) + " " + std::to_string(point.y + 1));
   Capture("xdotool mousemove --sync " + std::to_string(point.x) + " " + std::to_string(point.y) +
           " click 1");
 }

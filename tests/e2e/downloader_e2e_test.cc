@@ -139,7 +139,7 @@ TEST_F(DownloaderTest, ClosingMidDownloadAsksAndARestartContinues) {
 TEST_F(DownloaderTest, WindowManagerCloseAndSigtermEndTheProcessCleanly) {
   ASSERT_TRUE(install_->Start());
   auto window = FindWindow("DownLoader", 30s);
-  ASSERT_TRUE(window);
+  ASSERT_TRUE(window) << install_->Log();
   ASSERT_TRUE(WaitForEvent("open", 20s));
   // The window carries the program's icon (width and height lead the property).
   const auto icon = Capture("xprop -id " + std::to_string(*window) + " _NET_WM_ICON");
