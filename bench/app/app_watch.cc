@@ -136,17 +136,9 @@ int WatchWindow(Display* display, const std::string& title, double seconds) {
 
 std::optional<Area> ControlArea(const std::string& skin, const std::string& layout,
                                 const std::string& control) {
-  auto archive = PackageArchive::OpenFile(skin);
-  if (!archive) return std::nullopt;
-  auto xml = archive->ReadEntry(layout);
-  if (!xml) return std::nullopt;
-  auto document = toolkit::LayoutDocument::Parse(*xml);
-  if (!document) return std::nullopt;
-  document->Place(document->Window().size);
-  toolkit::Control* found = document->FindControl(control);
-  if (!found) return std::nullopt;
-  const toolkit::Rect& r = found->Pos();
-  return Area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  auto r = e2e::ControlRect(skin, layout, control);
+  if (!r) return std::nullopt;
+  return Area{r->left, r->top, r->right - r->left, r->bottom - r->top};
 }
 
 int WatchClick(Display* display, char** args, double seconds) {

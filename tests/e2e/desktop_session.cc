@@ -89,7 +89,7 @@ bool RequestClose(unsigned long window) {
   return sent;
 }
 
-std::optional<ScreenPoint> ControlCentre(const std::filesystem::path& skin,
+std::optional<toolkit::Rect> ControlRect(const std::filesystem::path& skin,
                                          const std::string& layout, const std::string& control) {
   auto archive = PackageArchive::OpenFile(skin);
   if (!archive) return std::nullopt;
@@ -100,8 +100,14 @@ std::optional<ScreenPoint> ControlCentre(const std::filesystem::path& skin,
   document->Place(document->Window().size);
   toolkit::Control* found = document->FindControl(control);
   if (!found) return std::nullopt;
-  const toolkit::Rect& r = found->Pos();
-  return ScreenPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  return found->Pos();
+}
+
+std::optional<ScreenPoint> ControlCentre(const std::filesystem::path& skin,
+                                         const std::string& layout, const std::string& control) {
+  auto r = ControlRect(skin, layout, control);
+  if (!r) return std::nullopt;
+  return ScreenPoint{(r->left + r->right) / 2, (r->top + r->bottom) / 2};
 }
 
 bool ClickControl(const std::string& title, const std::filesystem::path& skin,

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "geometry.h"
+
 namespace e2e {
 
 struct ScreenPoint {
@@ -29,6 +31,11 @@ void ClickAt(ScreenPoint point);
 void PressKey(unsigned long window, const std::string& key);
 // A WM_DELETE_WINDOW request, as a window manager sends for Alt+F4.
 bool RequestClose(unsigned long window);
+
+// Where a named control of a layout inside the skin archive sits, relative to
+// the window's top-left corner, with the window at its layout size.
+std::optional<toolkit::Rect> ControlRect(const std::filesystem::path& skin,
+                                         const std::string& layout, const std::string& control);
 
 // The centre of a named control of a layout inside the skin archive, relative
 // to the window's top-left corner, with the window at its layout size.
