@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "package_list.h"
 #include "run_program.h"
@@ -36,6 +39,46 @@ void StopAll(const std::filesystem::path& program) {
 }
 
 class ThistlePackageTest : public testing_support::SandboxTest {};
+
+bool IsElfFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  char magic[4] = {};
+  in.read(magic, sizeof magic);
+  return in && std::string(magic, 4) == "\x7f" "ELF";
+}
+
+// The RPATH and RUNPATH entries of an ELF file, as readelf shows them.
+std::vector<std::string> RunPaths(const std::string& file) {
+  std::vector<std::string> paths;
+  FILE* pipe = ::popen(("readelf -d '" + file + "'").c_str(), "r");
+  if (!pipe) return {"(readelf did not run)"};
+  char line[4096];
+  while (std::fgets(line, sizeof line, pipe)) {
+    const std::string text = line;
+    if (text.find("(RPATH)") == std::string::npos && text.find("(RUNPATH)") == std::string::npos)
+      continue;
+    const auto open = text.find('[');
+    const auto close = text.rfind(']');
+    std::stringstream list(text.substr(open + 1, close - open - 1));
+    std::string path;
+    while (std::getline(list, path, ':')) paths.push_back(path);
+  }
+  ::pclose(pipe);
+  return paths;
+}
+
+// On a player's machine only the folder the package unpacks into exists: a
+// run path naming a folder of the build machine would look for libraries there.
+TEST_F(ThistlePackageTest, ShippedProgramsLookForLibrariesOnlyBesideThemselves) {
+  const auto entries = ReadPackageList(THISTLE_REAL_LIST);
+  ASSERT_FALSE(entries.empty());
+  std::vector<std::string> files = {THISTLE_REAL};
+  for (const PackageLine& entry : entries) files.push_back(entry.source);
+  for (const std::string& file : files) {
+    if (!IsElfFile(file)) continue;
+    for (const std::string& path : RunPaths(file)) EXPECT_EQ(path, "$ORIGIN") << file;
+  }
+}
 
 TEST_F(ThistlePackageTest, RealPackageUnpacksAndItsDownloaderStarts) {
   const auto entries = ReadPackageList(THISTLE_REAL_LIST);

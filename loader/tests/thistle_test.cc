@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "package_list.h"
 #include "run_program.h"
+#include "runtime/desktop_only.h"
 #include "sandbox.h"
 
 using testing_support::ReadFileBytes;
@@ -127,6 +130,42 @@ TEST_F(ThistleTest, WhereTheUnpackFolderIs) {
   }
   const auto started = Sandbox() / ".local/share/kestrane/downloader/vrel/started";
   EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(started); }, std::chrono::seconds(10)));
+}
+
+// On a desktop that lacks GTK or WebKitGTK the downloader could not even load:
+// thistle says so in one sentence and neither unpacks nor starts anything.
+TEST_F(ThistleTest, WithoutTheDesktopRuntimeItSaysSoAndStartsNothing) {
+  struct Case {
+    const char* hiddenPackage;  // nullptr: the whole desktop is there
+    const char* named;
+  } cases[] = {
+      {nullptr, nullptr},
+      {"libwebkit2gtk-4.1-0", "WebKitGTK 4.1"},
+      {"libgtk-3-0", "GTK 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hiddenPackage ? c.hiddenPackage : "full desktop");
+    testing_support::RemoveTree(data_);
+    testing_support::DesktopOnlyOptions options;
+    if (c.hiddenPackage) options.hiddenPackages.push_back(c.hiddenPackage);
+    options.environment = {"XDG_DATA_HOME=" + data_.string(), "HOME=" + Sandbox().string()};
+    const auto run = testing_support::RunDesktopOnly({THISTLE_STUB}, options);
+    if (!c.hiddenPackage) {
+      EXPECT_EQ(run.exitCode, 0) << run.errors;
+      EXPECT_TRUE(WaitFor([&] { return Started(); }, std::chrono::seconds(10))) << run.output;
+      continue;
+    }
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 69) << run.errors;
+    EXPECT_NE(run.errors.find(std::string("lacks ") + c.named), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(c.hiddenPackage), std::string::npos) << run.errors;
+    // One sentence on one line.
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(run.errors.substr(run.errors.size() - 2), ".\n") << run.errors;
+    EXPECT_EQ(run.output.find("ShellExecute"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(In("bramble")));
+    EXPECT_FALSE(Started());
+  }
 }
 
 TEST_F(ThistleTest, HostileNamesStayInTheUnpackFolder) {

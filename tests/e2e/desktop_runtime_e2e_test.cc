@@ -1,0 +1,119 @@
+// The package on a player's desktop: a machine with GTK 3 and WebKitGTK 4.1
+// and none of the libraries the build machine has besides (development
+// packages, libtorrent, libcurl, ...). Everything the shipped programs load
+// must come from that desktop or from the package itself.
+#include <signal.h>
+
+#include <fstream>
+
+#include "runtime/desktop_only.h"
+#include "e2e_fixture.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::DesktopOnlyOptions;
+using testing_support::ReadFileBytes;
+using testing_support::RunDesktopOnly;
+using testing_support::WaitFor;
+
+bool IsElfFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char magic[4] = {};
+  in.read(magic, sizeof magic);
+  return in && std::string(magic, 4) == "\x7f" "ELF";
+}
+
+// Processes whose program is the given file (started by thistle, not by the test).
+std::vector<pid_t> ProcessesRunning(const fs::path& program) {
+  std::vector<pid_t> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const fs::path exe = fs::read_symlink(entry.path() / "exe", ec);
+    if (!ec && exe == program) found.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return found;
+}
+
+class DesktopRuntimeTest : public DownloaderTest {
+ protected:
+  void TearDown() override {
+    const fs::path bramble = install_ ? install_->Folder() / "bramble" : fs::path();
+    if (!bramble.empty() && !WaitFor([&] { return ProcessesRunning(bramble).empty(); }, 1s)) {
+      for (pid_t pid : ProcessesRunning(bramble)) ::kill(pid, SIGKILL);
+      WaitFor([&] { return ProcessesRunning(bramble).empty(); }, 10s);
+    }
+    DownloaderTest::TearDown();
+  }
+
+  DesktopOnlyOptions PlayerEnvironment() const {
+    DesktopOnlyOptions options;
+    options.environment = {"HOME=" + install_->Home().string(),
+                           "XDG_DATA_HOME=" + (Sandbox() / "data").string(), "NO_AT_BRIDGE=1",
+                           "GSETTINGS_BACKEND=memory"};
+    return options;
+  }
+};
+
+TEST_F(DesktopRuntimeTest, EveryShippedProgramFindsItsLibrariesOnTheDesktop) {
+  std::size_t checked = 0;
+  for (const auto& entry : fs::directory_iterator(install_->Folder())) {
+    if (!entry.is_regular_file() || !IsElfFile(entry.path())) continue;
+    ++checked;
+    const auto run = RunDesktopOnly({"/usr/bin/ldd", entry.path().string()});
+    EXPECT_EQ(run.exitCode, 0) << entry.path() << "\n" << run.output << run.errors;
+    EXPECT_EQ(run.output.find("not found"), std::string::npos) << entry.path() << "\n"
+                                                              << run.output;
+  }
+  // bramble, the crash sender and the web extension at least.
+  EXPECT_GE(checked, 3u);
+}
+
+TEST_F(DesktopRuntimeTest, FirstRunFromThistleDownloadsFinishesAndPlacesTheLauncher) {
+  // The seeders keep their own copy of the torrent, so that thistle starts from
+  // an empty data folder, as on a first run.
+  const fs::path torrent = Sandbox() / "seed.torrent";
+  fs::copy_file(install_->Folder() / "download.torrent", torrent);
+  swarm::Options swarmOptions;
+  swarmOptions.torrent = torrent;
+  swarmOptions.payloadParent = DemoPayload();
+  swarmOptions.workFolder = Sandbox() / "swarm";
+  swarmOptions.ariaSeeders = 1;
+  std::string error;
+  swarm_ = swarm::Swarm::Start(swarmOptions, &error);
+  ASSERT_TRUE(swarm_) << error;
+  fs::remove_all(Sandbox() / "data");
+
+  const auto thistle = RunDesktopOnly({BRAMBLE_THISTLE}, PlayerEnvironment());
+  ASSERT_EQ(thistle.exitCode, 0) << thistle.output << thistle.errors;
+  ASSERT_NE(thistle.output.find("ShellExecute:"), std::string::npos) << thistle.output;
+
+  ASSERT_TRUE(FindWindow("DownLoader", 60s)) << install_->Log();
+  ASSERT_TRUE(WaitForEvent("open", 30s)) << install_->Log();
+  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(WaitForEvent("finish", 180s)) << install_->Log();
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        for (const auto& entry : fs::directory_iterator(install_->Desktop())) {
+          if (entry.path().extension() == ".desktop") return true;
+        }
+        return false;
+      },
+      10s))
+      << install_->Log();
+  EXPECT_EQ(ReadFileBytes(GameFolder() / "union.db"),
+            ReadFileBytes(install_->Folder() / "union.db"));
+
+  // "开始游戏" starts the game's launcher, and the downloader ends by itself.
+  ASSERT_TRUE(Click("btnInstall"));
+  ASSERT_TRUE(WaitForEvent("launch", 20s));
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(GameFolder() / "launched.txt"); }, 10s));
+  EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(install_->Folder() / "bramble").empty(); },
+                      30s));
+}
+
+}  // namespace
+}  // namespace e2e
