@@ -8,10 +8,22 @@ find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(LIBTORRENT REQUIRED IMPORTED_TARGET libtorrent-rasterbar>=${BRAMBLE_LIBTORRENT_MIN})
-pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(SOUP REQUIRED IMPORTED_TARGET libsoup-3.0)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+# Only the test servers and clients use libcurl; the shipped programs speak HTTP
+# through libsoup, which the web engine brings anyway.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0>=${BRAMBLE_GTK_MIN})
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1>=${BRAMBLE_WEBKIT_MIN})
 pkg_check_modules(WEBKIT_EXT REQUIRED IMPORTED_TARGET webkit2gtk-web-extension-4.1>=${BRAMBLE_WEBKIT_MIN})
 pkg_check_modules(UNWIND REQUIRED IMPORTED_TARGET libunwind-ptrace libunwind-generic)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+
+# A player's desktop has GTK 3, WebKitGTK 4.1 and what they depend on
+# (tools/runtime/desktop-closure.txt), nothing else. What the programs need
+# beyond that is linked in where Debian has a static library...
+include(${CMAKE_CURRENT_LIST_DIR}/ShippedLibraries.cmake)
+bramble_link_statically(PkgConfig::MINIZIP minizip ZLIB::ZLIB)
+bramble_link_statically(PkgConfig::PUGIXML pugixml)
+# ...and otherwise travels in the package beside bramble.
+bramble_ship_shared_library(PkgConfig::LIBTORRENT torrent-rasterbar)

@@ -1,29 +1,19 @@
 #include "post_form.h"
 
-#include <curl/curl.h>
+#include <libsoup/soup.h>
 
-namespace {
+#include <cstring>
 
-size_t DiscardAnswer(char*, size_t size, size_t count, void*) {
-  return size * count;
-}
-
-}  // namespace
+#include "http_exchange.h"
 
 bool PostForm(const char* url, const char* body, const PostLimits& limits) {
   if (!url || !body) return false;
-  CURL* curl = curl_easy_init();
-  if (!curl) return false;
-  curl_easy_setopt(curl, CURLOPT_URL, url);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body);
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardAnswer);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
-  // Timeouts by signal are unsafe with two reporting threads.
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  const CURLcode result = curl_easy_perform(curl);
-  curl_easy_cleanup(curl);
-  return result == CURLE_OK;
+  SoupMessage* message = soup_message_new(SOUP_METHOD_POST, url);
+  if (message == nullptr) return false;
+  GBytes* bytes = g_bytes_new(body, std::strlen(body));
+  soup_message_set_request_body_from_bytes(message, "application/x-www-form-urlencoded", bytes);
+  g_bytes_unref(bytes);
+  const HttpAnswer answer = ExchangeOnce(message, {limits.connect, limits.total});
+  g_object_unref(message);
+  return answer.arrived;
 }

@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config clang-format
   # libraries
-  libtorrent-rasterbar-dev libboost-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev
+  libtorrent-rasterbar-dev libboost-dev libcurl4-openssl-dev libsoup-3.0-dev libminizip-dev zlib1g-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libpugixml-dev libunwind-dev libjpeg-dev
   # fonts for the Chinese texts of the windows
   fonts-noto-cjk

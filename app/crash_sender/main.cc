@@ -1,7 +1,5 @@
 // crash-sender: started by the crash guard, either right after a crash (collect
 // the report, then offer it) or at start-up when reports were left unsent.
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,8 +20,5 @@ int main(int argc, char** argv) {
   if (options->mode == SenderMode::kCrash)
     return RunCrash(*options, ModuleFolder() / "crash-sender");
 
-  curl_global_init(CURL_GLOBAL_ALL);
-  const int code = RunOffer(*options);
-  curl_global_cleanup();
-  return code;
+  return RunOffer(*options);
 }

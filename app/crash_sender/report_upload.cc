@@ -1,68 +1,55 @@
 #include "report_upload.h"
 
-#include <curl/curl.h>
-#include <glib.h>
+#include <libsoup/soup.h>
+
+#include "http_exchange.h"
 
 namespace {
 
-constexpr long kConnectTimeoutSeconds = 15;
-constexpr long kTransferTimeoutSeconds = 300;
-
-size_t DiscardBody(char*, size_t size, size_t count, void*) {
-  return size * count;
-}
-
-void AddField(curl_mime* form, const char* name, const std::string& value) {
-  curl_mimepart* part = curl_mime_addpart(form);
-  curl_mime_name(part, name);
-  curl_mime_data(part, value.data(), value.size());
-}
+constexpr std::chrono::seconds kConnectTimeout{15};
+constexpr std::chrono::seconds kTransferTimeout{300};
 
 }  // namespace
 
 UploadResult UploadReport(const ReportUpload& upload) {
   UploadResult result;
-  CURL* curl = curl_easy_init();
-  if (curl == nullptr) {
-    result.error = "cannot start libcurl";
+  // The upload address is HTTP(S); anything else is refused before sending.
+  GUri* address =
+      g_uri_parse(upload.url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+  const char* scheme = address != nullptr ? g_uri_get_scheme(address) : nullptr;
+  const bool web = scheme != nullptr && (g_ascii_strcasecmp(scheme, "http") == 0 ||
+                                         g_ascii_strcasecmp(scheme, "https") == 0);
+  if (address != nullptr) g_uri_unref(address);
+  if (!web) {
+    result.error = "not an HTTP address: " + upload.url;
     return result;
   }
+
   gchar* md5 = g_compute_checksum_for_data(G_CHECKSUM_MD5,
                                            reinterpret_cast<const guchar*>(upload.archive.data()),
                                            upload.archive.size());
-  curl_mime* form = curl_mime_init(curl);
-  AddField(form, "appname", upload.app_name);
-  AddField(form, "appversion", upload.app_version);
-  AddField(form, "crashguid", upload.report_id);
-  AddField(form, "md5", md5);
+  SoupMultipart* form = soup_multipart_new(SOUP_FORM_MIME_TYPE_MULTIPART);
+  soup_multipart_append_form_string(form, "appname", upload.app_name.c_str());
+  soup_multipart_append_form_string(form, "appversion", upload.app_version.c_str());
+  soup_multipart_append_form_string(form, "crashguid", upload.report_id.c_str());
+  soup_multipart_append_form_string(form, "md5", md5);
   g_free(md5);
-  curl_mimepart* file = curl_mime_addpart(form);
-  curl_mime_name(file, "crashrpt");
-  curl_mime_filename(file, (upload.report_id + ".zip").c_str());
-  curl_mime_type(file, "application/zip");
-  curl_mime_data(file, upload.archive.data(), upload.archive.size());
+  GBytes* archive = g_bytes_new(upload.archive.data(), upload.archive.size());
+  soup_multipart_append_form_file(form, "crashrpt", (upload.report_id + ".zip").c_str(),
+                                  "application/zip", archive);
+  g_bytes_unref(archive);
+  SoupMessage* message = soup_message_new_from_multipart(upload.url.c_str(), form);
+  soup_multipart_free(form);
 
-  char error_text[CURL_ERROR_SIZE] = "";
-  curl_easy_setopt(curl, CURLOPT_URL, upload.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
-  // The upload address is HTTP; never let a redirect take the report elsewhere.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
-
-  CURLcode code = curl_easy_perform(curl);
-  if (code == CURLE_OK) {
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.http_status);
-    result.delivered = result.http_status >= 200 && result.http_status < 300;
-    if (!result.delivered) result.error = "server answered " + std::to_string(result.http_status);
+  // Redirects are never followed: a report must not be taken elsewhere.
+  const HttpAnswer answer = ExchangeOnce(message, {kConnectTimeout, kTransferTimeout});
+  if (message != nullptr) g_object_unref(message);
+  if (answer.arrived) {
+    result.http_status = answer.status;
+    result.delivered = answer.status >= 200 && answer.status < 300;
+    if (!result.delivered) result.error = "server answered " + std::to_string(answer.status);
   } else {
-    result.error = error_text[0] ? error_text : curl_easy_strerror(code);
+    result.error = answer.error;
   }
-  curl_mime_free(form);
-  curl_easy_cleanup(curl);
   return result;
 }

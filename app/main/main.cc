@@ -1,7 +1,6 @@
 // bramble: the downloader. Sets up the process-wide facilities in a fixed
 // order, shows the main window, runs the torrent thread beside the window's
 // loop, and tears everything down in reverse once the window is gone.
-#include <curl/curl.h>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -77,8 +76,6 @@ int main(int argc, char** argv) {
   log.Write("Program Start\r\n");
   log.Write("%s", kBanner);
 
-  curl_global_init(CURL_GLOBAL_ALL);
-
   if (!toolkit::Initialize(&argc, &argv)) {
     std::fprintf(stderr, "bramble: cannot open the display\n");
     return 1;
@@ -104,7 +101,6 @@ int main(int argc, char** argv) {
   quit.window = nullptr;
   SetCrashGuardWindow(0);
   toolkit::Terminate();
-  curl_global_cleanup();
   log.Close();
   UninstallCrashGuard();
   return 0;

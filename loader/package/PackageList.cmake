@@ -81,6 +81,16 @@ function(bramble_package_entries out_entries out_depends out_targets)
 
   _add_property_file(/error.html BRAMBLE_ERROR_PAGE 0100600)
 
+  # Shared libraries a player's desktop lacks, found by bramble beside itself
+  # (cmake/ShippedLibraries.cmake); read, never run on their own.
+  get_property(_shipped GLOBAL PROPERTY BRAMBLE_SHIPPED_LIBRARIES)
+  foreach(_library IN LISTS _shipped)
+    string(REPLACE "|" ";" _parts "${_library}")
+    list(GET _parts 0 _soname)
+    list(GET _parts 1 _file)
+    _add_file("/${_soname}" "${_file}" 0100600)
+  endforeach()
+
   get_property(_extra GLOBAL PROPERTY BRAMBLE_PACKAGE_EXTRA)
   foreach(_line IN LISTS _extra)
     string(REPLACE "|" ";" _parts "${_line}")

@@ -44,7 +44,7 @@ bool IsElfFile(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   char magic[4] = {};
   in.read(magic, sizeof magic);
-  return in && std::string(magic, 4) == "\x7f" "ELF";
+  return in && std::string(magic, 4) == "\177ELF";
 }
 
 // The RPATH and RUNPATH entries of an ELF file, as readelf shows them.

@@ -151,8 +151,12 @@ TEST_F(ThistleTest, WithoutTheDesktopRuntimeItSaysSoAndStartsNothing) {
     options.environment = {"XDG_DATA_HOME=" + data_.string(), "HOME=" + Sandbox().string()};
     const auto run = testing_support::RunDesktopOnly({THISTLE_STUB}, options);
     if (!c.hiddenPackage) {
+      // The stand-in downloader is a script whose tools need more than the
+      // desktop; that thistle handed it to the system is what counts here.
       EXPECT_EQ(run.exitCode, 0) << run.errors;
-      EXPECT_TRUE(WaitFor([&] { return Started(); }, std::chrono::seconds(10))) << run.output;
+      EXPECT_NE(run.output.find("ShellExecute:" + folder_ + "/bramble\n"), std::string::npos)
+          << run.output;
+      EXPECT_TRUE(run.errors.empty()) << run.errors;
       continue;
     }
     EXPECT_NE(run.exitCode, 0);

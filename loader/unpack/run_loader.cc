@@ -10,7 +10,16 @@
 #include "special_folders.h"
 #include "text.h"
 
-int RunLoader(std::span<const std::uint8_t> package, std::FILE* out) {
+int RunLoader(std::span<const std::uint8_t> package, std::FILE* out,
+              std::span<const DesktopLibrary> runtime, std::FILE* problems) {
+  if (const DesktopLibrary* missing = FirstMissingLibrary(runtime)) {
+    std::fprintf(problems,
+                 "The game downloader cannot start: this computer lacks %s (Debian package %s), "
+                 "which it needs.\n",
+                 missing->name, missing->package);
+    std::fflush(problems);
+    return kExitNoDesktopRuntime;
+  }
   auto local = LocalAppDataFolder();
   if (!local) {
     // Neither $XDG_DATA_HOME nor $HOME: the folder is unknown, not merely missing.

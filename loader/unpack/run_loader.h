@@ -5,9 +5,17 @@
 #include <cstdio>
 #include <span>
 
+#include "desktop_runtime.h"
+
 // Exit code when the per-user data folder cannot be found (seen as 253).
 inline constexpr int kExitNoLocalFolder = -3;
+// Exit code when the desktop runtime cannot be loaded (sysexits' "unavailable").
+inline constexpr int kExitNoDesktopRuntime = 69;
 
 // Unpacks package into <local application data>/kestrane/downloader/vrel/ and
-// starts the downloader when every file is there. 0, or kExitNoLocalFolder.
-int RunLoader(std::span<const std::uint8_t> package, std::FILE* out = stdout);
+// starts the downloader when every file is there. 0, kExitNoLocalFolder, or
+// kExitNoDesktopRuntime when one of runtime cannot be loaded: then one sentence
+// naming it goes to problems and nothing is unpacked or started.
+int RunLoader(std::span<const std::uint8_t> package, std::FILE* out = stdout,
+              std::span<const DesktopLibrary> runtime = kDesktopRuntime,
+              std::FILE* problems = stderr);

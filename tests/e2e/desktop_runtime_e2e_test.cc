@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "runtime/desktop_only.h"
 #include "e2e_fixture.h"
+#include "runtime/desktop_only.h"
 
 namespace e2e {
 namespace {
@@ -22,7 +22,7 @@ bool IsElfFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   char magic[4] = {};
   in.read(magic, sizeof magic);
-  return in && std::string(magic, 4) == "\x7f" "ELF";
+  return in && std::string(magic, 4) == "\177ELF";
 }
 
 // Processes whose program is the given file (started by thistle, not by the test).
@@ -66,7 +66,7 @@ TEST_F(DesktopRuntimeTest, EveryShippedProgramFindsItsLibrariesOnTheDesktop) {
     const auto run = RunDesktopOnly({"/usr/bin/ldd", entry.path().string()});
     EXPECT_EQ(run.exitCode, 0) << entry.path() << "\n" << run.output << run.errors;
     EXPECT_EQ(run.output.find("not found"), std::string::npos) << entry.path() << "\n"
-                                                              << run.output;
+                                                               << run.output;
   }
   // bramble, the crash sender and the web extension at least.
   EXPECT_GE(checked, 3u);
@@ -111,8 +111,8 @@ TEST_F(DesktopRuntimeTest, FirstRunFromThistleDownloadsFinishesAndPlacesTheLaunc
   ASSERT_TRUE(Click("btnInstall"));
   ASSERT_TRUE(WaitForEvent("launch", 20s));
   EXPECT_TRUE(WaitFor([&] { return fs::exists(GameFolder() / "launched.txt"); }, 10s));
-  EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(install_->Folder() / "bramble").empty(); },
-                      30s));
+  EXPECT_TRUE(
+      WaitFor([&] { return ProcessesRunning(install_->Folder() / "bramble").empty(); }, 30s));
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+// Whether this machine has the desktop runtime the downloader is built on.
+// The loader links none of it: it loads each piece the way the downloader
+// will, so that a machine without it gets one plain sentence instead of a
+// downloader that dies while loading, unseen.
+#pragma once
+
+#include <span>
+
+struct DesktopLibrary {
+  const char* soname;   // what the downloader loads
+  const char* name;     // what a player knows it by
+  const char* package;  // the Debian package that brings it
+};
+
+// GTK first: WebKitGTK needs it, so a missing GTK is named as such.
+inline constexpr DesktopLibrary kDesktopRuntime[] = {
+    {"libgtk-3.so.0", "GTK 3", "libgtk-3-0"},
+    {"libwebkit2gtk-4.1.so.0", "WebKitGTK 4.1", "libwebkit2gtk-4.1-0"},
+};
+
+// The first of libraries that cannot be loaded with everything it needs, or
+// nullptr when all of them can.
+const DesktopLibrary* FirstMissingLibrary(std::span<const DesktopLibrary> libraries);
