@@ -133,7 +133,7 @@ TEST_F(ThistleTest, WhereTheUnpackFolderIs) {
 }
 
 // On a desktop that lacks GTK or WebKitGTK the downloader could not even load:
-// thistle says so in one sentence and neither unpacks nor starts anything.
+// thistle says so in one sentence and starts nothing.
 TEST_F(ThistleTest, WithoutTheDesktopRuntimeItSaysSoAndStartsNothing) {
   struct Case {
     const char* hiddenPackage;  // nullptr: the whole desktop is there
@@ -166,8 +166,7 @@ TEST_F(ThistleTest, WithoutTheDesktopRuntimeItSaysSoAndStartsNothing) {
     // One sentence on one line.
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_EQ(run.errors.substr(run.errors.size() - 2), ".\n") << run.errors;
-    EXPECT_EQ(run.output.find("ShellExecute"), std::string::npos) << run.output;
-    EXPECT_FALSE(std::filesystem::exists(In("bramble")));
+    EXPECT_EQ(run.output.find("CLoader::Start()"), std::string::npos) << run.output;
     EXPECT_FALSE(Started());
   }
 }

@@ -1,13 +1,39 @@
 #include "desktop_runtime.h"
 
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-const DesktopLibrary* FirstMissingLibrary(std::span<const DesktopLibrary> libraries) {
-  for (const DesktopLibrary& library : libraries) {
-    // Lazy and local: only whether it loads matters, nothing of it is called.
-    // It stays loaded: GLib-based libraries leave handlers behind that crash
-    // the process at exit once their code is unmapped.
-    if (::dlopen(library.soname, RTLD_LAZY | RTLD_LOCAL) == nullptr) return &library;
+#include <cerrno>
+
+DesktopRuntimeCheck::DesktopRuntimeCheck(std::span<const DesktopLibrary> libraries)
+    : libraries_(libraries) {
+  child_ = ::fork();
+  if (child_ != 0) return;
+  // The child's exit code names the first library that does not load: its
+  // index plus one. Lazy binding, since nothing of them is called.
+  for (std::size_t index = 0; index < libraries.size(); ++index) {
+    if (::dlopen(libraries[index].soname, RTLD_LAZY | RTLD_LOCAL) == nullptr)
+      ::_exit(static_cast<int>(index + 1));
   }
-  return nullptr;
+  // Without exit handlers: the libraries' own would run in a copy of the caller.
+  ::_exit(0);
+}
+
+DesktopRuntimeCheck::~DesktopRuntimeCheck() {
+  FirstMissing();
+}
+
+const DesktopLibrary* DesktopRuntimeCheck::FirstMissing() {
+  if (waited_ || child_ < 0) return missing_;
+  waited_ = true;
+  int status = 0;
+  pid_t ended;
+  while ((ended = ::waitpid(child_, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (ended != child_ || !WIFEXITED(status)) return missing_;
+  const int code = WEXITSTATUS(status);
+  if (code >= 1 && static_cast<std::size_t>(code) <= libraries_.size())
+    missing_ = &libraries_[static_cast<std::size_t>(code) - 1];
+  return missing_;
 }

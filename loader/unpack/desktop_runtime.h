@@ -4,6 +4,8 @@
 // downloader that dies while loading, unseen.
 #pragma once
 
+#include <sys/types.h>
+
 #include <span>
 
 struct DesktopLibrary {
@@ -18,6 +20,23 @@ inline constexpr DesktopLibrary kDesktopRuntime[] = {
     {"libwebkit2gtk-4.1.so.0", "WebKitGTK 4.1", "libwebkit2gtk-4.1-0"},
 };
 
-// The first of libraries that cannot be loaded with everything it needs, or
-// nullptr when all of them can.
-const DesktopLibrary* FirstMissingLibrary(std::span<const DesktopLibrary> libraries);
+// Loads the libraries in a child process, so that the caller goes on
+// unpacking meanwhile (WebKitGTK takes a few hundred milliseconds to load) and
+// nothing of them stays in the caller.
+class DesktopRuntimeCheck {
+ public:
+  explicit DesktopRuntimeCheck(std::span<const DesktopLibrary> libraries);
+  ~DesktopRuntimeCheck();
+  DesktopRuntimeCheck(const DesktopRuntimeCheck&) = delete;
+  DesktopRuntimeCheck& operator=(const DesktopRuntimeCheck&) = delete;
+
+  // The first library that cannot be loaded with everything it needs, or
+  // nullptr when all of them can (or the check itself could not be made).
+  const DesktopLibrary* FirstMissing();
+
+ private:
+  std::span<const DesktopLibrary> libraries_;
+  pid_t child_ = -1;
+  bool waited_ = false;
+  const DesktopLibrary* missing_ = nullptr;
+};

@@ -12,14 +12,6 @@
 
 int RunLoader(std::span<const std::uint8_t> package, std::FILE* out,
               std::span<const DesktopLibrary> runtime, std::FILE* problems) {
-  if (const DesktopLibrary* missing = FirstMissingLibrary(runtime)) {
-    std::fprintf(problems,
-                 "The game downloader cannot start: this computer lacks %s (Debian package %s), "
-                 "which it needs.\n",
-                 missing->name, missing->package);
-    std::fflush(problems);
-    return kExitNoDesktopRuntime;
-  }
   auto local = LocalAppDataFolder();
   if (!local) {
     // Neither $XDG_DATA_HOME nor $HOME: the folder is unknown, not merely missing.
@@ -37,8 +29,18 @@ int RunLoader(std::span<const std::uint8_t> package, std::FILE* out,
     std::filesystem::create_directories(folder, ignored);
   }
 
+  DesktopRuntimeCheck runtimeCheck(runtime);
   CLoader loader(folder, package, out);
   loader.Extract();
+  if (const DesktopLibrary* missing = runtimeCheck.FirstMissing()) {
+    std::fflush(out);
+    std::fprintf(problems,
+                 "The game downloader cannot start: this computer lacks %s (Debian package %s), "
+                 "which it needs.\n",
+                 missing->name, missing->package);
+    std::fflush(problems);
+    return kExitNoDesktopRuntime;
+  }
   if (loader.Check()) {
     loader.Start();
   } else {

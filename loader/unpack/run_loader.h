@@ -15,7 +15,7 @@ inline constexpr int kExitNoDesktopRuntime = 69;
 // Unpacks package into <local application data>/kestrane/downloader/vrel/ and
 // starts the downloader when every file is there. 0, kExitNoLocalFolder, or
 // kExitNoDesktopRuntime when one of runtime cannot be loaded: then one sentence
-// naming it goes to problems and nothing is unpacked or started.
+// naming it goes to problems and nothing is started.
 int RunLoader(std::span<const std::uint8_t> package, std::FILE* out = stdout,
               std::span<const DesktopLibrary> runtime = kDesktopRuntime,
               std::FILE* problems = stderr);
