@@ -10,6 +10,7 @@
 
 #include "log_file.h"
 #include "sandbox.h"
+#include "text.h"
 
 namespace {
 
@@ -122,6 +123,76 @@ TEST_F(CompletionTest, SingleFileTorrentGoesToTheDefaultHandler) {
   ASSERT_TRUE(WaitFor([&] { return fs::exists(Sandbox() / "opened.txt"); }, 5s));
   EXPECT_EQ(ReadFileBytes(Sandbox() / "opened.txt"), (setup_.downloadFolder / "manual.pdf").string() + "\n");
   EXPECT_EQ(events_.size(), 1u);
+}
+
+// Torrents made by common tools carry no execute attribute, so the launch
+// target arrives as a plain file; a program of this platform must still start.
+TEST_F(CompletionTest, LaunchTargetGetsExecuteBitsOnlyWhenItIsAProgramOfThisPlatform) {
+  struct Content {
+    const char* what;
+    std::string bytes;
+    bool program;
+  };
+  const std::vector<Content> contents = {
+      {"shell script", "#!/bin/sh\necho started\n", true},
+      {"ELF program", std::string("\x7f" "ELF\x02\x01\x01\0", 8) + std::string(56, '\0'), true},
+      {"Windows program", std::string("MZ\x90\0\x03\0\0\0", 8), false},
+      {"text", "#not a script\n", false},
+      {"empty", "", false},
+  };
+  struct Situation {
+    const char* what;
+    bool installIni;
+    const char* torrentName;
+    const char* target;  // relative to the download folder
+  };
+  const Situation situations[] = {
+      {"launcher", true, "游戏", "游戏/GameLauncher.exe"},
+      {"installer", false, "游戏", "游戏/setup.exe"},
+      {"single file", false, "game.run", "game.run"},
+  };
+  const auto mode = [](const fs::path& file) {
+    return fs::status(file).permissions() & fs::perms::mask;
+  };
+  const fs::perms plain = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                          fs::perms::others_read;
+  const fs::perms executable =
+      plain | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  for (const Situation& situation : situations) {
+    for (const Content& content : contents) {
+      SCOPED_TRACE(std::string(situation.what) + ", " + content.what);
+      fs::remove_all(setup_.downloadFolder);
+      fs::remove(setup_.executableFolder / "install.ini");
+      if (situation.installIni)
+        WriteFileBytes(setup_.executableFolder / "install.ini", "[INSTALL]\r\nDESKTOP=x.lnk");
+      const fs::path target = setup_.downloadFolder / situation.target;
+      WriteFileBytes(target, content.bytes);
+      // Other files of the game, programs among them, keep their mode.
+      std::vector<fs::path> others;
+      if (fs::path(situation.target).has_parent_path()) {
+        others = {Game() / "readme.txt", Game() / "bin" / "helper", Game() / "union.db"};
+        WriteFileBytes(others[0], "read me");
+        WriteFileBytes(others[1], "#!/bin/sh\n");
+        WriteFileBytes(others[2], "[UNION]\r\nAPPID=1\r\nID=1");
+      }
+      for (const fs::path& file : others) fs::permissions(file, plain);
+      fs::permissions(target, plain);
+
+      Make().OnDownloadFinished(Utf8ToWide(situation.torrentName));
+
+      EXPECT_EQ(mode(target), content.program ? executable : plain);
+      for (const fs::path& file : others) EXPECT_EQ(mode(file), plain) << file;
+    }
+  }
+  // A target that is already executable for its owner only stays as it was
+  // for the others: execute follows read, nothing more is granted.
+  fs::remove_all(setup_.downloadFolder);
+  WriteFileBytes(setup_.executableFolder / "install.ini", "[INSTALL]\r\nDESKTOP=x.lnk");
+  WriteFileBytes(Game() / "GameLauncher.exe", "#!/bin/sh\n");
+  fs::permissions(Game() / "GameLauncher.exe", fs::perms::owner_read | fs::perms::owner_write);
+  Make().OnDownloadFinished(L"游戏");
+  EXPECT_EQ(mode(Game() / "GameLauncher.exe"),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
 }
 
 }  // namespace
