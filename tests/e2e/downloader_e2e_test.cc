@@ -49,7 +49,8 @@ int ForcedFullCheck(const fs::path& torrentFile, const fs::path& resumeFile,
         [&] {
           std::vector<lt::alert*> alerts;
           session.pop_alerts(&alerts);
-          for (lt::alert* alert : alerts) checks += lt::alert_cast<lt::torrent_checked_alert>(alert) != nullptr;
+          for (lt::alert* alert : alerts)
+            checks += lt::alert_cast<lt::torrent_checked_alert>(alert) != nullptr;
           return checks >= count;
         },
         60s, 50ms);
@@ -257,7 +258,8 @@ TEST_F(DownloaderTest, MissingOrUnreadableTorrentShowsTheDebugBoxAndOffersNoStar
   struct Case {
     const char* what;
     const char* bytes;  // null: no file
-  } cases[] = {{"missing", nullptr}, {"unreadable", "d8:announce35:http://127.0.0.1:1/announce4:info"}};
+  } cases[] = {{"missing", nullptr},
+               {"unreadable", "d8:announce35:http://127.0.0.1:1/announce4:info"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ForgetReports();

@@ -206,8 +206,10 @@ TEST_F(DownloaderWindowGuiTest, ATorrentTheLibraryRefusesIsReportedAndTheStartPa
   stored.name = torrent_->name();
   stored.save_path = (sandbox_ / "dl").string();
   const std::vector<char> bytes = lt::write_resume_data_buf(stored);
-  WriteFileBytes(work_ / (InfoHashHex(*torrent_) + ".cfg"), std::string(bytes.begin(), bytes.end()));
-  WriteFileBytes(exeFolder_ / "dl.ini", "[DOWNLOAD]\r\nPATH=" + (sandbox_ / "dl").string() + "\r\n");
+  WriteFileBytes(work_ / (InfoHashHex(*torrent_) + ".cfg"),
+                 std::string(bytes.begin(), bytes.end()));
+  WriteFileBytes(exeFolder_ / "dl.ini",
+                 "[DOWNLOAD]\r\nPATH=" + (sandbox_ / "dl").string() + "\r\n");
   OpenWindow();
   ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
   ASSERT_EQ(Text("btnStart"), L"继续下载");
