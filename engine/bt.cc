@@ -5,6 +5,7 @@
 #include <libtorrent/posix_disk_io.hpp>
 #include <libtorrent/session_params.hpp>
 
+#include "alert_watch.h"
 #include "log_file.h"
 
 CBT::CBT() : CBT(BuildProfileEngineConfig(), nullptr) {}
@@ -15,6 +16,8 @@ CBT::CBT(const EngineConfig& config, CLogFile* log) : log_(log ? *log : CLogFile
   sessionParams.disk_io_constructor = config.disk == DiskBackend::kPosix
                                           ? lt::posix_disk_io_constructor
                                           : lt::mmap_disk_io_constructor;
+  alertWatch_ = std::make_shared<AlertWatch>();
+  sessionParams.extensions.push_back(alertWatch_);
   session_ = std::make_unique<lt::session>(std::move(sessionParams));
 }
 

@@ -24,6 +24,7 @@
 
 #include "engine_settings.h"
 
+class AlertWatch;
 class CLogFile;
 
 // A status update, or null once the download has finished. The record is valid
@@ -34,6 +35,13 @@ using StatusCallback = void (*)(const lt::torrent_status* status, void* context)
 using TorrentErrorCallback = void (*)(const char* filename, const char* message, void* context);
 
 enum class LoopState : int { kIdle = 0, kRunning = 1, kStopping = 2 };
+
+// What became of a file the completion step asked the engine to move.
+enum class FileMoveResult {
+  kMoved,         // moved, and the resume data that records it written
+  kNotInTorrent,  // the torrent has no file there (any more): nothing to move
+  kFailed,        // the torrent's file is still there
+};
 
 // Name of the torrent file in the working folder.
 inline constexpr char kTorrentFileName[] = "download.torrent";
@@ -67,13 +75,21 @@ class CBT {
   int LoadResumeData();
   bool HasResumeData() const;
   bool DeleteResumeData();
-  // False when the library refused the torrent; IsAdded then stays 0.
-  bool AddTorrent(int withResumeData);
+  // False when the library refused the torrent, with its reason in error;
+  // IsAdded then stays 0.
+  bool AddTorrent(int withResumeData, std::string* error = nullptr);
   int IsAdded() const;
   bool IsPaused();
   void Pause(int flags);
   void Resume();
   void Stop();
+  // Moves the file the added torrent has at path (its path in the torrent,
+  // '/'-separated, the torrent's name first) to newPath (the same form)
+  // through the library, so that the torrent goes on finding its data there,
+  // and writes the resume data that records the move before it returns. For
+  // the completion step: may be called from inside the status callback; waits
+  // for the library's answers.
+  FileMoveResult MoveTorrentFile(const std::string& path, const std::string& newPath);
 
   // The alert loop; returns once stopped and every resume-data save answered.
   void RunAlertLoop(StatusCallback callback, void* context);
@@ -100,6 +116,8 @@ class CBT {
   std::string ResumeFileName() const;
 
   lt::settings_pack settings_;
+  // Lets MoveTorrentFile see the library's answers while the loop waits for it.
+  std::shared_ptr<AlertWatch> alertWatch_;
   std::unique_ptr<lt::session> session_;
   lt::torrent_handle handle_;
   lt::add_torrent_params params_;

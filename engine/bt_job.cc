@@ -120,7 +120,7 @@ bool CBT::DeleteResumeData() {
   return true;
 }
 
-bool CBT::AddTorrent(int withResumeData) {
+bool CBT::AddTorrent(int withResumeData, std::string* error) {
   log_.Write("addTorrent %d\r\n", withResumeData);
   resumeMode_ = withResumeData;
 
@@ -152,7 +152,9 @@ bool CBT::AddTorrent(int withResumeData) {
   lt::error_code ec;
   lt::torrent_handle added = session_->add_torrent(std::move(atp), ec);
   if (ec || !added.is_valid()) {
-    log_.Write("addTorrent failed: %s\r\n", ec.message().c_str());
+    const std::string why = ec ? ec.message() : "invalid torrent handle";
+    log_.Write("addTorrent failed: %s\r\n", why.c_str());
+    if (error) *error = why;
     return false;
   }
   std::lock_guard<std::mutex> hold(mutex_);

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <libtorrent/alert_types.hpp>
+#include <libtorrent/read_resume_data.hpp>
+#include <libtorrent/session.hpp>
+#include <libtorrent/torrent_info.hpp>
 #include <thread>
 
 #include "e2e_fixture.h"
@@ -15,6 +19,47 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ReadFileBytes;
 using testing_support::WaitFor;
+
+// Adds the game to a session of our own with the downloader's resume data
+// and has the library check every piece against the files on disk, as a
+// forced full check does; the share of pieces found whole, in millionths.
+int ForcedFullCheck(const fs::path& torrentFile, const fs::path& resumeFile,
+                    const fs::path& savePath) {
+  lt::settings_pack settings;
+  settings.set_str(lt::settings_pack::listen_interfaces, "127.0.0.1:0");
+  for (auto off : {lt::settings_pack::enable_dht, lt::settings_pack::enable_lsd,
+                   lt::settings_pack::enable_upnp, lt::settings_pack::enable_natpmp})
+    settings.set_bool(off, false);
+  settings.set_int(lt::settings_pack::alert_mask, lt::alert_category::status);
+  lt::session session(settings);
+  const std::string resume = ReadFileBytes(resumeFile);
+  lt::error_code ec;
+  lt::add_torrent_params params = lt::read_resume_data(resume, ec);
+  if (ec) return -1;
+  params.ti = std::make_shared<lt::torrent_info>(torrentFile.string());
+  params.save_path = savePath.string();
+  params.trackers.clear();
+  params.url_seeds.clear();
+  params.flags &= ~(lt::torrent_flags::paused | lt::torrent_flags::auto_managed);
+  params.flags |= lt::torrent_flags::upload_mode;  // never fetch anything
+  lt::torrent_handle torrent = session.add_torrent(std::move(params));
+  int checks = 0;
+  auto waitForCheck = [&](int count) {
+    return WaitFor(
+        [&] {
+          std::vector<lt::alert*> alerts;
+          session.pop_alerts(&alerts);
+          for (lt::alert* alert : alerts)
+            checks += lt::alert_cast<lt::torrent_checked_alert>(alert) != nullptr;
+          return checks >= count;
+        },
+        60s, 50ms);
+  };
+  if (!waitForCheck(1)) return -2;
+  torrent.force_recheck();
+  if (!waitForCheck(2)) return -3;
+  return torrent.status().progress_ppm;
+}
 
 TEST_F(DownloaderTest, FirstRunDownloadsFinishesAndStartsTheGame) {
   StartSwarm();
@@ -69,6 +114,43 @@ TEST_F(DownloaderTest, FirstRunDownloadsFinishesAndStartsTheGame) {
   EXPECT_NE(ReadFileBytes(install_->Folder() / "dl.ini")
                 .find("PATH=" + install_->DefaultDownloadFolder().string()),
             std::string::npos);
+}
+
+// The game brings its own union.db; the channel's copy replaces it in the game
+// folder without damaging the torrent: a restart with no peer at all finishes
+// from what is on disk, and a full check finds every piece whole.
+TEST_F(DownloaderTest, CompletionLeavesTheTorrentsDataWholeAcrossARestart) {
+  StartSwarm();
+  ASSERT_TRUE(install_->Start());
+  ASSERT_TRUE(WaitForEvent("open", 30s));
+  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(WaitForEvent("finish", 180s)) << install_->Log();
+  const std::string channelFile = ReadFileBytes(install_->Folder() / "union.db");
+  EXPECT_EQ(ReadFileBytes(GameFolder() / "union.db"), channelFile);
+  ASSERT_TRUE(Click("btnClose"));
+  ASSERT_EQ(install_->WaitForExit(30s), 0) << install_->Log();
+
+  // Nobody to download from: whatever the restart needs must be on disk.
+  swarm_.reset();
+  ForgetReports();
+  ASSERT_TRUE(install_->Start());
+  ASSERT_TRUE(WaitForEvent("open", 30s));
+  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(WaitForEvent("continue", 20s));
+  EXPECT_TRUE(WaitForEvent("finish", 60s)) << install_->Log();
+  for (const Report& report : Reports()) EXPECT_NE(report.event, "progress") << report.progress;
+  EXPECT_EQ(ReadFileBytes(GameFolder() / "union.db"), channelFile);
+  ASSERT_TRUE(Click("btnClose"));
+  ASSERT_EQ(install_->WaitForExit(30s), 0) << install_->Log();
+
+  fs::path resumeFile;
+  for (const auto& entry : fs::directory_iterator(install_->Folder()))
+    if (entry.path().extension() == ".cfg") resumeFile = entry.path();
+  ASSERT_FALSE(resumeFile.empty());
+  EXPECT_EQ(ForcedFullCheck(install_->Folder() / "download.torrent", resumeFile,
+                            install_->DefaultDownloadFolder()),
+            1000000);
+  EXPECT_EQ(ReadFileBytes(GameFolder() / "union.db"), channelFile);
 }
 
 TEST_F(DownloaderTest, ClosingMidDownloadAsksAndARestartContinues) {
@@ -172,18 +254,31 @@ TEST_F(DownloaderTest, WindowManagerCloseAndSigtermEndTheProcessCleanly) {
               !fs::exists(install_->Folder() / "crash_reports"));
 }
 
-TEST_F(DownloaderTest, MissingTorrentShowsTheDebugBoxAndSendsNoOpen) {
-  fs::remove(install_->Folder() / "download.torrent");
-  ASSERT_TRUE(install_->Start());
-  auto box = FindWindow("DEBUG", 30s);
-  ASSERT_TRUE(box) << install_->Log();
-  PressKey(*box, "Return");
-  EXPECT_TRUE(WaitFor([] { return !WindowExists("DEBUG"); }, 10s));
-  ASSERT_TRUE(FindWindow("DownLoader", 10s));
-  EXPECT_TRUE(Events().empty());
-  install_->Signal(SIGTERM);
-  EXPECT_EQ(install_->WaitForExit(20s), 0);
-  EXPECT_EQ(Events(), (std::vector<std::string>{"close"}));
+TEST_F(DownloaderTest, MissingOrUnreadableTorrentShowsTheDebugBoxAndOffersNoStart) {
+  struct Case {
+    const char* what;
+    const char* bytes;  // null: no file
+  } cases[] = {{"missing", nullptr},
+               {"unreadable", "d8:announce35:http://127.0.0.1:1/announce4:info"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetReports();
+    fs::remove(install_->Folder() / "download.torrent");
+    if (c.bytes) testing_support::WriteFileBytes(install_->Folder() / "download.torrent", c.bytes);
+    ASSERT_TRUE(install_->Start());
+    auto box = FindWindow("DEBUG", 30s);
+    ASSERT_TRUE(box) << install_->Log();
+    PressKey(*box, "Return");
+    EXPECT_TRUE(WaitFor([] { return !WindowExists("DEBUG"); }, 10s));
+    ASSERT_TRUE(FindWindow("DownLoader", 10s));
+    EXPECT_TRUE(Events().empty());
+    // The start button is there but takes no click: no box about disk space.
+    ASSERT_TRUE(Click("btnStart"));
+    EXPECT_FALSE(FindWindow("警告", 5s));
+    install_->Signal(SIGTERM);
+    EXPECT_EQ(install_->WaitForExit(20s), 0);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"close"}));
+  }
 }
 
 TEST_F(DownloaderTest, ATorrentErrorIsShownToThePlayer) {

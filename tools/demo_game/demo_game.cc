@@ -139,8 +139,9 @@ bool Generate(const Options& options, std::string* error) {
   const std::vector<File> files = Layout(options.totalBytes);
   lt::file_storage storage;
   for (const File& file : files) {
-    lt::file_flags_t flags =
-        file.path == "GameLauncher.exe" ? lt::file_storage::flag_executable : lt::file_flags_t{};
+    lt::file_flags_t flags = file.path == "GameLauncher.exe" && options.launcherExecutableAttribute
+                                 ? lt::file_storage::flag_executable
+                                 : lt::file_flags_t{};
     storage.add_file(options.name + "/" + file.path, static_cast<std::int64_t>(file.size), flags);
   }
   lt::create_torrent torrent(storage, kPieceSize, lt::create_torrent::v1_only);

@@ -25,6 +25,9 @@ struct Options {
   int webSeedPort = 18090;
   // Leave the files alone when they already have the expected size.
   bool reuseExistingFiles = true;
+  // Whether the torrent marks GameLauncher.exe executable (the "x" file
+  // attribute); torrents made by common tools such as mktorrent carry none.
+  bool launcherExecutableAttribute = true;
 };
 
 struct File {

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "execute_bits.h"
 #include "ini_file.h"
 #include "log_file.h"
 #include "process.h"
@@ -15,6 +16,9 @@ namespace {
 constexpr wchar_t kDefaultShortcut[] = L"start.lnk";
 constexpr wchar_t kLauncherName[] = L"GameLauncher.exe";
 constexpr wchar_t kInstallerName[] = L"setup.exe";
+constexpr char kChannelFile[] = "union.db";
+// Where the game's own union.db goes: the torrent keeps seeding it from there.
+constexpr char kGamesOwnChannelFile[] = ".union.db.game";
 
 fs::path WidePath(const std::wstring& text) {
   return fs::path(WideToUtf8(text));
@@ -32,42 +36,70 @@ fs::path GameCompletion::ShortcutName() const {
 }
 
 void GameCompletion::OnDownloadFinished(const std::wstring& torrentName) {
-  std::error_code ec;
-  fs::copy_file(setup_.workingFolder / "union.db",
-                setup_.downloadFolder / WidePath(torrentName) / "union.db",
-                fs::copy_options::overwrite_existing, ec);
+  PlaceChannelFile(torrentName);
+  MakeLaunchTargetRunnable(torrentName);
   report_("finish", 100);
   InstallGame(false, torrentName);
 }
 
-InstallOutcome GameCompletion::InstallGame(bool launch, const std::wstring& torrentName) {
+void GameCompletion::PlaceChannelFile(const std::wstring& torrentName) {
+  if (torrentName.empty()) return;
+  // Overwriting the torrent's own file would leave the torrent with data that
+  // fails its check: it would seed it, or fetch the game's copy back.
+  const std::string name = WideToUtf8(torrentName);
+  if (setup_.freeTorrentPath &&
+      !setup_.freeTorrentPath(name + "/" + kChannelFile, name + "/" + kGamesOwnChannelFile)) {
+    log_.Write("union.db: the game's own copy could not be moved aside; left in place\r\n");
+    return;
+  }
+  std::error_code ec;
+  fs::copy_file(setup_.workingFolder / kChannelFile,
+                setup_.downloadFolder / WidePath(torrentName) / kChannelFile,
+                fs::copy_options::overwrite_existing, ec);
+}
+
+// Torrents made by common tools carry no execute attribute, so the launch
+// target may arrive as a plain file; nothing else changes mode here.
+void GameCompletion::MakeLaunchTargetRunnable(const std::wstring& torrentName) {
+  const InstallOutcome located = LaunchTarget(torrentName);
+  if (located.kind == InstallKind::kGameMissing) return;
+  if (IsProgramOfThisPlatform(located.target)) GrantExecuteWhereReadable(located.target);
+}
+
+InstallOutcome GameCompletion::LaunchTarget(const std::wstring& torrentName) const {
   InstallOutcome outcome;
+  if (torrentName.empty()) return outcome;
   const fs::path game = setup_.downloadFolder / WidePath(torrentName);
   std::error_code ec;
   const fs::file_status status = fs::status(game, ec);
-  if (torrentName.empty() || !fs::exists(status)) {
+  if (!fs::exists(status)) return outcome;
+  if (!fs::is_directory(status)) {
+    outcome.kind = InstallKind::kSingleFile;
+    outcome.target = game;
+  } else if (fs::exists(setup_.executableFolder / "install.ini", ec)) {
+    outcome.kind = InstallKind::kLauncher;
+    outcome.target = game / WidePath(kLauncherName);
+  } else {
+    outcome.kind = InstallKind::kInstaller;
+    outcome.target = game / WidePath(kInstallerName);
+  }
+  return outcome;
+}
+
+InstallOutcome GameCompletion::InstallGame(bool launch, const std::wstring& torrentName) {
+  InstallOutcome outcome = LaunchTarget(torrentName);
+  if (outcome.kind == InstallKind::kGameMissing) {
     log_.WriteW(L"Install Button Click%s\r\n", L"INVALID_FILE_ATTRIBUTES");
     return outcome;
   }
-  if (fs::is_directory(status)) {
-    if (fs::exists(setup_.executableFolder / "install.ini", ec)) {
-      outcome.kind = InstallKind::kLauncher;
-      outcome.target = game / WidePath(kLauncherName);
-      if (setup_.desktopFolder) {
-        const fs::path link = *setup_.desktopFolder / ShortcutName();
-        const std::wstring target = Utf8ToWide(outcome.target.string());
-        if (CreateShortcut(target.c_str(), Utf8ToWide(game.string()).c_str(), L"启动游戏",
-                           target.c_str(), Utf8ToWide(link.string()).c_str())) {
-          outcome.shortcut = link;
-        }
-      }
-    } else {
-      outcome.kind = InstallKind::kInstaller;
-      outcome.target = game / WidePath(kInstallerName);
+  if (outcome.kind == InstallKind::kLauncher && setup_.desktopFolder) {
+    const fs::path game = setup_.downloadFolder / WidePath(torrentName);
+    const fs::path link = *setup_.desktopFolder / ShortcutName();
+    const std::wstring target = Utf8ToWide(outcome.target.string());
+    if (CreateShortcut(target.c_str(), Utf8ToWide(game.string()).c_str(), L"启动游戏",
+                       target.c_str(), Utf8ToWide(link.string()).c_str())) {
+      outcome.shortcut = link;
     }
-  } else {
-    outcome.kind = InstallKind::kSingleFile;
-    outcome.target = game;
   }
   if (launch) {
     outcome.started = Start(outcome.target);

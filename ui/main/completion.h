@@ -1,7 +1,8 @@
 // What happens once the game has been downloaded: the channel file goes into
-// the game folder, "finish" is reported, and a desktop launcher for the game is
-// placed; "开始游戏" places it again and starts the launcher (or, for a package
-// without install.ini, the installer).
+// the game folder (the game's own copy, part of the torrent, is moved aside
+// first), the launch target becomes runnable, "finish" is reported, and a
+// desktop launcher for the game is placed; "开始游戏" places it again and
+// starts the launcher (or, for a package without install.ini, the installer).
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,12 @@
 #include <string>
 
 class CLogFile;
+
+// Frees a path of the torrent (UTF-8, '/'-separated, the torrent's name first)
+// for a file that is not the torrent's: a file the torrent keeps there is
+// moved to asidePath (the same form) in a way the torrent follows. False when
+// the torrent's file is still there and must not be replaced.
+using FreeTorrentPath = std::function<bool(const std::string& path, const std::string& asidePath)>;
 
 struct CompletionSetup {
   // The folder chosen for the download; the game folder is <it>/<torrent name>.
@@ -20,6 +27,9 @@ struct CompletionSetup {
   std::filesystem::path workingFolder;
   // The desktop; nothing when there is none (no launcher is placed then).
   std::optional<std::filesystem::path> desktopFolder;
+  // Asked before union.db is copied into the game folder; none: the torrent
+  // keeps nothing there.
+  FreeTorrentPath freeTorrentPath;
 };
 
 enum class InstallKind { kGameMissing, kLauncher, kInstaller, kSingleFile };
@@ -37,8 +47,9 @@ class GameCompletion {
 
   GameCompletion(CompletionSetup setup, EventSink report, CLogFile& log);
 
-  // Copies union.db into the game folder, reports "finish" and places the
-  // desktop launcher. The window shows its finish page separately.
+  // Copies union.db into the game folder, gives the launch target its execute
+  // bits when it is a program of this platform, reports "finish" and places
+  // the desktop launcher. The window shows its finish page once this returns.
   void OnDownloadFinished(const std::wstring& torrentName);
   // Places the launcher and, with launch, starts the game and reports "launch".
   InstallOutcome InstallGame(bool launch, const std::wstring& torrentName);
@@ -47,7 +58,12 @@ class GameCompletion {
   std::filesystem::path ShortcutName() const;
   const CompletionSetup& Setup() const { return setup_; }
 
+  // Where the game is and what "开始游戏" starts (kind kGameMissing: nothing).
+  InstallOutcome LaunchTarget(const std::wstring& torrentName) const;
+
  private:
+  void PlaceChannelFile(const std::wstring& torrentName);
+  void MakeLaunchTargetRunnable(const std::wstring& torrentName);
   bool Start(const std::filesystem::path& target);
 
   CompletionSetup setup_;

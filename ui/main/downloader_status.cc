@@ -36,18 +36,27 @@ void CDlgDownloader::ShowStatus(const StatusView& view) {
 }
 
 void CDlgDownloader::OnDownloadFinished() {
-  Handle().Post([this] { ShowFinishPage(); });
   GameCompletion completion = MakeCompletion();
   if (auto torrent = engine_->GetTorrentInfo()) {
     ApplyExecutableAttributes(*torrent, completion.Setup().downloadFolder);
   }
   completion.OnDownloadFinished(TorrentName());
+  // Last: the page's button starts the game at once, so everything the game
+  // needs is in place before the player can see it.
+  Handle().Post([this] { ShowFinishPage(); });
 }
 
 void CDlgDownloader::ShowFinishPage() {
   SelectPage(2);
   if (engine_->IsPaused()) engine_->Resume();
 }
+
+namespace {
+
+constexpr wchar_t kTorrentErrorAdvice[] =
+    L"\n\n请检查下载目录所在的磁盘是否已满或不可写入，然后重新启动下载器。";
+
+}  // namespace
 
 void CDlgDownloader::OnTorrentError(const char* filename, const char* message, void* context) {
   auto* window = static_cast<CDlgDownloader*>(context);
@@ -59,7 +68,14 @@ void CDlgDownloader::OnTorrentError(const char* filename, const char* message, v
 void CDlgDownloader::ShowTorrentError(const std::wstring& text) {
   SetText("_label", text);
   if (errorShown_.exchange(true)) return;
-  toolkit::MessageBox(
-      this, text + L"\n\n请检查下载目录所在的磁盘是否已满或不可写入，然后重新启动下载器。",
-      L"游戏下载器", toolkit::MessageIcon::kError);
+  toolkit::MessageBox(this, text + kTorrentErrorAdvice, L"游戏下载器",
+                      toolkit::MessageIcon::kError);
+}
+
+void CDlgDownloader::ShowStartRefused(const std::string& reason) {
+  const std::wstring text = L"下载出错：" + Utf8ToWide(reason);
+  SetText("_label", text);
+  // Every refused start is the player's own click: each gets its answer.
+  toolkit::MessageBox(this, text + kTorrentErrorAdvice, L"游戏下载器",
+                      toolkit::MessageIcon::kError);
 }

@@ -75,6 +75,11 @@ void CDlgDownloader::InitWindow() {
   if (engine_->GetTotalSize() == 0) {
     toolkit::MessageBox(this, kTorrentLoadFailed, L"DEBUG");
     SetText("_label", kTorrentLoadFailed);
+    // Nothing can be downloaded: no folder to show, no start to offer.
+    SetText("txtPath", L"");
+    for (const char* name : {"btnStart", "btnBrowse"}) {
+      if (auto* control = FindControl(name)) control->SetEnabled(false);
+    }
     return;
   }
   if (auto* path = FindControl("txtPath")) path->SetReadOnly(true);
@@ -127,6 +132,7 @@ std::wstring CDlgDownloader::TorrentName() const {
 }
 
 bool CDlgDownloader::StartDownload() {
+  if (engine_->GetTotalSize() == 0) return false;  // no torrent: nothing to start
   if (!folder_.CheckDiskSpace()) return false;
   if (engine_->IsAdded()) {
     if (!engine_->IsPaused()) {
@@ -144,12 +150,17 @@ bool CDlgDownloader::StartDownload() {
     std::lock_guard<std::mutex> guard(startedFolderLock_);
     startedFolder_ = folder_.Folder();
   }
-  if (engine_->HasResumeData()) {
+  const bool continuing = engine_->HasResumeData();
+  std::string refusal;
+  if (!engine_->AddTorrent(continuing ? 1 : 0, &refusal)) {
+    // Not added: the next click takes this first-start path again.
+    ShowStartRefused(refusal);
+    return false;
+  }
+  if (continuing) {
     PostUsageEvent("continue", 0);
-    engine_->AddTorrent(1);
     engine_->Resume();
   } else {
-    engine_->AddTorrent(0);
     engine_->Resume();
     SetText("btnStart", L"暂停下载");
     PostUsageEvent("begin", 0);
@@ -209,6 +220,11 @@ GameCompletion CDlgDownloader::MakeCompletion() {
   setup.executableFolder = executableFolder_;
   setup.workingFolder = std::filesystem::current_path();
   setup.desktopFolder = DesktopFolder();
+  // The torrent thread waits here for the engine while the game's own file
+  // is moved aside.
+  setup.freeTorrentPath = [this](const std::string& path, const std::string& asidePath) {
+    return engine_->MoveTorrentFile(path, asidePath) != FileMoveResult::kFailed;
+  };
   return GameCompletion(
       setup, [](const char* event, int progress) { PostUsageEvent(event, progress); },
       CLogFile::Instance());

@@ -71,6 +71,8 @@ class CDlgDownloader : public toolkit::SkinWindow, public CWkeBrowserOwner {
   void ShowStatus(const StatusView& view);
   void ShowFinishPage();
   void ShowTorrentError(const std::wstring& text);
+  // The library refused the torrent at the start; the start page stays.
+  void ShowStartRefused(const std::string& reason);
   void OnDownloadFinished();
 
   void SetupWebView();

@@ -1,0 +1,288 @@
+// The main window on the test's X display with a real engine: what the start
+// page offers when the torrent cannot be used, and what the player finds when
+// the finish page appears. The statistics sink listens on the build's address.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <libtorrent/torrent_info.hpp>
+#include <libtorrent/write_resume_data.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bt.h"
+#include "control.h"
+#include "demo_game.h"
+#include "downloader_window.h"
+#include "folders.h"
+#include "gui_support.h"
+#include "http_recorder.h"
+#include "log_file.h"
+#include "message_box.h"
+#include "resume_file.h"
+#include "sandbox.h"
+#include "text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
+
+constexpr std::uint16_t kStatsPort = 18080;  // the build's statistics address
+constexpr char kGameName[] = "KestraneGame";
+constexpr char kChannelFile[] = "[UNION]\r\nAPPID=10000001\r\nID=17";
+constexpr wchar_t kLoadFailed[] = L"加载种子文件失败";
+
+// The torrent thread as the program runs it; on leaving, the engine is
+// stopped and the window pumped until the loop has ended.
+class TorrentThread {
+ public:
+  explicit TorrentThread(CDlgDownloader& window) : window_(window) {
+    thread_ = std::thread([this] {
+      window_.Engine().SetErrorCallback(&CDlgDownloader::OnTorrentError);
+      window_.Engine().RunAlertLoop(&CDlgDownloader::OnTorrentStatus, &window_);
+      ended_ = true;
+    });
+  }
+  ~TorrentThread() {
+    window_.Engine().Stop();
+    EXPECT_TRUE(guitest::PumpUntil([this] { return ended_.load(); }, 60s));
+    thread_.join();
+  }
+
+ private:
+  CDlgDownloader& window_;
+  std::atomic<bool> ended_{false};
+  std::thread thread_;
+};
+
+struct Box {
+  std::string text;
+  std::string caption;
+};
+
+class DownloaderWindowGuiTest : public guitest::GuiTest {
+ protected:
+  void SetUp() override {
+    sandbox_ = testing_support::MakeTempFolder("window-gui");
+    work_ = sandbox_ / "vrel";
+    fs::create_directories(work_);
+    previous_ = fs::current_path();
+    fs::current_path(work_);
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    ::setenv("HOME", (sandbox_ / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (sandbox_ / "home" / ".config").c_str(), 1);
+    fs::create_directories(sandbox_ / "home" / "Desktop");
+    // The window keeps dl.ini and looks for install.ini beside the executable;
+    // this test program has a folder of its own for them.
+    exeFolder_ = ModuleFolder();
+    ClearExecutableFolder();
+    WriteFileBytes(work_ / "union.db", kChannelFile);
+    testing_support::HttpRecorder::Options options;
+    options.port = kStatsPort;
+    stats_ = std::make_unique<testing_support::HttpRecorder>(options);
+    ASSERT_TRUE(stats_->IsUp());
+    log_ = std::make_unique<CLogFile>(sandbox_ / "logs", &CLogFile::LocalNow);
+    toolkit::SetMessageBoxHook([this](const toolkit::MessageBoxRequest& box) {
+      boxes_.push_back({box.text, box.caption});
+      return std::optional<int>(toolkit::kAnswerOk);
+    });
+  }
+
+  void TearDown() override {
+    window_.reset();
+    toolkit::SetMessageBoxHook(nullptr);
+    stats_.reset();
+    fs::current_path(previous_);
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+    ClearExecutableFolder();
+    testing_support::RemoveTree(sandbox_);
+    GuiTest::TearDown();
+  }
+
+  void ClearExecutableFolder() {
+    std::error_code ec;
+    for (const char* name : {"dl.ini", "install.ini"}) fs::remove(exeFolder_ / name, ec);
+  }
+
+  // The demo game, complete in <sandbox>/dl, and its torrent as download.torrent.
+  void WriteGame(bool launcherAttribute) {
+    demo_game::Options game;
+    game.payloadParent = sandbox_ / "dl";
+    game.torrentFile = work_ / kTorrentFileName;
+    game.totalBytes = 3 * 1024 * 1024;
+    game.trackerPort = 1;  // nobody there
+    game.webSeedPort = 1;
+    game.launcherExecutableAttribute = launcherAttribute;
+    std::string error;
+    ASSERT_TRUE(demo_game::Generate(game, &error)) << error;
+    torrent_ = std::make_shared<lt::torrent_info>(game.torrentFile.string());
+  }
+  fs::path GameFolder() const { return sandbox_ / "dl" / kGameName; }
+
+  void OpenWindow() {
+    auto engine = std::make_unique<CBT>(LoopbackEngineConfig(), log_.get());
+    engine->LoadTorrent();
+    engine->SetResumeFolder(Utf8ToWide(work_.string()));
+    window_ = std::make_unique<CDlgDownloader>(std::move(engine));
+    ASSERT_TRUE(window_->Create(nullptr, "DownLoader"));
+    guitest::ShowAt(*window_, 40, 30);
+  }
+
+  int Page() { return window_->FindControl("tools")->CurSel(); }
+  std::wstring Text(const char* control) { return window_->FindControl(control)->TextW(); }
+
+  // A real click in the middle of the control, as the player makes it.
+  void ClickOn(const char* control) {
+    const toolkit::Rect origin = guitest::Origin(*window_);
+    const toolkit::Rect& pos = window_->FindControl(control)->Pos();
+    const int x = origin.left + (pos.left + pos.right) / 2;
+    const int y = origin.top + (pos.top + pos.bottom) / 2;
+    guitest::Xdotool("mousemove " + std::to_string(x + 3) + " " + std::to_string(y + 3));
+    guitest::PumpFor(100ms);
+    guitest::Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    guitest::PumpFor(500ms);
+  }
+
+  std::vector<std::string> Events() const {
+    std::vector<std::string> events;
+    for (const auto& request : stats_->Requests()) {
+      const auto at = request.body.find("eventType=");
+      if (at == std::string::npos) continue;
+      events.push_back(request.body.substr(at + 10, request.body.find('&', at) - at - 10));
+    }
+    return events;
+  }
+
+  fs::path sandbox_, work_, previous_, exeFolder_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  std::unique_ptr<testing_support::HttpRecorder> stats_;
+  std::unique_ptr<CLogFile> log_;
+  std::shared_ptr<lt::torrent_info> torrent_;
+  std::vector<Box> boxes_;
+  std::unique_ptr<CDlgDownloader> window_;
+};
+
+TEST_F(DownloaderWindowGuiTest, AnUnreadableTorrentLeavesNothingToStart) {
+  WriteFileBytes(work_ / kTorrentFileName, "d8:announce35:http://127.0.0.1:1/announce4:info");
+  OpenWindow();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, WideToUtf8(kLoadFailed));
+  EXPECT_EQ(boxes_[0].caption, "DEBUG");
+  EXPECT_FALSE(window_->FindControl("btnStart")->IsEnabled());
+  EXPECT_NE(Text("txtPath"), L"test1123435");  // no placeholder posing as a folder
+
+  ClickOn("btnStart");
+  EXPECT_EQ(boxes_.size(), 1u) << (boxes_.size() > 1 ? boxes_.back().text : "");
+  EXPECT_EQ(Page(), 0);
+  EXPECT_EQ(Text("_label"), kLoadFailed);
+  EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(DownloaderWindowGuiTest, ATorrentTheLibraryRefusesIsReportedAndTheStartPageStays) {
+  WriteGame(true);
+  // Resume data of the same v1 torrent that names another v2 hash: the
+  // library refuses to add the torrent with it.
+  lt::add_torrent_params stored;
+  stored.info_hashes.v1 = torrent_->info_hashes().v1;
+  stored.info_hashes.v2 = lt::sha256_hash("0123456789abcdef0123456789abcdef");
+  stored.name = torrent_->name();
+  stored.save_path = (sandbox_ / "dl").string();
+  const std::vector<char> bytes = lt::write_resume_data_buf(stored);
+  WriteFileBytes(work_ / (InfoHashHex(*torrent_) + ".cfg"),
+                 std::string(bytes.begin(), bytes.end()));
+  WriteFileBytes(exeFolder_ / "dl.ini",
+                 "[DOWNLOAD]\r\nPATH=" + (sandbox_ / "dl").string() + "\r\n");
+  OpenWindow();
+  ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
+  ASSERT_EQ(Text("btnStart"), L"继续下载");
+
+  ClickOn("btnStart");
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].caption, "游戏下载器");
+  EXPECT_EQ(boxes_[0].text.rfind("下载出错：", 0), 0u) << boxes_[0].text;
+  EXPECT_EQ(Page(), 0);
+  EXPECT_EQ(window_->Engine().IsAdded(), 0);
+  EXPECT_EQ(Text("_label").rfind(L"下载出错：", 0), 0u);
+  const std::vector<std::string> events = Events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "continue"), 0);
+}
+
+// The finish page's button starts the game at once: by the time the page shows,
+// the channel file, the launcher's execute bits and the "finish" report are
+// done, and the torrent's own data is still whole.
+TEST_F(DownloaderWindowGuiTest, TheFinishPageAppearsOnlyWhenTheGameIsReady) {
+  WriteGame(/*launcherAttribute=*/false);
+  const fs::path launcher = GameFolder() / "GameLauncher.exe";
+  const std::string gamesOwnChannelFile = ReadFileBytes(GameFolder() / "union.db");
+  for (const char* file : {"GameLauncher.exe", "readme.txt"})
+    fs::permissions(GameFolder() / file, fs::perms(0644));
+  WriteFileBytes(exeFolder_ / "install.ini", "[INSTALL]\r\nDESKTOP=game.lnk\r\n");
+  OpenWindow();
+  ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
+  window_->DownloadFolder().SetFolder(Utf8ToWide((sandbox_ / "dl").string()));
+  ASSERT_TRUE(window_->StartDownload());
+  // From now on every report takes its whole time limit.
+  stats_->Hang();
+
+  TorrentThread torrentThread(*window_);
+  const bool finished = guitest::PumpUntil([&] { return Page() == 2; }, 90s);
+  // What a click at this moment would find.
+  const std::string channelFile = ReadFileBytes(GameFolder() / "union.db");
+  const fs::perms launcherMode = fs::status(launcher).permissions();
+  const std::vector<std::string> events = Events();
+  const bool shortcut = fs::exists(sandbox_ / "home" / "Desktop" / "game.desktop");
+
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(channelFile, kChannelFile);
+  EXPECT_EQ(launcherMode & fs::perms::mask, fs::perms(0755));
+  EXPECT_EQ(fs::status(GameFolder() / "readme.txt").permissions() & fs::perms::mask,
+            fs::perms(0644));
+  EXPECT_NE(std::find(events.begin(), events.end(), "finish"), events.end());
+  EXPECT_TRUE(shortcut);
+
+  // The torrent keeps its own copy of the channel file where the library
+  // knows it, and a full check still finds every piece.
+  lt::torrent_handle torrent = window_->Engine().GetStatus(nullptr, 0xFFFFFFFFu).handle;
+  ASSERT_TRUE(torrent.is_valid());
+  const auto files = torrent.torrent_file();
+  bool found = false;
+  for (lt::file_index_t i : files->files().file_range()) {
+    if (torrent_->files().file_path(i) != std::string(kGameName) + "/union.db") continue;
+    found = true;
+    const fs::path kept = sandbox_ / "dl" / files->files().file_path(i);
+    EXPECT_NE(kept, GameFolder() / "union.db");
+    EXPECT_EQ(ReadFileBytes(kept), gamesOwnChannelFile);
+  }
+  EXPECT_TRUE(found);
+  const std::size_t finishes = std::count(events.begin(), events.end(), "finish");
+  torrent.force_recheck();
+  // The check ends in a second "finished" from the engine, and a second report.
+  EXPECT_TRUE(guitest::PumpUntil(
+      [&] {
+        const auto now = Events();
+        return static_cast<std::size_t>(std::count(now.begin(), now.end(), "finish")) > finishes;
+      },
+      60s));
+  EXPECT_EQ(torrent.status().progress_ppm, 1000000);
+  EXPECT_EQ(ReadFileBytes(GameFolder() / "union.db"), kChannelFile);
+}
+
+}  // namespace
