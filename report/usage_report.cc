@@ -1,5 +1,6 @@
 #include "usage_report.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -48,12 +49,17 @@ std::shared_ptr<ReportSender>& SenderSlot() {
   return *slot;
 }
 
+// Requests under way, also those of a sender already stopped and left behind.
+std::atomic<int> g_requests_running{0};
+
 std::shared_ptr<ReportSender> Sender() {
   std::lock_guard<std::mutex> guard(SenderLock());
   std::shared_ptr<ReportSender>& slot = SenderSlot();
   if (!slot) {
     slot = std::make_shared<ReportSender>([](const QueuedReport& report) {
+      ++g_requests_running;
       PostForm(report.url.c_str(), report.body.c_str(), report.limits);
+      --g_requests_running;
     });
   }
   return slot;
@@ -126,12 +132,13 @@ bool StopUsageReports(std::chrono::milliseconds drain) {
     std::lock_guard<std::mutex> guard(SenderLock());
     sender = std::move(SenderSlot());
   }
-  if (!sender) return true;
-  const ReportSender::StopResult result = sender->Stop(drain);
-  if (result.dropped > 0) {
-    CLogFile* log = DefaultUsageReportOptions().log;
-    (log ? *log : CLogFile::Instance())
-        .Write("usage reports: %zu not sent, dropped at exit\r\n", result.dropped);
+  if (sender) {
+    const ReportSender::StopResult result = sender->Stop(drain);
+    if (result.dropped > 0) {
+      CLogFile* log = DefaultUsageReportOptions().log;
+      (log ? *log : CLogFile::Instance())
+          .Write("usage reports: %zu not sent, dropped at exit\r\n", result.dropped);
+    }
   }
-  return result.ended;
+  return g_requests_running == 0;
 }

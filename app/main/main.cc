@@ -20,8 +20,12 @@
 #include "log_file.h"
 #include "toolkit.h"
 #include "torrent_thread.h"
+#include "usage_report.h"
 #ifdef BRAMBLE_CRASH_ON_REQUEST
 #include "crash_on_request.h"
+#endif
+#ifdef BRAMBLE_STATS_BASE_FROM_ENV
+#include "stats_base_from_env.h"
 #endif
 
 namespace {
@@ -78,6 +82,9 @@ int main(int argc, char** argv) {
   log.Write("%s", kBanner);
 
   curl_global_init(CURL_GLOBAL_ALL);
+#ifdef BRAMBLE_STATS_BASE_FROM_ENV
+  UseStatsBaseFromEnvironment();
+#endif
 
   if (!toolkit::Initialize(&argc, &argv)) {
     std::fprintf(stderr, "bramble: cannot open the display\n");
@@ -104,7 +111,9 @@ int main(int argc, char** argv) {
   quit.window = nullptr;
   SetCrashGuardWindow(0);
   toolkit::Terminate();
-  curl_global_cleanup();
+  // The reports still queued get a short while to go out. A request still
+  // running after that keeps the HTTP library to itself until the process ends.
+  if (StopUsageReports(kUsageReportDrainAtExit)) curl_global_cleanup();
   log.Close();
   UninstallCrashGuard();
   return 0;

@@ -2,10 +2,13 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include "usage_report.h"
+
 int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_ALL);
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
-  curl_global_cleanup();
+  // As the program does: the library goes only when no report is still out.
+  if (StopUsageReports(std::chrono::milliseconds(0))) curl_global_cleanup();
   return result;
 }
