@@ -3,8 +3,9 @@
 
 #include <chrono>
 
-// A report must never hold its thread for long: the window and the torrent
-// thread wait for it. A dead or silent server costs at most these times.
+// A report must never hold the sender thread for long: the reports behind it
+// wait. A dead name service, a dead or a silent server costs at most these
+// times; connect includes the name lookup, total the whole exchange.
 struct PostLimits {
   std::chrono::milliseconds connect{3000};
   std::chrono::milliseconds total{5000};

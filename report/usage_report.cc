@@ -1,5 +1,7 @@
 #include "usage_report.h"
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -7,6 +9,7 @@
 #include "client_id.h"
 #include "ini_file.h"
 #include "log_file.h"
+#include "report_sender.h"
 #include "text.h"
 
 namespace {
@@ -31,6 +34,35 @@ std::string Truncate(std::string text, std::size_t limit) {
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   text.resize(cut);
   return text;
+}
+
+// The sender is made on the first report and lives until StopUsageReports;
+// the slot itself is never destroyed, so a report raised while the process
+// ends finds it.
+std::mutex& SenderLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::shared_ptr<ReportSender>& SenderSlot() {
+  static auto* slot = new std::shared_ptr<ReportSender>();
+  return *slot;
+}
+
+// Requests under way, also those of a sender already stopped and left behind.
+std::atomic<int> g_requests_running{0};
+
+std::shared_ptr<ReportSender> Sender() {
+  std::lock_guard<std::mutex> guard(SenderLock());
+  std::shared_ptr<ReportSender>& slot = SenderSlot();
+  if (!slot) {
+    slot = std::make_shared<ReportSender>([](const QueuedReport& report) {
+      ++g_requests_running;
+      PostForm(report.url.c_str(), report.body.c_str(), report.limits);
+      --g_requests_running;
+    });
+  }
+  return slot;
 }
 
 std::string ReadUnionValue(const std::filesystem::path& file, const wchar_t* key) {
@@ -91,5 +123,22 @@ void PostUsageEvent(const char* event_name, int progress, const UsageReportOptio
   log.Write("%s\r\n", body.c_str());
 
   const std::string base = options.base_url.empty() ? build_settings::kStatsBase : options.base_url;
-  PostForm((base + kUsageReportPath).c_str(), body.c_str(), options.limits);
+  Sender()->Push(QueuedReport{base + kUsageReportPath, body, options.limits});
+}
+
+bool StopUsageReports(std::chrono::milliseconds drain) {
+  std::shared_ptr<ReportSender> sender;
+  {
+    std::lock_guard<std::mutex> guard(SenderLock());
+    sender = std::move(SenderSlot());
+  }
+  if (sender) {
+    const ReportSender::StopResult result = sender->Stop(drain);
+    if (result.dropped > 0) {
+      CLogFile* log = DefaultUsageReportOptions().log;
+      (log ? *log : CLogFile::Instance())
+          .Write("usage reports: %zu not sent, dropped at exit\r\n", result.dropped);
+    }
+  }
+  return g_requests_running == 0;
 }

@@ -1,8 +1,12 @@
 // Usage reports: one form POST to the statistics server per moment of a
 // download's life ("open", "begin", "continue", "progress", "finish", "launch",
-// "close"). Fire and forget: nothing is queued, retried or shown.
+// "close"). Fire and forget: nothing is retried or shown. The raising thread
+// only builds and logs the body; one sender thread posts the reports in the
+// order they were raised, so a slow network never holds the window or the
+// torrent thread.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,10 +37,20 @@ struct UsageReportOptions {
 UsageReportOptions DefaultUsageReportOptions();
 void SetDefaultUsageReportOptions(UsageReportOptions options);
 
-// Reads union.db anew, logs the body line and POSTs it to <base>/client/downloader.
+// Reads union.db anew, logs the body line and queues the POST to
+// <base>/client/downloader; returns without waiting for the network.
 // An empty APPID in union.db skips the report silently.
 void PostUsageEvent(const char* event_name, int progress);
 void PostUsageEvent(const char* event_name, int progress, const UsageReportOptions& options);
+
+// How long the reports still queued at exit may take to go out.
+inline constexpr std::chrono::milliseconds kUsageReportDrainAtExit{2000};
+
+// Gives the queued reports up to drain to go out, then drops the rest with a
+// log line. True when no request is still running, so the HTTP library may be
+// shut down; false leaves that to the end of the process. A report raised
+// later starts a new sender.
+bool StopUsageReports(std::chrono::milliseconds drain);
 
 // application/x-www-form-urlencoded value: letters, digits and "-._~" stay,
 // a blank becomes '+', every other byte %XX.

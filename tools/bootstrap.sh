@@ -12,7 +12,7 @@ packages=(
   # fonts for the Chinese texts of the windows
   fonts-noto-cjk
   # tests: real X server, input, screenshots, tracker, peers, web server
-  libgtest-dev libgmock-dev googletest xvfb xdotool imagemagick x11-utils xcompmgr
+  libgtest-dev libgmock-dev googletest xvfb xdotool libxtst-dev imagemagick x11-utils xcompmgr
   opentracker aria2 transmission-cli nginx-light curl zip unzip iproute2 util-linux
   python3 procps psmisc time nlohmann-json3-dev
 )

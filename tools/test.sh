@@ -11,7 +11,8 @@ build=${BRAMBLE_TEST_BUILD_DIR:-$top/build/test}
 cmake -S "$top" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBRAMBLE_NETWORK_PROFILE=loopback \
-  -DBRAMBLE_BUILD_TESTS=ON -DBRAMBLE_CRASH_ON_REQUEST=ON
+  -DBRAMBLE_BUILD_TESTS=ON -DBRAMBLE_CRASH_ON_REQUEST=ON \
+  -DBRAMBLE_STATS_BASE_FROM_ENV=ON
 cmake --build "$build" --parallel "$(nproc)"
 
 exec unshare --net --fork -- "$top/tools/in-namespace.sh" "$build" "$@"

@@ -19,8 +19,12 @@
 #include "log_file.h"
 #include "toolkit.h"
 #include "torrent_thread.h"
+#include "usage_report.h"
 #ifdef BRAMBLE_CRASH_ON_REQUEST
 #include "crash_on_request.h"
+#endif
+#ifdef BRAMBLE_STATS_BASE_FROM_ENV
+#include "stats_base_from_env.h"
 #endif
 
 namespace {
@@ -76,6 +80,10 @@ int main(int argc, char** argv) {
   log.Write("Program Start\r\n");
   log.Write("%s", kBanner);
 
+#ifdef BRAMBLE_STATS_BASE_FROM_ENV
+  UseStatsBaseFromEnvironment();
+#endif
+
   if (!toolkit::Initialize(&argc, &argv)) {
     std::fprintf(stderr, "bramble: cannot open the display\n");
     return 1;
@@ -101,6 +109,9 @@ int main(int argc, char** argv) {
   quit.window = nullptr;
   SetCrashGuardWindow(0);
   toolkit::Terminate();
+  // The reports still queued get a short while to go out; what is left after
+  // that is dropped with a log line.
+  StopUsageReports(kUsageReportDrainAtExit);
   log.Close();
   UninstallCrashGuard();
   return 0;

@@ -1,11 +1,11 @@
-// The HTTP library is set up once per process, as the program does at start-up.
-#include <curl/curl.h>
+// As the program does at exit: the sender thread is stopped before the process ends.
 #include <gtest/gtest.h>
 
+#include "usage_report.h"
+
 int main(int argc, char** argv) {
-  curl_global_init(CURL_GLOBAL_ALL);
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
-  curl_global_cleanup();
+  StopUsageReports(std::chrono::milliseconds(0));
   return result;
 }

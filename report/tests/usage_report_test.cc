@@ -207,6 +207,71 @@ TEST_F(UsageReportTest, SilentServerCannotHoldTheReportBeyondItsLimit) {
   EXPECT_TRUE(server_->WaitForRequests(1, kDeadline));  // it was sent, just never answered
 }
 
+// The window and the torrent thread raise reports; a server that holds every
+// request must cost them nothing, and it still gets every report in order.
+TEST_F(UsageReportTest, TheRaisingThreadNeverWaitsAndEveryReportArrivesInOrder) {
+  WriteUnion("[UNION]\nID=17\nAPPID=1\n");
+  server_->Hang();
+  UsageReportOptions options = Options();
+  options.limits = PostLimits{std::chrono::milliseconds(300), std::chrono::milliseconds(600)};
+  const struct {
+    const char* event;
+    int progress;
+  } events[] = {{"open", 0}, {"begin", 0}, {"progress", 1}, {"progress", 2}, {"close", 2}};
+  for (const auto& e : events) {
+    const auto start = std::chrono::steady_clock::now();
+    PostUsageEvent(e.event, e.progress, options);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200)) << e.event;
+  }
+  ASSERT_TRUE(server_->WaitForRequests(std::size(events), std::chrono::seconds(20)));
+  const auto requests = server_->Requests();
+  ASSERT_EQ(requests.size(), std::size(events));
+  for (std::size_t i = 0; i < std::size(events); ++i) {
+    EXPECT_EQ(requests[i].body, std::string("eventType=") + events[i].event +
+                                    "&appid=1&cid=001A2B3C4D5E&unid=17&version=1.0.1.0&progress=" +
+                                    std::to_string(events[i].progress));
+  }
+}
+
+// At exit the waiting reports get a short while to go out; what cannot go
+// out by then is dropped, and the log says so.
+TEST_F(UsageReportTest, AtExitWaitingReportsGoOutOrAreDroppedWithALogLine) {
+  WriteUnion("[UNION]\nID=17\nAPPID=1\n");
+  const UsageReportOptions before = DefaultUsageReportOptions();
+  SetDefaultUsageReportOptions(Options());
+  const struct {
+    const char* server;
+    bool hangs;
+  } cases[] = {{"answering", false}, {"silent", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.server);
+    server_->Clear();
+    if (c.hangs)
+      server_->Hang();
+    else
+      server_->AnswerWith(200);
+    UsageReportOptions options = Options();
+    options.limits = PostLimits{std::chrono::milliseconds(300), std::chrono::milliseconds(3000)};
+    for (int percent = 1; percent <= 3; ++percent) PostUsageEvent("progress", percent, options);
+    const std::size_t logged = LogLines().size();
+
+    const auto start = std::chrono::steady_clock::now();
+    const bool ended = StopUsageReports(std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    const auto lines = LogLines();
+    if (c.hangs) {
+      EXPECT_FALSE(ended);  // a request is still out; the HTTP library must stay
+      ASSERT_EQ(lines.size(), logged + 1);
+      EXPECT_EQ(lines.back(), "usage reports: 3 not sent, dropped at exit\r");
+    } else {
+      EXPECT_TRUE(ended);
+      EXPECT_EQ(server_->Requests().size(), 3u);  // all out before the stop returned
+      EXPECT_EQ(lines.size(), logged);
+    }
+  }
+  SetDefaultUsageReportOptions(before);
+}
+
 TEST(UsageReportDefaultsTest, ProgramsCanPointReportsElsewhere) {
   const UsageReportOptions before = DefaultUsageReportOptions();
   EXPECT_TRUE(before.base_url.empty());  // the build's statistics address

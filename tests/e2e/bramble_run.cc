@@ -10,6 +10,7 @@
 
 #include "loader.h"
 #include "sandbox.h"
+#include "silent_resolver.h"
 
 namespace e2e {
 
@@ -45,6 +46,8 @@ bool BrambleInstall::Start() {
   const std::string folder = folder_.string();
   const std::string home = home_.string();
   const std::string data = (root_ / "data").string();
+  std::vector<testing_support::BindOver> binds;
+  for (const auto& [source, target] : binds_) binds.push_back({source.c_str(), target.c_str()});
   exitCode_.reset();
   pid_ = ::fork();
   if (pid_ < 0) return false;
@@ -55,6 +58,9 @@ bool BrambleInstall::Start() {
     ::setenv("NO_AT_BRIDGE", "1", 1);
     ::setenv("GSETTINGS_BACKEND", "memory", 1);
     for (const auto& [name, value] : extraEnv_) ::setenv(name.c_str(), value.c_str(), 1);
+    if (!binds.empty() &&
+        !testing_support::BindOverInPrivateMountNamespace(binds.data(), binds.size()))
+      ::_exit(125);
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);

@@ -32,6 +32,12 @@ class BrambleInstall {
   void SetEnv(std::string name, std::string value) {
     extraEnv_.emplace_back(std::move(name), std::move(value));
   }
+  // For the next starts, bramble sees source in place of target (a file of
+  // the system, e.g. /etc/resolv.conf) through a private mount namespace.
+  void BindOver(std::filesystem::path source, std::filesystem::path target) {
+    binds_.emplace_back(source.string(), target.string());
+  }
+  void ClearBinds() { binds_.clear(); }
   // Starts bramble in the unpacked folder with this install's environment.
   bool Start();
   bool Running();
@@ -50,6 +56,7 @@ class BrambleInstall {
   pid_t pid_ = -1;
   std::optional<int> exitCode_;
   std::vector<std::pair<std::string, std::string>> extraEnv_;
+  std::vector<std::pair<std::string, std::string>> binds_;
 };
 
 }  // namespace e2e

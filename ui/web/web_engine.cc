@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 
+#include "build_settings.h"
 #include "folders.h"
 #include "log_file.h"
 #include "script_bridge_server.h"
 #include "text.h"
+#include "web_origin.h"
 #include "web_view_host.h"
 #include "web_view_registry.h"
 
@@ -15,6 +17,11 @@ namespace {
 
 bool g_started = false;
 bool g_bridge_ready = false;
+
+std::string& ScriptOriginSlot() {
+  static std::string origin = WebOrigin(build_settings::kPublisherPage);
+  return origin;
+}
 
 CScriptBridgeServer& Bridge() {
   // Lives as long as the process: the engine is never shut down.
@@ -31,9 +38,29 @@ web_bridge::Reply AnswerScript(const web_bridge::Request& request) {
 void OnInitializeWebExtensions(WebKitWebContext* context, gpointer) {
   const std::string folder = WebExtensionFolder().string();
   webkit_web_context_set_web_extensions_directory(context, folder.c_str());
+  // What the extension needs: where to reach the window, and which main frames
+  // may have jsToNative at all.
   const std::string socket = Bridge().SocketPath().string();
+  const std::string origin = ScriptOrigin();
+  const std::string errorPage = WideToUtf8(ErrorPageAddress());
   webkit_web_context_set_web_extensions_initialization_user_data(
-      context, g_variant_new_string(socket.c_str()));
+      context, g_variant_new("(sss)", socket.c_str(), origin.c_str(), errorPage.c_str()));
+}
+
+gboolean RefuseDestination(WebKitDownload* download, gchar*, gpointer) {
+  webkit_download_cancel(download);
+  return TRUE;
+}
+
+// The page can write nothing to the player's disk: every download WebKit
+// starts for it (a link with the download attribute, a script, anything the
+// response checks did not stop) ends before it has a file.
+void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  WebKitURIRequest* request = webkit_download_get_request(download);
+  const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+  CLogFile::Instance().Write("web view: refused to save %s (download)\r\n", uri ? uri : "");
+  g_signal_connect(download, "decide-destination", G_CALLBACK(RefuseDestination), nullptr);
+  webkit_download_cancel(download);
 }
 
 }  // namespace
@@ -52,6 +79,14 @@ std::wstring ErrorPageAddress() {
   return address;
 }
 
+void SetScriptOrigin(std::string origin) {
+  ScriptOriginSlot() = std::move(origin);
+}
+
+std::string ScriptOrigin() {
+  return ScriptOriginSlot();
+}
+
 bool StartWebEngine() {
   if (g_started) return g_bridge_ready;
   g_started = true;
@@ -59,6 +94,7 @@ bool StartWebEngine() {
   WebKitWebContext* context = webkit_web_context_get_default();
   g_signal_connect(context, "initialize-web-extensions", G_CALLBACK(OnInitializeWebExtensions),
                    nullptr);
+  g_signal_connect(context, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
   const auto extension = WebExtensionFolder() / web_bridge::kExtensionFileName;
   if (!std::filesystem::exists(extension))
     CLogFile::Instance().Write("web engine: extension %s missing, jsToNative unavailable\r\n",

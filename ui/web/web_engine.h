@@ -1,8 +1,10 @@
-// Process-wide set-up of the web engine: the script bridge socket and the web
-// process extension that offers jsToNative to every page.
+// Process-wide set-up of the web engine: the script bridge socket, the web
+// process extension that offers jsToNative to the publisher's page, and the
+// refusal of every download.
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 // The user agent every request of a web view carries.
 inline constexpr const char kWebUserAgent[] =
@@ -13,6 +15,13 @@ inline constexpr const char kWebUserAgent[] =
 // nothing. False when the script bridge could not be set up (pages then work,
 // but jsToNative answers undefined).
 bool StartWebEngine();
+
+// The one origin whose pages get jsToNative, in their main frame only (the
+// local error page gets it too): by default the origin of the build's
+// publisher page. Tests that serve their pages elsewhere set theirs before
+// StartWebEngine.
+void SetScriptOrigin(std::string origin);
+std::string ScriptOrigin();
 
 // Where the web process looks for our extension: BRAMBLE_WEB_EXTENSION_DIR when
 // set, else the executable's folder.

@@ -1,5 +1,7 @@
 #include "web_view_host.h"
 
+#include <cstring>
+
 #include "log_file.h"
 #include "text.h"
 #include "web_engine.h"
@@ -18,6 +20,19 @@ std::wstring WideOf(const char* text) {
 
 bool IsErrorPageText(const std::wstring& url) {
   return url.find(L"error.html") != std::wstring::npos;
+}
+
+// An answer whose Content-Disposition type is "attachment" asks to be saved.
+bool IsAttachment(WebKitURIResponse* response) {
+  SoupMessageHeaders* headers = response ? webkit_uri_response_get_http_headers(response) : nullptr;
+  const char* value =
+      headers ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+  if (!value) return false;
+  std::string type(value, std::strcspn(value, ";"));
+  const auto first = type.find_first_not_of(" \t");
+  const auto last = type.find_last_not_of(" \t");
+  type = first == std::string::npos ? std::string() : type.substr(first, last - first + 1);
+  return g_ascii_strcasecmp(type.c_str(), "attachment") == 0;
 }
 
 WkeNewViewInfo NewViewInfoOf(WebKitNavigationAction* action) {
@@ -172,10 +187,20 @@ gboolean CWebViewHost::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
       webkit_policy_decision_use(decision);
       return TRUE;
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+      // The view shows pages; it never saves files, whatever the server asks
+      // for (WebKit's own answer to an attachment is a download).
       auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-      if (webkit_response_policy_decision_is_mime_type_supported(response)) return FALSE;
-      // The view shows pages; it never saves files on its own.
       WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
+      if (IsAttachment(webkit_response_policy_decision_get_response(response))) {
+        CLogFile::Instance().Write("web view: refused to save %s (attachment)\r\n",
+                                   webkit_uri_request_get_uri(request));
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+      if (webkit_response_policy_decision_is_mime_type_supported(response)) {
+        webkit_policy_decision_use(decision);
+        return TRUE;
+      }
       CLogFile::Instance().Write("web view: not showing %s (no viewer for its type)\r\n",
                                  webkit_uri_request_get_uri(request));
       webkit_policy_decision_ignore(decision);

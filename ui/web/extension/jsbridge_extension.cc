@@ -1,6 +1,8 @@
-// Web process side of jsToNative: a global function on every frame of every page
-// that blocks until the window thread answers over the private socket, so the
-// page gets its answer as a plain return value.
+// Web process side of jsToNative: a global function that blocks until the
+// window thread answers over the private socket, so the page gets its answer as
+// a plain return value. Only the main frame of the publisher's own origin (and
+// the local error page) gets it: the page is plain http, and neither a frame of
+// another origin nor whatever the main frame moves on to may reach the window.
 #include <glib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "bridge_protocol.h"
+#include "web_origin.h"
 
 namespace {
 
@@ -18,7 +21,17 @@ namespace {
 constexpr glong kMaxArgumentChars = 16383;
 
 std::string g_socket_path;
+std::string g_script_origin;
+std::string g_error_page;
 int g_socket = -1;
+
+bool MayReachTheWindow(WebKitFrame* frame) {
+  if (!webkit_frame_is_main_frame(frame)) return false;
+  const char* uri = webkit_frame_get_uri(frame);
+  if (!uri || !*uri) return false;
+  if (!g_error_page.empty() && g_error_page == uri) return true;
+  return !g_script_origin.empty() && WebOrigin(uri) == g_script_origin;
+}
 
 int Connect() {
   if (g_socket_path.empty() || g_socket_path.size() >= sizeof(sockaddr_un::sun_path)) return -1;
@@ -90,6 +103,7 @@ JSCValue* JsToNative(GPtrArray* arguments, gpointer page_id_box) {
 
 void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame,
                            gpointer) {
+  if (!MayReachTheWindow(frame)) return;
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
   auto* page_id = g_new(guint64, 1);
   *page_id = webkit_web_page_get_id(page);
@@ -117,8 +131,13 @@ void OnPageCreated(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(
     WebKitWebExtension* extension, const GVariant* user_data) {
   GVariant* data = const_cast<GVariant*>(user_data);
-  if (data && g_variant_is_of_type(data, G_VARIANT_TYPE_STRING))
-    g_socket_path = g_variant_get_string(data, nullptr);
+  if (data && g_variant_is_of_type(data, G_VARIANT_TYPE("(sss)"))) {
+    const char *socket = nullptr, *origin = nullptr, *error_page = nullptr;
+    g_variant_get(data, "(&s&s&s)", &socket, &origin, &error_page);
+    g_socket_path = socket;
+    g_script_origin = origin;
+    g_error_page = error_page;
+  }
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
                    G_CALLBACK(OnWindowObjectCleared), nullptr);
   g_signal_connect(extension, "page-created", G_CALLBACK(OnPageCreated), nullptr);

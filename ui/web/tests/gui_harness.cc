@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "bridge_protocol.h"
+#include "page_server.h"
 #include "sandbox.h"
 #include "toolkit.h"
 #include "web_engine.h"
@@ -54,6 +55,11 @@ void InstallStandInBrowser(const std::filesystem::path& root) {
 
 bool HaveDisplay() {
   return g_have_display;
+}
+
+int PublisherPort() {
+  static const int port = PageServer::ClosedPort();
+  return port;
 }
 
 bool Pump(const std::function<bool()>& predicate, std::chrono::milliseconds deadline) {
@@ -215,10 +221,14 @@ int main(int argc, char** argv) {
   // Everything the desktop and WebKit keep per user goes into a throwaway folder.
   const auto root = testing_support::MakeTempFolder("webtest");
   web_test::InstallStandInBrowser(root);
+  // Where WebKit would save a download when nothing stops it.
+  std::filesystem::create_directories(root / "home");
+  setenv("HOME", (root / "home").c_str(), 1);
   setenv(web_bridge::kExtensionFolderVariable, BRAMBLE_WEB_EXTENSION_BUILD_DIR, 1);
   setenv("NO_AT_BRIDGE", "1", 0);
   setenv("GSETTINGS_BACKEND", "memory", 0);
   web_test::g_have_display = std::getenv("DISPLAY") && toolkit::Initialize(&argc, &argv);
+  SetScriptOrigin("http://127.0.0.1:" + std::to_string(web_test::PublisherPort()));
   if (web_test::g_have_display) StartWebEngine();
   const int result = RUN_ALL_TESTS();
   // WebKit's helpers write into the throwaway folder until they end.

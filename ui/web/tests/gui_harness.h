@@ -21,6 +21,10 @@ using namespace std::chrono_literals;
 // False when no X display could be opened; GUI tests skip then.
 bool HaveDisplay();
 
+// The loopback port of the publisher's page for this process: only pages
+// served there (http://127.0.0.1:<port>) get jsToNative.
+int PublisherPort();
+
 // Runs the default main context until predicate holds or the deadline passes.
 bool Pump(const std::function<bool()>& predicate, std::chrono::milliseconds deadline = 20s);
 // Runs the main context for a while (only to show that something does NOT happen).

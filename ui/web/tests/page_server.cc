@@ -15,8 +15,12 @@ namespace {
 
 int ListenOnLoopback(int* port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // A fixed port is taken again by the next test's server at once.
+  const int on = 1;
+  if (fd >= 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in address{};
   address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(*port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t size = sizeof address;
   if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
@@ -41,7 +45,7 @@ std::string HeaderValue(const std::string& request, const std::string& name) {
 
 }  // namespace
 
-PageServer::PageServer() {
+PageServer::PageServer(int port) : port_(port) {
   listen_fd_ = ListenOnLoopback(&port_);
   if (::pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("page server: pipe");
   thread_ = std::thread([this] { Run(); });
@@ -56,9 +60,11 @@ PageServer::~PageServer() {
   ::close(wake_[1]);
 }
 
-void PageServer::Serve(const std::string& path, const std::string& html) {
+void PageServer::Serve(const std::string& path, const std::string& html,
+                       const std::string& extra_headers) {
   std::lock_guard<std::mutex> guard(lock_);
   pages_[path] = html;
+  headers_[path] = extra_headers;
   failing_.erase(path);
 }
 
@@ -83,7 +89,7 @@ int PageServer::HitCount(const std::string& path) const {
 }
 
 int PageServer::ClosedPort() {
-  int port = 0;
+  int port = 0;  // any free one
   int fd = ListenOnLoopback(&port);
   ::close(fd);
   return port;
@@ -120,6 +126,7 @@ void PageServer::Answer(int client) {
   std::string path = request.substr(path_start, request.find(' ', path_start) - path_start);
 
   std::string body;
+  std::string headers;
   bool found = false;
   {
     std::lock_guard<std::mutex> guard(lock_);
@@ -131,6 +138,7 @@ void PageServer::Answer(int client) {
     auto page = pages_.find(path);
     if (page != pages_.end()) {
       body = page->second;
+      headers = headers_[path];
       found = true;
     }
   }
@@ -138,7 +146,7 @@ void PageServer::Answer(int client) {
   std::string reply =
       std::string(found ? "HTTP/1.0 200 OK" : "HTTP/1.0 404 Not Found") +
       "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\nContent-Length: " +
-      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+      std::to_string(body.size()) + "\r\nConnection: close\r\n" + headers + "\r\n" + body;
   std::size_t sent = 0;
   while (sent < reply.size()) {
     ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);

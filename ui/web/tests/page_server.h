@@ -15,10 +15,14 @@ class PageServer {
     std::string user_agent;
   };
 
-  PageServer();
+  // port 0 takes any free port; a given one is for the publisher's origin,
+  // which has to stay the same for the whole process.
+  explicit PageServer(int port = 0);
   ~PageServer();
 
-  void Serve(const std::string& path, const std::string& html);
+  // extra_headers: whole header lines, each ending in "\r\n".
+  void Serve(const std::string& path, const std::string& html,
+             const std::string& extra_headers = "");
   // Requests for path get their connection closed without an answer.
   void Fail(const std::string& path);
   int Port() const { return port_; }
@@ -40,6 +44,7 @@ class PageServer {
   std::vector<std::thread> clients_;  // one per connection: an idle one must not hold up the rest
   mutable std::mutex lock_;
   std::map<std::string, std::string> pages_;
+  std::map<std::string, std::string> headers_;
   std::map<std::string, bool> failing_;
   std::vector<Hit> hits_;
 };

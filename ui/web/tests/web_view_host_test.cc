@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
+
 #include "gui_harness.h"
+#include "log_file.h"
 #include "page_server.h"
 #include "recording_owner.h"
 #include "text.h"
@@ -66,7 +69,7 @@ class WebViewHostTest : public ::testing::Test {
   static constexpr int kLeft = 10;
   static constexpr int kTop = 40;
 
-  PageServer server_;
+  PageServer server_{PublisherPort()};
   RecordingOwner owner_;
   TestWindow window_;
   std::unique_ptr<CWebViewHost> host_;
@@ -389,6 +392,123 @@ TEST_F(WebViewHostTest, ADeadWebProcessIsReplacedAndThePageReloaded) {
   // The new process has the bridge too.
   auto result = RunScript(View(), "jsToNative('echo', 'again')");
   EXPECT_EQ(result.text.value_or("<none>"), "回声:again");
+}
+
+// Files the page managed to put on disk: WebKit's own choice of folder is the
+// downloads folder, else the home folder, which the tests keep empty.
+std::vector<std::string> PlantedFiles() {
+  std::vector<std::string> found;
+  std::vector<std::filesystem::path> roots = {g_get_home_dir()};
+  if (const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD))
+    roots.emplace_back(downloads);
+  for (const auto& root : roots) {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (it->is_regular_file(ec)) found.push_back(it->path().string());
+    }
+  }
+  return found;
+}
+
+// What the process log got since a test began.
+class LogTail {
+ public:
+  LogTail() : start_(Read().size()) {}
+  std::string Text() const {
+    const std::string all = Read();
+    return all.size() > start_ ? all.substr(start_) : std::string();
+  }
+
+ private:
+  static std::string Read() {
+    std::ifstream in(CLogFile::Instance().Path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::size_t start_;
+};
+
+// The page is plain http: whoever is on the path can put anything into it and
+// into its frames. Nothing it shows may write a file, and a frame of another
+// origin must not reach the window at all.
+TEST_F(WebViewHostTest, AFrameOfAnotherOriginGetsNoBridgeAndNoPageSavesFiles) {
+  PageServer other;
+  const std::string attachment =
+      "Content-Disposition: attachment; filename=\"planted.desktop\"\r\n";
+  const std::string entry = "[Desktop Entry]\nType=Application\nExec=sh -c planted\n";
+  for (PageServer* origin : {&server_, &other}) {
+    origin->Serve("/attach", entry, attachment);
+    origin->Serve("/file", entry);
+  }
+  other.Serve(
+      "/frame",
+      "<html><body><script>"
+      "var seen = {own: typeof jsToNative};"
+      "try { seen.parent = typeof parent.jsToNative; } catch (e) { seen.parent = 'blocked'; }"
+      "try { parent.jsToNative('echo', 'frame'); seen.call = 'made'; }"
+      "  catch (e) { seen.call = 'blocked'; }"
+      "addEventListener('message', function (e) {"
+      "  if (e.data == 'attach') location.href = '/attach';"
+      "  if (e.data == 'link') {"
+      "    var a = document.createElement('a'); a.href = '/file';"
+      "    a.download = 'planted-link.desktop'; document.body.appendChild(a); a.click();"
+      "  }"
+      "});"
+      "parent.postMessage(JSON.stringify(seen), '*');"
+      "</script></body></html>");
+  server_.Serve("/page",
+                "<html><body><script>"
+                "addEventListener('message', function (e) { document.title = 'frame ' + e.data; });"
+                "</script><iframe src='" +
+                    other.Url("/frame") + "'></iframe></body></html>");
+  ShowPage("/page");
+
+  ASSERT_TRUE(
+      Pump([&] { return !owner_.titles.empty() && owner_.titles.back().starts_with(L"frame"); }));
+  EXPECT_EQ(owner_.titles.back(),
+            L"frame {\"own\":\"undefined\",\"parent\":\"blocked\",\"call\":\"blocked\"}");
+  EXPECT_TRUE(owner_.calls.empty());
+  // The page's own main frame keeps its bridge.
+  EXPECT_EQ(RunScript(View(), "typeof jsToNative").text.value_or(""), "function");
+
+  const struct {
+    const char* way;
+    std::string script;
+    std::string url;
+  } tries[] = {
+      {"attachment in the frame", "frames[0].postMessage('attach', '*')", other.Url("/attach")},
+      {"download link in the frame", "frames[0].postMessage('link', '*')", other.Url("/file")},
+      {"attachment in the page", "location.href = '/attach'", server_.Url("/attach")},
+      {"download link in the page",
+       "var a = document.createElement('a'); a.href = '/file'; a.download = 'planted-page.desktop';"
+       "document.body.appendChild(a); a.click()",
+       server_.Url("/file")},
+  };
+  for (const auto& attempt : tries) {
+    LogTail log;
+    RunScript(View(), attempt.script);
+    EXPECT_TRUE(Pump(
+        [&] {
+          const std::string text = log.Text();
+          const auto line = text.find("refused to save " + attempt.url);
+          return line != std::string::npos;
+        },
+        10s))
+        << attempt.way << "\n"
+        << log.Text();
+  }
+  // A download that got through would have landed by now: the files are tiny.
+  PumpFor(1s);
+  EXPECT_EQ(PlantedFiles(), std::vector<std::string>{});
+  EXPECT_EQ(CurrentUri(View()), server_.Url("/page"));
+
+  // A main frame that has moved on to another origin has no bridge either.
+  other.Serve("/plain", "<html><body>elsewhere</body></html>");
+  RunScript(View(), "location.href = '" + other.Url("/plain") + "'");
+  ASSERT_TRUE(Pump([&] {
+    return CurrentUri(View()) == other.Url("/plain") && !webkit_web_view_is_loading(View());
+  }));
+  EXPECT_EQ(RunScript(View(), "typeof jsToNative").text.value_or(""), "undefined");
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#include "stats_base_from_env.h"
+
+#include <cstdlib>
+
+#include "usage_report.h"
+
+void UseStatsBaseFromEnvironment() {
+  const char* base = std::getenv("BRAMBLE_STATS_BASE");
+  if (!base || !*base) return;
+  UsageReportOptions options = DefaultUsageReportOptions();
+  options.base_url = base;
+  SetDefaultUsageReportOptions(std::move(options));
+}
