@@ -16,7 +16,7 @@ packages=(
   opentracker aria2 transmission-cli nginx-light curl zip unzip iproute2 util-linux
   python3 procps psmisc time nlohmann-json3-dev
   # tests: private message buses with mocked logind and notification service
-  dbus-daemon dbus-bin python3-dbusmock
+  dbus-daemon dbus-bin libglib2.0-bin python3-dbusmock
 )
 
 missing=()
