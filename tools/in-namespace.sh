@@ -20,6 +20,11 @@ read -r number <"$fifo"
 display=:$number
 export DISPLAY=$display
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+# No test reaches the machine's message buses, and none starts a session bus
+# for the display on its own (dbus-launch would, and leave it behind); tests
+# that need a bus start a private one.
+no_bus=unix:path=/nonexistent/bramble-test-bus
+export DBUS_SESSION_BUS_ADDRESS=$no_bus DBUS_SYSTEM_BUS_ADDRESS=$no_bus
 
 cd "$build"
 ctest --output-on-failure --timeout 900 -j "$(nproc)" "$@"

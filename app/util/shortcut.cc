@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "log_file.h"
 #include "text.h"
+#include "trusted_launcher.h"
 
 namespace fs = std::filesystem;
 
@@ -98,5 +100,12 @@ bool CreateShortcut(const wchar_t* target, const wchar_t* working_folder,
   text += "Path=" + EscapeDesktopString(WideToUtf8(working_folder)) + "\n";
   text += "Icon=" + EscapeDesktopString(WideToUtf8(icon_file)) + "\n";
   text += "Terminal=false\n";
-  return ReplaceExecutableFile(entryPath, text);
+  if (!ReplaceExecutableFile(entryPath, text)) return false;
+  // Desktops that keep file metadata start a trusted launcher without asking;
+  // elsewhere the launcher works as it is.
+  std::string why;
+  if (!desktop::MarkLauncherTrusted(entryPath, &why)) {
+    CLogFile::Instance().Write("launcher not marked trusted: %s\r\n", why.c_str());
+  }
+  return true;
 }

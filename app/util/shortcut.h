@@ -13,8 +13,9 @@ std::filesystem::path DesktopEntryPath(const std::filesystem::path& link);
 // Writes a launcher that starts target without arguments in working_folder,
 // with description as its comment and icon_file as its icon; its name is the
 // link's stem. The file is made executable and replaces an existing one
-// atomically. False when it cannot be written (for example when the link's
-// folder is missing) or an argument is null.
+// atomically, then marked trusted where the desktop keeps such a mark (a
+// failure there is logged and does not count). False when it cannot be written (for example when
+// the link's folder is missing) or an argument is null.
 bool CreateShortcut(const wchar_t* target, const wchar_t* working_folder,
                     const wchar_t* description, const wchar_t* icon_file, const wchar_t* link);
 

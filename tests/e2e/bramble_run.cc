@@ -48,6 +48,9 @@ bool BrambleInstall::Start() {
   const std::string data = (root_ / "data").string();
   std::vector<testing_support::BindOver> binds;
   for (const auto& [source, target] : binds_) binds.push_back({source.c_str(), target.c_str()});
+  // No message bus unless a test brings its own: the machine's buses (or one
+  // started on demand for the display) stay out of the test.
+  const std::string noBus = "unix:path=" + (root_ / "no-bus.sock").string();
   exitCode_.reset();
   pid_ = ::fork();
   if (pid_ < 0) return false;
@@ -57,6 +60,8 @@ bool BrambleInstall::Start() {
     ::unsetenv("XDG_CONFIG_HOME");
     ::setenv("NO_AT_BRIDGE", "1", 1);
     ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", noBus.c_str(), 1);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", noBus.c_str(), 1);
     for (const auto& [name, value] : extraEnv_) ::setenv(name.c_str(), value.c_str(), 1);
     if (!binds.empty() &&
         !testing_support::BindOverInPrivateMountNamespace(binds.data(), binds.size()))

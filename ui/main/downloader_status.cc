@@ -4,6 +4,7 @@
 #include <string>
 
 #include "completion.h"
+#include "desktop_services.h"
 #include "downloader_window.h"
 #include "executable_files.h"
 #include "log_file.h"
@@ -26,7 +27,10 @@ void CDlgDownloader::OnTorrentStatus(const lt::torrent_status* status, void* con
   figures.numConnections = status->num_connections;
   const StatusView view =
       ComposeStatus(figures, window->engine_->GetTotalSize(), window->engine_->IsPaused());
-  window->Handle().Send([window, &view] { window->ShowStatus(view); });
+  window->Handle().Send([window, &view, state = figures.state, ppm = figures.progressPpm] {
+    window->ShowStatus(view);
+    window->desktop_->OnStatus(state, ppm / double(kProgressParts), window->engine_->IsPaused());
+  });
 }
 
 void CDlgDownloader::ShowStatus(const StatusView& view) {
@@ -49,6 +53,7 @@ void CDlgDownloader::OnDownloadFinished() {
 void CDlgDownloader::ShowFinishPage() {
   SelectPage(2);
   if (engine_->IsPaused()) engine_->Resume();
+  desktop_->OnFinished();
 }
 
 namespace {
@@ -66,6 +71,7 @@ void CDlgDownloader::OnTorrentError(const char* filename, const char* message, v
 }
 
 void CDlgDownloader::ShowTorrentError(const std::wstring& text) {
+  desktop_->OnFailed();
   SetText("_label", text);
   if (errorShown_.exchange(true)) return;
   toolkit::MessageBox(this, text + kTorrentErrorAdvice, L"游戏下载器",

@@ -6,6 +6,7 @@
 
 #include "completion.h"
 #include "control.h"
+#include "desktop_services.h"
 #include "folders.h"
 #include "format.h"
 #include "log_file.h"
@@ -14,6 +15,7 @@
 #include "text.h"
 #include "toolkit.h"
 #include "usage_report.h"
+#include "window_desktop.h"
 #include "window_icon.h"
 #include "wke_webkit_ui.h"
 
@@ -52,6 +54,7 @@ CDlgDownloader::CDlgDownloader(std::unique_ptr<CBT> engine)
   Clicks().Bind("btnStart", [this] { OnStartClicked(); });
   Clicks().Bind("btnInstall", [this] { OnInstallClicked(); });
   Clicks().Bind("btnPause", [this] { OnPauseClicked(); });
+  desktop_ = MakeWindowDesktopServices(*this, MakeCompletion().ShortcutName().string());
 }
 
 // The engine goes last: the torrent thread has ended by the time the window
@@ -142,6 +145,7 @@ bool CDlgDownloader::StartDownload() {
       engine_->Resume();
       SetText("btnStart", L"暂停下载");
     }
+    UpdateDesktop();
     return true;
   }
   if (!folder_.ConfirmFolderChange()) return false;
@@ -172,7 +176,12 @@ bool CDlgDownloader::StartDownload() {
                 TorrentName().c_str(), size);
   SetText("_label", label.data());
   folder_.SaveFolder();
+  UpdateDesktop();
   return true;
+}
+
+void CDlgDownloader::UpdateDesktop() {
+  desktop_->OnEngine(engine_->IsAdded() != 0, engine_->IsPaused());
 }
 
 void CDlgDownloader::OnStartClicked() {
@@ -195,15 +204,18 @@ void CDlgDownloader::OnPauseClicked() {
     pause->SetHotImage("skin\\downloader\\btnpause_Hover.png");
     engine_->Resume();
   }
+  UpdateDesktop();
 }
 
 void CDlgDownloader::CloseAndStop() {
+  desktop_->OnClosing();
   PostUsageEvent("close", progress_.LastReported());
   engine_->Stop();
   Close(1);
 }
 
 void CDlgDownloader::OnInstallClicked() {
+  desktop_->OnClosing();
   MakeCompletion().InstallGame(true, TorrentName());
   // The engine is stopped like on the close path, so the torrent thread ends
   // and the process with it; no "close" report on this path.

@@ -21,6 +21,9 @@
 
 class CWkeWebkitUI;
 class GameCompletion;
+namespace desktop {
+class DesktopServices;
+}
 
 class CDlgDownloader : public toolkit::SkinWindow, public CWkeBrowserOwner {
  public:
@@ -81,6 +84,8 @@ class CDlgDownloader : public toolkit::SkinWindow, public CWkeBrowserOwner {
   void CloseAndStop();
   std::wstring TorrentName() const;
   GameCompletion MakeCompletion();
+  // Tells the desktop (sleep lock, dock progress) whether the torrent runs.
+  void UpdateDesktop();
 
   std::unique_ptr<CBT> engine_;
   std::filesystem::path executableFolder_;
@@ -92,4 +97,6 @@ class CDlgDownloader : public toolkit::SkinWindow, public CWkeBrowserOwner {
   std::mutex startedFolderLock_;
   std::wstring startedFolder_;
   std::atomic<bool> errorShown_{false};
+  // Used on the window thread only.
+  std::unique_ptr<desktop::DesktopServices> desktop_;
 };

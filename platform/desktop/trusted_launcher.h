@@ -1,0 +1,16 @@
+// Marks a desktop launcher file as trusted, so that file managers and desktop
+// icons start it on the first double-click instead of asking first. Only
+// desktops that keep file metadata (GVfs) know the mark; elsewhere this fails
+// and the launcher works as before.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace desktop {
+
+// Sets the file's "metadata::trusted" to "true". False with the reason in
+// error when the desktop keeps no such metadata or the file is missing.
+bool MarkLauncherTrusted(const std::filesystem::path& launcher, std::string* error);
+
+}  // namespace desktop

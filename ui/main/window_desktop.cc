@@ -1,0 +1,45 @@
+#include "window_desktop.h"
+
+#include <gtk/gtk.h>
+
+#include "log_file.h"
+#include "skin_window.h"
+
+namespace {
+
+std::string CaptionOf(toolkit::SkinWindow& window) {
+  GtkWindow* gtk = window.GtkHandle();
+  const char* title = gtk ? gtk_window_get_title(gtk) : nullptr;
+  if (title && *title) return title;
+  const char* program = g_get_prgname();
+  return program ? program : "";
+}
+
+desktop::WindowPresence PresenceOf(toolkit::SkinWindow& window) {
+  desktop::WindowPresence presence;
+  GtkWindow* gtk = window.GtkHandle();
+  GdkWindow* gdk = gtk ? gtk_widget_get_window(GTK_WIDGET(gtk)) : nullptr;
+  if (!gtk || !gdk) return presence;
+  presence.iconified = (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  presence.active = gtk_window_is_active(gtk);
+  return presence;
+}
+
+void Raise(toolkit::SkinWindow& window) {
+  GtkWindow* gtk = window.GtkHandle();
+  if (!gtk) return;
+  gtk_window_deiconify(gtk);
+  gtk_window_present(gtk);
+}
+
+}  // namespace
+
+std::unique_ptr<desktop::DesktopServices> MakeWindowDesktopServices(
+    toolkit::SkinWindow& window, const std::string& launcherFileName) {
+  desktop::WindowHooks hooks;
+  hooks.caption = [&window] { return CaptionOf(window); };
+  hooks.presence = [&window] { return PresenceOf(window); };
+  hooks.raise = [&window] { Raise(window); };
+  hooks.log = [](const std::string& line) { CLogFile::Instance().Write("%s\r\n", line.c_str()); };
+  return std::make_unique<desktop::DesktopServices>(launcherFileName, std::move(hooks));
+}
