@@ -16,6 +16,9 @@ CBT::CBT(const EngineConfig& config, CLogFile* log) : log_(log ? *log : CLogFile
                                           ? lt::posix_disk_io_constructor
                                           : lt::mmap_disk_io_constructor;
   session_ = std::make_unique<lt::session>(std::move(sessionParams));
+  writer_ = std::make_unique<ResumeWriter>(
+      &SyncFilesToDisk,
+      [this](bool written, const std::string& note) { OnResumeWritten(written, note); });
 }
 
 CBT::~CBT() {
@@ -88,4 +91,8 @@ bool CBT::GetTorrentError(std::string* filename, std::string* message) const {
   if (filename) *filename = errorFile_;
   if (message) *message = errorMessage_;
   return true;
+}
+
+void CBT::SetStorageSync(StorageSync sync) {
+  writer_->SetSync(std::move(sync));
 }
