@@ -24,6 +24,7 @@ void CDlgDownloader::OnTorrentStatus(const lt::torrent_status* status, void* con
   figures.numSeeds = status->num_seeds;
   figures.numPeers = status->num_peers;
   figures.numConnections = status->num_connections;
+  figures.roomNeeded = window->engine_->GetRoomNeeded();
   const StatusView view =
       ComposeStatus(figures, window->engine_->GetTotalSize(), window->engine_->IsPaused());
   window->Handle().Send([window, &view] { window->ShowStatus(view); });
@@ -59,7 +60,7 @@ void CDlgDownloader::OnTorrentError(const char* filename, const char* message, v
 void CDlgDownloader::ShowTorrentError(const std::wstring& text) {
   SetText("_label", text);
   if (errorShown_.exchange(true)) return;
-  toolkit::MessageBox(
-      this, text + L"\n\n请检查下载目录所在的磁盘是否已满或不可写入，然后重新启动下载器。",
-      L"游戏下载器", toolkit::MessageIcon::kError);
+  toolkit::MessageBox(this,
+                      text + L"\n\n请检查下载目录是否存在、能否写入，然后点击继续按钮接着下载。",
+                      L"游戏下载器", toolkit::MessageIcon::kError);
 }

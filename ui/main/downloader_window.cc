@@ -133,7 +133,7 @@ bool CDlgDownloader::StartDownload() {
       engine_->Pause(0);
       SetText("btnStart", L"恢复下载");
     } else {
-      engine_->Resume();
+      ResumeAfterPause();
       SetText("btnStart", L"暂停下载");
     }
     return true;
@@ -182,8 +182,14 @@ void CDlgDownloader::OnPauseClicked() {
   } else {
     pause->SetNormalImage("skin\\downloader\\btnpause_Normal.png");
     pause->SetHotImage("skin\\downloader\\btnpause_Hover.png");
-    engine_->Resume();
+    ResumeAfterPause();
   }
+}
+
+void CDlgDownloader::ResumeAfterPause() {
+  // A resume is the player's retry after an error: a new one is shown anew.
+  errorShown_ = false;
+  engine_->Resume();
 }
 
 void CDlgDownloader::CloseAndStop() {
