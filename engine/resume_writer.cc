@@ -77,6 +77,10 @@ void ResumeWriter::WriteOne(const Job& job, const StorageSync& sync) {
   }
   claimed_.MarkSynced(job.params, files);
   char note[96];
-  std::snprintf(note, sizeof note, "%zu files synced first in %lld ms", files.size(), milliseconds);
+  if (sync)
+    std::snprintf(note, sizeof note, "%zu files synced first in %lld ms", files.size(),
+                  milliseconds);
+  else
+    std::snprintf(note, sizeof note, "files not synced (measuring only)");
   done_(true, note);
 }
