@@ -330,8 +330,17 @@ TEST_F(BtSwarmTest, AFullDiskPausesTheDownloadWhichGoesOnByItselfOnceThereIsRoom
   EXPECT_GT(full.total_wanted_done, 0);
   EXPECT_LE(engine->GetRoomNeeded(), left);
   EXPECT_GE(engine->GetRoomNeeded(), left - 10 * kMiB);
-  // The pause's resume data claims only what is on disk.
-  ASSERT_TRUE(WaitFor([&] { return engine->GetPendingSaves() == 0; }, 20s));
+  // The pause's resume data (the first that records the torrent paused)
+  // claims only what is on disk.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        lt::error_code ec;
+        lt::add_torrent_params params =
+            lt::read_resume_data(ReadFileBytes(engine->GetResumePath()), ec);
+        return !ec && (params.flags & lt::torrent_flags::paused);
+      },
+      20s))
+      << LogText();
   std::map<std::string, std::string> onDisk;
   auto diskBytes = [&](const std::string& file) -> const std::string* {
     auto [at, added] = onDisk.try_emplace(file);
