@@ -63,5 +63,11 @@ std::string AlertLogLine(const lt::alert* alert) {
     return Format("dht_announce_alert(ip:%s,port:%d,%s)\r\n", a->ip.to_string().c_str(), a->port,
                   text);
   if (lt::alert_cast<lt::dht_error_alert>(alert)) return Format("dht_error_alert(%s)\r\n", text);
+  // A corrupt peer: the piece it spoiled, then the ban that keeps it out.
+  if (auto* a = lt::alert_cast<lt::hash_failed_alert>(alert))
+    return Format("hash_failed_alert(piece:%d,%s)\r\n", static_cast<int>(a->piece_index), text);
+  if (auto* a = lt::alert_cast<lt::peer_ban_alert>(alert))
+    return Format("peer_ban_alert(ip:%s,port:%d,%s)\r\n", a->endpoint.address().to_string().c_str(),
+                  a->endpoint.port(), text);
   return {};
 }

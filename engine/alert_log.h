@@ -1,5 +1,5 @@
 // Log lines for the alerts the engine only records (trackers, peers, port
-// mapping, DHT, save failures, resumes).
+// mapping, DHT, save failures, resumes, failed pieces and banned peers).
 #pragma once
 
 #include <libtorrent/alert.hpp>

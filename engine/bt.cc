@@ -19,6 +19,9 @@ CBT::CBT(const EngineConfig& config, CLogFile* log) : log_(log ? *log : CLogFile
   alertWatch_ = std::make_shared<AlertWatch>();
   sessionParams.extensions.push_back(alertWatch_);
   session_ = std::make_unique<lt::session>(std::move(sessionParams));
+  writer_ = std::make_unique<ResumeWriter>(
+      &SyncFilesToDisk,
+      [this](bool written, const std::string& note) { OnResumeWritten(written, note); });
 }
 
 CBT::~CBT() {
@@ -91,4 +94,8 @@ bool CBT::GetTorrentError(std::string* filename, std::string* message) const {
   if (filename) *filename = errorFile_;
   if (message) *message = errorMessage_;
   return true;
+}
+
+void CBT::SetStorageSync(StorageSync sync) {
+  writer_->SetSync(std::move(sync));
 }

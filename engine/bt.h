@@ -10,7 +10,10 @@
 
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
+#include <functional>
 #include <libtorrent/add_torrent_params.hpp>
+#include <libtorrent/fwd.hpp>
 #include <libtorrent/session.hpp>
 #include <libtorrent/settings_pack.hpp>
 #include <libtorrent/torrent_handle.hpp>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "engine_settings.h"
+#include "resume_writer.h"
 
 class AlertWatch;
 class CLogFile;
@@ -31,7 +35,8 @@ class CLogFile;
 // only during the call.
 using StatusCallback = void (*)(const lt::torrent_status* status, void* context);
 // The torrent stopped on an error (for instance a save path it cannot write);
-// no status follows. Both texts are UTF-8 and valid only during the call.
+// no status follows until CBT::Resume. Both texts are UTF-8 and valid only
+// during the call. A full disk is no error: see CBT::GetRoomNeeded.
 using TorrentErrorCallback = void (*)(const char* filename, const char* message, void* context);
 
 enum class LoopState : int { kIdle = 0, kRunning = 1, kStopping = 2 };
@@ -91,13 +96,17 @@ class CBT {
   // for the library's answers.
   FileMoveResult MoveTorrentFile(const std::string& path, const std::string& newPath);
 
-  // The alert loop; returns once stopped and every resume-data save answered.
+  // The alert loop; returns once stopped and every resume-data save written.
+  // It acts on alerts as they arrive and hands status every two seconds.
   void RunAlertLoop(StatusCallback callback, void* context);
   // Set before RunAlertLoop; called on the torrent thread with the loop's context.
   void SetErrorCallback(TorrentErrorCallback callback);
   lt::torrent_status GetStatus(lt::torrent_status* out, std::uint32_t flags);
   // Whether the torrent stopped on an error, and which (UTF-8 texts).
   bool GetTorrentError(std::string* filename, std::string* message) const;
+  // Bytes the download folder still has to free before the download can go
+  // on; 0 unless the engine paused the download for a full disk.
+  std::int64_t GetRoomNeeded() const;
 
   // Observers for tools and tests.
   LoopState GetLoopState() const;
@@ -105,10 +114,20 @@ class CBT {
   const std::string& GetResumePath() const { return resumePath_; }
   int GetListenPort() const;
   lt::settings_pack GetSessionSettings() const { return session_->get_settings(); }
+  // Replaces how downloaded files are synced before resume data is written.
+  void SetStorageSync(StorageSync sync);
 
  private:
   void HandleAlert(lt::alert* alert, StatusCallback callback, void* context);
   void WriteResumeData(const std::string& message, const lt::add_torrent_params& params);
+  void OnResumeWritten(bool written, const std::string& note);
+  void OnFileError(const lt::file_error_alert& alert, void* context);
+  // Pauses the torrent when a failed file operation comes from a full disk.
+  bool PauseForFullDisk(const lt::torrent_handle& torrent, const lt::error_code& error);
+  void WatchFullDisk(StatusCallback callback, void* context);
+  std::int64_t RoomNeeded(const lt::torrent_handle& torrent) const;
+  // Takes the torrent out of an error or a full disk's upload mode and on.
+  void ContinueTorrent(const lt::torrent_handle& torrent);
   void RequestSave(const lt::torrent_handle& torrent, bool moveLastSaveTime);
   void ReportTorrentError(const std::string& filename, const std::string& message, void* context);
   lt::torrent_handle CurrentHandle() const;
@@ -136,4 +155,10 @@ class CBT {
   bool failed_ = false;
   std::string errorFile_;
   std::string errorMessage_;
+  // Paused by the engine for a full disk, and the room still missing.
+  bool diskFull_ = false;
+  std::int64_t roomNeeded_ = 0;
+
+  // Last: its thread reports into the fields above until it has ended.
+  std::unique_ptr<ResumeWriter> writer_;
 };

@@ -177,6 +177,12 @@ bool CBT::IsPaused() {
 
 void CBT::Pause(int flags) {
   log_.Write("CBT::Pause()\r\n");
+  {
+    // The player's pause (or the stop) wins over resuming once there is room.
+    std::lock_guard<std::mutex> hold(mutex_);
+    diskFull_ = false;
+    roomNeeded_ = 0;
+  }
   lt::torrent_handle torrent = CurrentHandle();
   if (!torrent.is_valid() || IsPaused()) return;
   torrent.pause((flags & 1) ? lt::torrent_handle::graceful_pause : lt::pause_flags_t{});
@@ -186,6 +192,20 @@ void CBT::Resume() {
   log_.Write("CBT::Resume()\r\n");
   lt::torrent_handle torrent = CurrentHandle();
   if (!torrent.is_valid()) return;
+  {
+    // The player tries again: a new error is reported anew, and a disk still
+    // full pauses the download again.
+    std::lock_guard<std::mutex> hold(mutex_);
+    failed_ = false;
+    diskFull_ = false;
+    roomNeeded_ = 0;
+  }
+  ContinueTorrent(torrent);
+}
+
+void CBT::ContinueTorrent(const lt::torrent_handle& torrent) {
+  torrent.clear_error();
+  torrent.unset_flags(lt::torrent_flags::upload_mode);
   torrent.resume();
   torrent.force_reannounce(0, -1);
   torrent.force_dht_announce();

@@ -1,15 +1,14 @@
-// The alert loop: every two seconds take the library's alerts, log them, hand
-// status to the window, save resume data, and end the session after a stop.
+// The alert loop: it answers the library's alerts as they come (finish,
+// errors, pauses, resume data) and every two seconds hands status to the
+// window, saves resume data when due, watches a full disk and ends the session
+// after a stop.
 #include <chrono>
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/error_code.hpp>
-#include <libtorrent/write_resume_data.hpp>
-#include <thread>
 
 #include "alert_log.h"
 #include "bt.h"
 #include "log_file.h"
-#include "resume_file.h"
 
 namespace {
 
@@ -35,22 +34,30 @@ void CBT::RunAlertLoop(StatusCallback callback, void* context) {
     // close before the torrent thread is up.
     if (loopState_ != LoopState::kStopping) loopState_ = LoopState::kRunning;
   }
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point tick = Clock::now() + kCycle;
   while (true) {
+    // Wait for news only until this cycle's tick, and act on it at once.
+    const Clock::time_point now = Clock::now();
+    if (now < tick) session_->wait_for_alert(tick - now);
     std::vector<lt::alert*> alerts;
     session_->pop_alerts(&alerts);
     for (lt::alert* alert : alerts) HandleAlert(alert, callback, context);
+    if (Clock::now() < tick) continue;
+    // A long callback (the completion step) does not bring a burst of ticks.
+    tick = std::max(tick + kCycle, Clock::now() + kCycle / 2);
 
-    std::this_thread::sleep_for(kCycle);
     session_->post_torrent_updates(lt::status_flags_t::all());
     session_->post_session_stats();
     session_->post_dht_stats();
+    WatchFullDisk(callback, context);
 
     lt::torrent_handle torrent = CurrentHandle();
-    std::time_t now = std::time(nullptr);
+    std::time_t seconds = std::time(nullptr);
     bool saveDue;
     {
       std::lock_guard<std::mutex> hold(mutex_);
-      saveDue = now - lastSaveTime_ > kSaveInterval;
+      saveDue = seconds - lastSaveTime_ > kSaveInterval;
     }
     if (saveDue && torrent.is_valid()) RequestSave(torrent, true);
 
@@ -112,20 +119,41 @@ void CBT::HandleAlert(lt::alert* alert, StatusCallback callback, void* context) 
   if (auto* error = lt::alert_cast<lt::torrent_error_alert>(alert)) {
     std::string message = alert->message();
     log_.Write("torrent_error_alert:(%s,%s)\r\n", error->filename(), message.c_str());
+    if (PauseForFullDisk(error->handle, error->error)) return;
     ReportTorrentError(error->filename(), error->error.message(), context);
     return;
   }
+  if (auto* error = lt::alert_cast<lt::file_error_alert>(alert)) {
+    OnFileError(*error, context);
+    return;
+  }
+  // The window's first status line should not wait for the next tick.
+  if (lt::alert_cast<lt::add_torrent_alert>(alert) ||
+      lt::alert_cast<lt::torrent_resumed_alert>(alert))
+    session_->post_torrent_updates(lt::status_flags_t::all());
   std::string line = AlertLogLine(alert);
   if (!line.empty()) log_.Write("%s", line.c_str());
 }
 
 void CBT::WriteResumeData(const std::string& message, const lt::add_torrent_params& params) {
-  std::lock_guard<std::mutex> hold(mutex_);
-  log_.Write("save_resume_data_alert(%s)\r\n", message.c_str());
-  if (!resumePath_.empty()) {
-    // A failed write is not reported: the next save tries again.
-    ReplaceFileAtomically(resumePath_, lt::write_resume_data_buf(params));
+  std::string target;
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    log_.Write("save_resume_data_alert(%s)\r\n", message.c_str());
+    target = resumePath_;
   }
+  // The writer syncs the data the file claims first; it lowers the count of
+  // outstanding saves once done (OnResumeWritten).
+  writer_->Write(target, params_.ti, params);
+}
+
+void CBT::OnResumeWritten(bool written, const std::string& note) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  // A failed write is not reported to the window: the next save tries again.
+  if (written)
+    log_.Write("resume data written, %s\r\n", note.c_str());
+  else if (!resumePath_.empty())
+    log_.Write("resume data not written: %s\r\n", note.c_str());
   DecrementPending(pendingSaves_);
   lastSaveTime_ = std::time(nullptr);
 }
@@ -134,8 +162,9 @@ void CBT::ReportTorrentError(const std::string& filename, const std::string& mes
                              void* context) {
   {
     std::lock_guard<std::mutex> hold(mutex_);
-    loopState_ = LoopState::kStopping;
     // One failing write usually brings a burst of errors; the first says why.
+    // The loop goes on: the window still closes the usual way, and a resume
+    // after the player has mended the cause continues the download.
     if (failed_) return;
     failed_ = true;
     errorFile_ = filename;

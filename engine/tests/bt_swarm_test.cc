@@ -2,11 +2,14 @@
 // nginx web seed, driven the way the window drives it.
 #include <gtest/gtest.h>
 
+#include <libtorrent/hasher.hpp>
 #include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/torrent_info.hpp>
+#include <map>
 
 #include "demo_game.h"
 #include "engine_harness.h"
+#include "private_mounts.h"
 #include "resume_file.h"
 #include "swarm.h"
 
@@ -41,6 +44,9 @@ class BtSwarmTest : public EngineTest {
     options.ariaSeeders = seeders;
     options.webSeed = webSeed;
     options.seederUploadLimit = seederLimit;
+    options.seederPayloadParent = seederPayload_;
+    options.webSeedLimit = webSeedLimit_;
+    if (beforeSwarm_) beforeSwarm_();
     swarm_ = swarm::Swarm::Start(options, &error);
     ASSERT_TRUE(swarm_) << error;
   }
@@ -71,6 +77,32 @@ class BtSwarmTest : public EngineTest {
     return params;
   }
 
+  // The pieces resume data claims whose bytes, as read through bytesOf(file),
+  // do not hash right; -1 when a claimed piece lies in a file bytesOf lacks.
+  template <typename BytesOf>
+  static int BadClaims(const lt::add_torrent_params& params, const lt::torrent_info& torrent,
+                       const std::filesystem::path& save, BytesOf bytesOf) {
+    int bad = 0;
+    for (lt::piece_index_t piece : torrent.piece_range()) {
+      if (piece >= params.have_pieces.end_index() || !params.have_pieces[piece]) continue;
+      std::string data;
+      for (const lt::file_slice& slice : torrent.map_block(piece, 0, torrent.piece_size(piece))) {
+        const std::string* bytes =
+            bytesOf(torrent.files().file_path(slice.file_index, save.string()));
+        if (!bytes) return -1;
+        if (static_cast<std::int64_t>(bytes->size()) < slice.offset + slice.size) {
+          ++bad;
+          data.clear();
+          break;
+        }
+        data.append(*bytes, static_cast<std::size_t>(slice.offset),
+                    static_cast<std::size_t>(slice.size));
+      }
+      if (!data.empty() && lt::hasher(data).final() != torrent.hash_for_piece(piece)) ++bad;
+    }
+    return bad;
+  }
+
   static int PiecesHave(const lt::add_torrent_params& params) {
     int count = 0;
     for (bool have : params.have_pieces) count += have;
@@ -79,7 +111,24 @@ class BtSwarmTest : public EngineTest {
 
   demo_game::Options game_;
   std::unique_ptr<swarm::Swarm> swarm_;
+  // Runs between generating the game and starting the swarm.
+  std::function<void()> beforeSwarm_;
+  std::filesystem::path seederPayload_;
+  int webSeedLimit_ = 0;
 };
+
+double SecondsBetween(std::chrono::steady_clock::time_point from,
+                      std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+std::size_t CountOf(const std::string& text, const std::string& what, std::size_t from = 0) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what, from); at != std::string::npos;
+       at = text.find(what, at + 1))
+    ++count;
+  return count;
+}
 
 TEST_F(BtSwarmTest, FullDownloadMatchesThePayloadByteForByte) {
   ASSERT_NO_FATAL_FAILURE(StartSwarm(2, true));
@@ -198,28 +247,291 @@ TEST_F(BtSwarmTest, ResumeDataWrittenOnTheWayAndAfterStopIsHonouredOnRestart) {
   EXPECT_NE(LogText().find("addTorrent 1\r\n"), std::string::npos);
 }
 
-TEST_F(BtSwarmTest, TorrentErrorEndsTheLoopAndIsReported) {
+TEST_F(BtSwarmTest, ResumeDataClaimsOnlyPiecesWhoseFilesWereSyncedBeforeIt) {
+  // A slow web seed, so that pauses midway bring saves with part of the game
+  // (and a resume reconnects at once, as a peer that was just left would not).
+  webSeedLimit_ = 3 * kMiB;
+  ASSERT_NO_FATAL_FAILURE(StartSwarm(0, true, 16));
+  lt::torrent_info torrent(game_.torrentFile.string());
+  const auto save = Sandbox() / "games";
+  auto engine = MakeEngine();
+  // What each file held when it was last brought to stable storage: all that
+  // a power cut would leave of it.
+  std::mutex lock;
+  std::map<std::string, std::string> durable;
+  int syncs = 0;
+  std::vector<std::string> problems;
+  auto durableBytes = [&](const std::string& file) -> const std::string* {
+    auto found = durable.find(file);
+    return found == durable.end() ? nullptr : &found->second;
+  };
+  auto checkSaved = [&](const char* when) {
+    std::error_code missing;
+    if (!std::filesystem::exists(engine->GetResumePath(), missing)) return;
+    std::string bytes = ReadFileBytes(engine->GetResumePath());
+    lt::error_code ec;
+    lt::add_torrent_params params = lt::read_resume_data(bytes, ec);
+    int bad = BadClaims(params, torrent, save, durableBytes);
+    if (bad != 0)
+      problems.push_back(std::string(when) + ": " + std::to_string(bad) + " of " +
+                         std::to_string(PiecesHave(params)) + " claimed pieces not synced");
+  };
+  engine->SetStorageSync([&](const std::vector<std::filesystem::path>& files,
+                             const std::vector<std::filesystem::path>&) {
+    std::lock_guard<std::mutex> hold(lock);
+    // The resume file on disk now was written after the previous sync.
+    checkSaved("before a sync");
+    for (const auto& file : files) durable[file.string()] = ReadFileBytes(file);
+    ++syncs;
+    return true;
+  });
+  Recorder recorder;
+  LoopThread loop(*engine, recorder);
+  ASSERT_NO_FATAL_FAILURE(StartDownload(*engine, Sandbox(), save));
+  // Two pauses midway save part of the game; the finish saves the rest.
+  for (int ppm : {300000, 600000}) {
+    ASSERT_TRUE(
+        WaitFor([&] { return engine->GetStatus(nullptr, 0xFFFFFFFFu).progress_ppm > ppm; }, 60s))
+        << LogText();
+    engine->Pause(0);
+    ASSERT_TRUE(WaitFor([&] { return engine->IsPaused() && engine->GetPendingSaves() == 0; }, 20s));
+    engine->Resume();
+  }
+  ASSERT_TRUE(WaitFor([&] { return recorder.Finished() > 0; }, 60s)) << LogText();
+  engine->Stop();
+  ASSERT_TRUE(loop.WaitEnded(30s));
+  std::lock_guard<std::mutex> hold(lock);
+  checkSaved("at the end");
+  EXPECT_GE(syncs, 3);
+  for (const std::string& problem : problems) ADD_FAILURE() << problem;
+  EXPECT_EQ(PiecesHave(ReadResumeFile(engine->GetResumePath())), torrent.num_pieces());
+}
+
+TEST_F(BtSwarmTest, AFullDiskPausesTheDownloadWhichGoesOnByItselfOnceThereIsRoom) {
+  if (!testing_support::PrivateMountsAvailable())
+    GTEST_SKIP() << "needs a private mount namespace (root) for a small tmpfs";
+  ASSERT_NO_FATAL_FAILURE(StartSwarm(1, true, 16));
+  const auto disk = Sandbox() / "disk";
+  testing_support::TmpfsMount mount(disk, 24 * kMiB);
+  ASSERT_TRUE(mount.Mounted()) << mount.Error();
+  // Room for about half of the game.
+  testing_support::WriteFileBytes(disk / "filler", std::string(15 * kMiB, 'f'));
+  const auto save = disk / "games";
+  auto engine = MakeEngine();
+  Recorder recorder;
+  LoopThread loop(*engine, recorder);
+  ASSERT_NO_FATAL_FAILURE(StartDownload(*engine, Sandbox(), save));
+
+  // The disk fills: paused, and the engine says how much room is missing.
+  ASSERT_TRUE(WaitFor([&] { return engine->GetRoomNeeded() > 0; }, 60s)) << LogText();
+  EXPECT_TRUE(engine->IsPaused());
+  const lt::torrent_status full = engine->GetStatus(nullptr, 0xFFFFFFFFu);
+  const std::int64_t left = game_.totalBytes - full.total_wanted_done;
+  EXPECT_GT(full.total_wanted_done, 0);
+  EXPECT_LE(engine->GetRoomNeeded(), left);
+  EXPECT_GE(engine->GetRoomNeeded(), left - 10 * kMiB);
+  // The pause's resume data (the first that records the torrent paused)
+  // claims only what is on disk.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        lt::error_code ec;
+        lt::add_torrent_params params =
+            lt::read_resume_data(ReadFileBytes(engine->GetResumePath()), ec);
+        return !ec && (params.flags & lt::torrent_flags::paused);
+      },
+      20s))
+      << LogText();
+  std::map<std::string, std::string> onDisk;
+  auto diskBytes = [&](const std::string& file) -> const std::string* {
+    auto [at, added] = onDisk.try_emplace(file);
+    if (added) at->second = ReadFileBytes(file);
+    return &at->second;
+  };
+  lt::add_torrent_params saved = ReadResumeFile(engine->GetResumePath());
+  EXPECT_GT(PiecesHave(saved), 0);
+  EXPECT_EQ(BadClaims(saved, *engine->GetTorrentInfo(), save, diskBytes), 0);
+  {
+    std::lock_guard<std::mutex> hold(recorder.lock);
+    EXPECT_EQ(recorder.errorCalls, 0) << recorder.errorMessage;
+  }
+
+  // Room again: the download goes on by itself and keeps what it had.
+  std::filesystem::remove(disk / "filler");
+  ASSERT_TRUE(WaitFor([&] { return !engine->IsPaused(); }, 10s)) << LogText();
+  EXPECT_EQ(engine->GetRoomNeeded(), 0);
+  ASSERT_TRUE(WaitFor([&] { return recorder.Finished() > 0; }, 90s)) << LogText();
+  ExpectSameFiles(save);
+  const lt::torrent_status done = engine->GetStatus(nullptr, 0xFFFFFFFFu);
+  EXPECT_LE(done.total_payload_download,
+            static_cast<std::int64_t>(game_.totalBytes) + 2 * demo_game::kPieceSize);
+  engine->Stop();
+  ASSERT_TRUE(loop.WaitEnded(15s));
+  const std::string log = LogText();
+  EXPECT_NE(log.find("file_error_alert:("), std::string::npos) << log;
+  std::lock_guard<std::mutex> hold(recorder.lock);
+  EXPECT_EQ(recorder.errorCalls, 0) << recorder.errorMessage;
+}
+
+TEST_F(BtSwarmTest, TorrentErrorIsReportedOnceAndTheDownloadGoesOnOnceCleared) {
   ASSERT_NO_FATAL_FAILURE(StartSwarm(1, true, 6));
   // A save path below a plain file can never be created.
   testing_support::WriteFileBytes(Sandbox() / "blocker", "not a folder");
   auto engine = MakeEngine();
   Recorder recorder;
   LoopThread loop(*engine, recorder);
-  ASSERT_NO_FATAL_FAILURE(StartDownload(*engine, Sandbox(), Sandbox() / "blocker" / "games"));
-  // No stop: the error alone ends the loop.
-  ASSERT_TRUE(loop.WaitEnded(60s));
+  const auto save = Sandbox() / "blocker" / "games";
+  ASSERT_NO_FATAL_FAILURE(StartDownload(*engine, Sandbox(), save));
   std::string file, message;
-  EXPECT_TRUE(engine->GetTorrentError(&file, &message));
+  ASSERT_TRUE(WaitFor([&] { return engine->GetTorrentError(&file, &message); }, 60s));
   EXPECT_FALSE(message.empty());
-  std::lock_guard<std::mutex> hold(recorder.lock);
-  EXPECT_EQ(recorder.errorCalls, 1);
-  EXPECT_EQ(recorder.errorMessage, message);
-  EXPECT_EQ(recorder.statusesAfterError, 0);
-  EXPECT_EQ(recorder.finishedCalls, 0);
+  // The loop keeps running: the window still closes the usual way and the
+  // player can go on without a restart.
+  EXPECT_FALSE(loop.WaitEnded(6s)) << LogText();
+  EXPECT_EQ(engine->GetLoopState(), LoopState::kRunning);
+  {
+    std::lock_guard<std::mutex> hold(recorder.lock);
+    EXPECT_EQ(recorder.errorCalls, 1);
+    EXPECT_EQ(recorder.errorMessage, message);
+    EXPECT_EQ(recorder.statusesAfterError, 0);
+    EXPECT_EQ(recorder.finishedCalls, 0);
+  }
+  // The player clears the way and resumes: the download completes.
+  std::filesystem::remove(Sandbox() / "blocker");
+  engine->Resume();
+  ASSERT_TRUE(WaitFor([&] { return recorder.Finished() > 0; }, 60s)) << LogText();
+  ExpectSameFiles(save);
+  EXPECT_FALSE(engine->GetTorrentError(nullptr, nullptr));
+  {
+    std::lock_guard<std::mutex> hold(recorder.lock);
+    EXPECT_GT(recorder.statusesAfterError, 0);
+  }
+  engine->Stop();
+  ASSERT_TRUE(loop.WaitEnded(15s));
   std::string log = LogText();
   EXPECT_NE(log.find("torrent_error_alert:("), std::string::npos) << log;
-  EXPECT_NE(log.find("Break Session Loop"), std::string::npos) << log;
-  EXPECT_EQ(log.find("CBT::Stop()"), std::string::npos);
+  EXPECT_LT(log.find("CBT::Stop()"), log.find("Break Session Loop")) << log;
+}
+
+TEST_F(BtSwarmTest, TheLoopAnswersAtOnceAndStillHandsStatusEveryTwoSeconds) {
+  // A slow web seed: time to count status updates and still pause midway
+  // (a resume reconnects to it at once, as to a peer just left it would not).
+  webSeedLimit_ = 2 * kMiB;
+  ASSERT_NO_FATAL_FAILURE(StartSwarm(0, true, 40));
+  auto engine = MakeEngine();
+  Recorder recorder;
+  LoopThread loop(*engine, recorder);
+  ASSERT_TRUE(WaitFor([&] { return engine->GetLoopState() == LoopState::kRunning; }, 5s));
+
+  // The click: the first status follows at once, not on the next tick.
+  const auto clicked = std::chrono::steady_clock::now();
+  ASSERT_NO_FATAL_FAILURE(StartDownload(*engine, Sandbox(), Sandbox() / "games"));
+  ASSERT_TRUE(WaitFor([&] { return recorder.StatusCount() > 0; }, 10s, 5ms));
+  const double firstStatus = SecondsBetween(clicked, std::chrono::steady_clock::now());
+
+  // Still one status per two-second cycle while downloading.
+  ASSERT_TRUE(WaitFor([&] { return recorder.Last().total_done > 0; }, 30s));
+  const std::size_t before = recorder.StatusCount();
+  std::this_thread::sleep_for(8s);  // the counting window itself, not a wait for an event
+  const std::size_t during = recorder.StatusCount() - before;
+  EXPECT_GE(during, 3u);
+  EXPECT_LE(during, 6u);
+
+  ASSERT_EQ(recorder.Finished(), 0) << "the download ran too fast to pause it midway";
+  // A pause is saved as soon as the library confirms it: the resume file
+  // then records the torrent paused (the saves before the pause do not).
+  const auto paused = std::chrono::steady_clock::now();
+  engine->Pause(0);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        std::string bytes = ReadFileBytes(engine->GetResumePath());
+        lt::error_code ec;
+        lt::add_torrent_params params = lt::read_resume_data(bytes, ec);
+        return !ec && (params.flags & lt::torrent_flags::paused);
+      },
+      10s, 5ms))
+      << LogText();
+  const double pauseSaved = SecondsBetween(paused, std::chrono::steady_clock::now());
+
+  // The finish is handed on as soon as the library reports it.
+  engine->Resume();
+  std::chrono::steady_clock::time_point libraryFinished{}, handedOn{};
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (libraryFinished == decltype(now){} &&
+            engine->GetStatus(nullptr, 0xFFFFFFFFu).is_finished)
+          libraryFinished = now;
+        if (recorder.Finished() > 0) handedOn = now;
+        return handedOn != decltype(now){};
+      },
+      60s, 5ms));
+  // Zero when the finish was handed on before a status query could show it.
+  const double finishHandedOn = libraryFinished == decltype(libraryFinished){}
+                                    ? 0.0
+                                    : SecondsBetween(libraryFinished, handedOn);
+  std::printf("loop reaction: first status %.3f s, pause saved %.3f s, finish %.3f s\n",
+              firstStatus, pauseSaved, finishHandedOn);
+  // The cycle is two seconds; waiting for it would take up to two more.
+  EXPECT_LT(firstStatus, 1.0);
+  EXPECT_LT(pauseSaved, 1.0);
+  EXPECT_LT(finishHandedOn, 1.0);
+
+  // The stop still ends the loop after its grace.
+  const auto stopped = std::chrono::steady_clock::now();
+  engine->Stop();
+  ASSERT_TRUE(loop.WaitEnded(15s));
+  EXPECT_GE(SecondsBetween(stopped, loop.EndedAt()), 5.0);
+}
+
+TEST_F(BtSwarmTest, ACorruptPeerLeavesTheFailedPieceAndTheBanInTheLog) {
+  // The only seeder serves a copy with one flipped byte in the largest file.
+  std::string damagedFile;
+  std::uint64_t damagedAt = 0;
+  seederPayload_ = Sandbox() / "bad-seed";
+  beforeSwarm_ = [&] {
+    std::filesystem::copy(game_.payloadParent, seederPayload_,
+                          std::filesystem::copy_options::recursive);
+    demo_game::File largest{"", 0};
+    for (const demo_game::File& file : demo_game::Layout(game_.totalBytes))
+      if (file.size > largest.size) largest = file;
+    damagedFile = largest.path;
+    damagedAt = largest.size / 2;
+    const auto path = seederPayload_ / game_.name / largest.path;
+    std::string bytes = ReadFileBytes(path);
+    bytes[damagedAt] = static_cast<char>(bytes[damagedAt] ^ 0x5A);
+    testing_support::WriteFileBytes(path, bytes);
+  };
+  ASSERT_NO_FATAL_FAILURE(StartSwarm(1, false, 8));
+  // The piece that holds the flipped byte.
+  lt::torrent_info torrent(game_.torrentFile.string());
+  int damagedPiece = -1;
+  for (lt::file_index_t i : torrent.files().file_range()) {
+    if (torrent.files().file_path(i) == game_.name + "/" + damagedFile)
+      damagedPiece =
+          static_cast<int>((torrent.files().file_offset(i) + damagedAt) / torrent.piece_length());
+  }
+  ASSERT_GE(damagedPiece, 0);
+
+  auto engine = MakeEngine();
+  Recorder recorder;
+  LoopThread loop(*engine, recorder);
+  ASSERT_NO_FATAL_FAILURE(StartDownload(*engine, Sandbox(), Sandbox() / "games"));
+  const std::string failed = "hash_failed_alert(piece:" + std::to_string(damagedPiece) + ",";
+  const std::string banned = "peer_ban_alert(ip:127.0.0.2,port:";
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const std::string log = LogText();
+        return log.find(failed) != std::string::npos && log.find(banned) != std::string::npos;
+      },
+      60s))
+      << LogText();
+  const std::string log = LogText();
+  // One line per failed piece: only the damaged one failed.
+  EXPECT_EQ(CountOf(log, "hash_failed_alert("), 1u) << log;
+  EXPECT_EQ(CountOf(log, "peer_ban_alert("), 1u) << log;
+  EXPECT_NE(log.find("\r\n", log.find(failed)), std::string::npos);
+  engine->Stop();
+  ASSERT_TRUE(loop.WaitEnded(15s));
 }
 
 TEST_F(BtSwarmTest, NonAsciiNameAndFolders) {

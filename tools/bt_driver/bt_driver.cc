@@ -4,9 +4,11 @@
 //
 // Usage: bt_driver --folder DIR --save DIR [--torrent FILE] [--exit-when-finished]
 //                  [--seconds N] [--download-limit BPS] [--upload-limit BPS]
-//                  [--no-utp] [--mmap] [--quiet]
+//                  [--no-utp] [--mmap] [--no-sync] [--quiet]
 // DIR is the downloader's own folder: download.torrent is read from it (copied
 // there from --torrent when given), and the resume data and logs go there.
+// --no-sync writes resume data without syncing the downloaded files first
+// (only for measuring what the sync costs).
 // Exit code: 0 finished, 3 torrent error, 1 stopped before finishing, 2 usage.
 #include <signal.h>
 #include <unistd.h>
@@ -81,6 +83,7 @@ void OnSignal(int) {
 int main(int argc, char** argv) {
   std::filesystem::path folder, save, torrent;
   bool exitWhenFinished = false;
+  bool noSync = false;
   double seconds = 0;
   int downloadLimit = -1, uploadLimit = -1;
   EngineConfig config = LoopbackEngineConfig();
@@ -106,6 +109,8 @@ int main(int argc, char** argv) {
       config.enableOutgoingUtp = config.enableIncomingUtp = false;
     else if (arg == "--mmap")
       config.disk = DiskBackend::kMmap;
+    else if (arg == "--no-sync")
+      noSync = true;
     else if (arg == "--quiet")
       shared.quiet = true;
     else {
@@ -117,7 +122,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: bt_driver --folder DIR --save DIR [--torrent FILE] "
                  "[--exit-when-finished] [--seconds N] [--download-limit BPS] "
-                 "[--upload-limit BPS] [--no-utp] [--mmap] [--quiet]\n");
+                 "[--upload-limit BPS] [--no-utp] [--mmap] [--no-sync] [--quiet]\n");
     return 2;
   }
   std::filesystem::create_directories(folder);
@@ -140,6 +145,7 @@ int main(int argc, char** argv) {
   }
   engine.SetResumeFolder(Utf8ToWide(folder.string()));
   engine.SetErrorCallback(OnError);
+  if (noSync) engine.SetStorageSync(nullptr);
   // The torrent thread: the build's DHT routers, then the loop.
   std::thread loop([&] {
     AddConfiguredDhtRouters(engine);

@@ -25,6 +25,7 @@ void CDlgDownloader::OnTorrentStatus(const lt::torrent_status* status, void* con
   figures.numSeeds = status->num_seeds;
   figures.numPeers = status->num_peers;
   figures.numConnections = status->num_connections;
+  figures.roomNeeded = window->engine_->GetRoomNeeded();
   const StatusView view =
       ComposeStatus(figures, window->engine_->GetTotalSize(), window->engine_->IsPaused());
   window->Handle().Send([window, &view, state = figures.state, ppm = figures.progressPpm] {
@@ -58,8 +59,13 @@ void CDlgDownloader::ShowFinishPage() {
 
 namespace {
 
+// The loop goes on after an error: once the folder is usable again, the
+// continue button takes the download up where it stopped.
 constexpr wchar_t kTorrentErrorAdvice[] =
-    L"\n\n请检查下载目录所在的磁盘是否已满或不可写入，然后重新启动下载器。";
+    L"\n\n请检查下载目录是否存在、能否写入，然后点击继续按钮接着下载。";
+// A refused start leaves the start page in place: the start button tries again.
+constexpr wchar_t kStartRefusedAdvice[] =
+    L"\n\n请检查下载目录是否存在、能否写入，然后再次点击开始安装。";
 
 }  // namespace
 
@@ -82,6 +88,6 @@ void CDlgDownloader::ShowStartRefused(const std::string& reason) {
   const std::wstring text = L"下载出错：" + Utf8ToWide(reason);
   SetText("_label", text);
   // Every refused start is the player's own click: each gets its answer.
-  toolkit::MessageBox(this, text + kTorrentErrorAdvice, L"游戏下载器",
+  toolkit::MessageBox(this, text + kStartRefusedAdvice, L"游戏下载器",
                       toolkit::MessageIcon::kError);
 }

@@ -142,7 +142,7 @@ bool CDlgDownloader::StartDownload() {
       engine_->Pause(0);
       SetText("btnStart", L"恢复下载");
     } else {
-      engine_->Resume();
+      ResumeAfterPause();
       SetText("btnStart", L"暂停下载");
     }
     UpdateDesktop();
@@ -202,9 +202,15 @@ void CDlgDownloader::OnPauseClicked() {
   } else {
     pause->SetNormalImage("skin\\downloader\\btnpause_Normal.png");
     pause->SetHotImage("skin\\downloader\\btnpause_Hover.png");
-    engine_->Resume();
+    ResumeAfterPause();
   }
   UpdateDesktop();
+}
+
+void CDlgDownloader::ResumeAfterPause() {
+  // A resume is the player's retry after an error: a new one is shown anew.
+  errorShown_ = false;
+  engine_->Resume();
 }
 
 void CDlgDownloader::CloseAndStop() {

@@ -82,6 +82,7 @@ class CDlgDownloader : public toolkit::SkinWindow, public CWkeBrowserOwner {
   void SelectPage(int page);
   void SetText(const char* control, const std::wstring& text);
   void CloseAndStop();
+  void ResumeAfterPause();
   std::wstring TorrentName() const;
   GameCompletion MakeCompletion();
   // Tells the desktop (sleep lock, dock progress) whether the torrent runs.

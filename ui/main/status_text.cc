@@ -57,9 +57,14 @@ StatusView ComposeStatus(const StatusFigures& figures, std::int64_t totalSize, b
   StatusView view;
   view.reportsProgress = figures.state == kStateDownloading;
   view.partsDone = static_cast<std::uint32_t>(figures.progressPpm);
-  view.statusLine = Printf(L"%ls %lsB/s ,剩余:%ls ,种子:%d ,用户:%d ,连接:%d",
-                           TorrentStateName(figures.state), rate.c_str(), remaining.c_str(),
-                           figures.numSeeds, figures.numPeers, figures.numConnections);
+  if (figures.roomNeeded > 0) {
+    view.statusLine = Printf(L"磁盘空间不足，下载已暂停，还需 %lsB 空间；腾出空间后将自动继续",
+                             FormatSizeText(figures.roomNeeded).c_str());
+  } else {
+    view.statusLine = Printf(L"%ls %lsB/s ,剩余:%ls ,种子:%d ,用户:%d ,连接:%d",
+                             TorrentStateName(figures.state), rate.c_str(), remaining.c_str(),
+                             figures.numSeeds, figures.numPeers, figures.numConnections);
+  }
   view.progressText =
       Printf(L"%.2f%% (%lsB/%lsB)", figures.progressPpm / 10000.0, done.c_str(), total.c_str());
   return view;

@@ -15,6 +15,9 @@ struct StatusFigures {
   int numSeeds = 0;
   int numPeers = 0;
   int numConnections = 0;
+  // Not from the record: the room the engine waits for after the download
+  // folder's disk filled up (0 when it is not waiting).
+  std::int64_t roomNeeded = 0;
 };
 
 inline constexpr int kStateDownloading = 3;

@@ -208,7 +208,9 @@ bool Swarm::StartSeeders(const Options& options, std::string* error) {
         "--stop-with-process=" + std::to_string(::getpid()),
         "--max-overall-upload-limit=" + std::to_string(options.seederUploadLimit),
         "-d",
-        std::filesystem::absolute(options.payloadParent).string(),
+        std::filesystem::absolute(options.seederPayloadParent.empty() ? options.payloadParent
+                                                                      : options.seederPayloadParent)
+            .string(),
         options.torrent.string()};
     ChildProcess seeder;
     if (!seeder.Start(argv, workFolder_ / ("aria2c-" + address + ".log"), error)) return false;

@@ -20,6 +20,8 @@ struct Options {
   std::filesystem::path torrent;
   // Folder holding the torrent's top folder (the seeders' and web seed's data).
   std::filesystem::path payloadParent;
+  // The seeders' own copy when it differs (a damaged copy, to play a bad peer).
+  std::filesystem::path seederPayloadParent;
   // Scratch folder for configuration and logs (created; empty = a temporary one).
   std::filesystem::path workFolder;
   bool tracker = true;

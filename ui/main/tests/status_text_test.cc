@@ -10,8 +10,8 @@ TEST(StatusText, DownloadingLineAndProgressText) {
   StatusFigures f;
   f.state = 3;
   f.progressPpm = 372500;
-  f.totalDone = 1288490189;            // 1.20 G
-  f.downloadPayloadRate = 1572864;     // 1.50 M
+  f.totalDone = 1288490189;         // 1.20 G
+  f.downloadPayloadRate = 1572864;  // 1.50 M
   f.numSeeds = 3;
   f.numPeers = 12;
   f.numConnections = 15;
@@ -36,12 +36,35 @@ TEST(StatusText, PausedAndZeroRateAndOtherStates) {
     int state;
     const wchar_t* name;
   } rows[] = {{1, L"验证内容"}, {2, L"下载种子"}, {4, L"完成下载"}, {5, L"种子模式"},
-              {6, L"分配空间"}, {7, L"检测恢复"}, {0, L"<>"},      {8, L"<>"}};
+              {6, L"分配空间"}, {7, L"检测恢复"}, {0, L"<>"},       {8, L"<>"}};
   for (const auto& row : rows) {
     f.state = row.state;
     const StatusView view = ComposeStatus(f, 100, false);
     EXPECT_EQ(view.statusLine.substr(0, view.statusLine.find(L' ')), row.name);
     EXPECT_FALSE(view.reportsProgress) << "state " << row.state;
+  }
+}
+
+TEST(StatusText, AFullDiskSaysSoWithTheRoomStillNeeded) {
+  StatusFigures f;
+  f.state = 3;
+  f.progressPpm = 500000;
+  f.totalDone = 1572864;
+  struct Row {
+    std::int64_t roomNeeded;
+    const wchar_t* line;
+  } rows[] = {
+      {1572864, L"磁盘空间不足，下载已暂停，还需 1.50 MB 空间；腾出空间后将自动继续"},
+      {3LL << 30, L"磁盘空间不足，下载已暂停，还需 3.00 GB 空间；腾出空间后将自动继续"},
+      {0, L"正在下载 0.00 B/s ,剩余:n/a ,种子:0 ,用户:0 ,连接:0"},
+  };
+  for (const Row& row : rows) {
+    f.roomNeeded = row.roomNeeded;
+    const StatusView view = ComposeStatus(f, 3 * 1024 * 1024, true);
+    EXPECT_EQ(view.statusLine, row.line);
+    // The bar and its text still show what is done.
+    EXPECT_EQ(view.progressText, L"50.00% (1.50 MB/3.00 MB)");
+    EXPECT_EQ(view.partsDone, 500000u);
   }
 }
 
