@@ -5,6 +5,7 @@
 
 #include "build_settings.h"
 #include "downloader_window.h"
+#include "thread_signal_stack.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ void AddDhtRouters(CBT& engine, std::string_view routers) {
 }  // namespace
 
 int RunTorrentThread(CDlgDownloader* window) {
+  // A stack overflow here must reach the crash guard too.
+  ThreadSignalStack signalStack;
   CBT& engine = window->Engine();
   AddDhtRouters(engine, build_settings::kDhtRouters);
   engine.SetErrorCallback(&CDlgDownloader::OnTorrentError);
