@@ -34,11 +34,12 @@ constexpr char kWindowTitle[] = "DownLoader";
 constexpr auto kPresentTimeout = std::chrono::seconds(10);
 constexpr char kBanner[] = "=============================================================\r\n";
 
+// The window once it is shown, for later starts that ask for it.
+CDlgDownloader* g_window = nullptr;
+
 // A request to end the session (logout, kill, Ctrl+C) closes the window the
 // way its close button does, without a question: nobody is there to answer.
 // One that comes before the window is shown waits for it.
-CDlgDownloader* g_window = nullptr;
-
 struct QuitRequest {
   CDlgDownloader* window = nullptr;
   bool pending = false;

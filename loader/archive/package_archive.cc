@@ -5,8 +5,10 @@
 #include <unistd.h>
 #include <unzip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "memory_io.h"
@@ -21,6 +23,8 @@ constexpr std::uint64_t kLargestEntry = std::uint64_t(4) << 30;
 // Deflate never expands by more than this factor (plus a little for the end).
 constexpr std::uint64_t kMostInflation = 1032;
 constexpr std::uint64_t kInflationSlack = 64 * 1024;
+// What ReadEntry sets aside before reading; larger entries grow as they arrive.
+constexpr std::uint64_t kLargestUpfrontReserve = 16 * 1024 * 1024;
 
 // Whether an entry's declared sizes are possible in an archive of archiveSize
 // bytes. They are checked before anything is allocated or written on their word.
@@ -127,10 +131,16 @@ std::optional<std::string> MinizipArchive::ReadEntry(const std::string& name) {
     if (unzGoToFilePos64(zip_, &positions_[i]) != UNZ_OK) return std::nullopt;
     if (unzOpenCurrentFile(zip_) != UNZ_OK) return std::nullopt;
     std::string content;
-    content.reserve(entries_[i].uncompressedSize);
     char piece[kPieceSize];
-    int got;
-    while ((got = unzReadCurrentFile(zip_, piece, sizeof piece)) > 0) content.append(piece, got);
+    int got = 0;
+    try {
+      // Even a plausible size is only a claim: the room grows with what arrives.
+      content.reserve(std::min(entries_[i].uncompressedSize, kLargestUpfrontReserve));
+      while ((got = unzReadCurrentFile(zip_, piece, sizeof piece)) > 0) content.append(piece, got);
+    } catch (const std::bad_alloc&) {
+      unzCloseCurrentFile(zip_);
+      return std::nullopt;
+    }
     // Closing checks the CRC once the whole entry was read.
     if (unzCloseCurrentFile(zip_) != UNZ_OK || got < 0) return std::nullopt;
     return content;

@@ -118,6 +118,21 @@ std::set<std::string> SocketsOf(pid_t pid) {
   return sockets;
 }
 
+// Who holds socket, as "pid command" lines, to say what kept it.
+std::string HoldersOf(const std::string& socket) {
+  std::string holders;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (!SocketsOf(std::stoi(name)).count(socket)) continue;
+    std::string command = ReadFileBytes(entry.path() / "cmdline");
+    std::replace(command.begin(), command.end(), '\0', ' ');
+    holders += name + " " + command + "\n";
+  }
+  return holders;
+}
+
 // The game keeps running after the downloader is gone; what it inherited stays
 // with it. It must hold none of the downloader's sockets, and the port the
 // downloader listened on is free once the downloader has ended.
@@ -129,12 +144,12 @@ TEST_F(DownloaderTest, TheStartedGameHoldsNoSocketAndLeavesTheListenPortFree) {
   ASSERT_TRUE(Click("btnStart"));
   ASSERT_TRUE(WaitForEvent("finish", 180s)) << install_->Log();
 
-  // The ports the downloader itself listens on.
+  // The sockets the downloader itself listens on, by port.
   const std::set<std::string> downloaderSockets = SocketsOf(install_->Pid());
-  std::set<int> ours;
+  std::map<int, std::set<std::string>> ours;
   for (const auto& [port, sockets] : ListeningSockets()) {
     for (const auto& socket : sockets)
-      if (downloaderSockets.count(socket)) ours.insert(port);
+      if (downloaderSockets.count(socket)) ours[port].insert(socket);
   }
   ASSERT_FALSE(ours.empty()) << "the downloader listens for peers";
 
@@ -151,8 +166,20 @@ TEST_F(DownloaderTest, TheStartedGameHoldsNoSocketAndLeavesTheListenPortFree) {
   ASSERT_EQ(::kill(game, 0), 0) << "the game is still running";
 
   EXPECT_EQ(SocketsOf(game), std::set<std::string>{});
-  const auto after = ListeningSockets();
-  for (int port : ours) EXPECT_EQ(after.count(port), 0u) << "port " << port;
+  // Its listening sockets go away with it (the kernel finishes closing them a
+  // moment after the process is reaped); another program may take the port
+  // anew, as tests run beside this one.
+  auto stillHeld = [&] {
+    std::string held;
+    auto now = ListeningSockets();
+    for (const auto& [port, sockets] : ours) {
+      for (const auto& socket : sockets)
+        if (now[port].count(socket))
+          held += "port " + std::to_string(port) + ": " + HoldersOf(socket);
+    }
+    return held;
+  };
+  EXPECT_TRUE(WaitFor([&] { return stillHeld().empty(); }, 10s)) << stillHeld();
   ::kill(game, SIGKILL);
 }
 
