@@ -103,13 +103,23 @@ TEST_F(ThistlePackageTest, StartingTwiceLeavesOneDownloaderRunning) {
   }
   const std::filesystem::path program = std::filesystem::path(folder) / "bramble";
 
+  auto log = [&] {
+    std::string text;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder + "logs", ec), end; !ec && it != end;
+         it.increment(ec))
+      text += ReadFileBytes(it->path());
+    return text;
+  };
+
   ProgramRun first = RunProgram(THISTLE_REAL, environment);
   ASSERT_EQ(first.exitCode, 0) << first.output;
   std::vector<pid_t> running;
   ASSERT_TRUE(WaitFor([&] { return (running = ProcessesRunning(program)).size() == 1; },
                       std::chrono::seconds(20)));
-  // The first holds its lock before the second comes.
-  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder + "bramble.sock"); },
+  // The first has written its start banner, so it holds its lock, before the
+  // second comes.
+  ASSERT_TRUE(WaitFor([&] { return log().find("Program Start") != std::string::npos; },
                       std::chrono::seconds(30)));
 
   ProgramRun second = RunProgram(THISTLE_REAL, environment);
@@ -120,14 +130,6 @@ TEST_F(ThistlePackageTest, StartingTwiceLeavesOneDownloaderRunning) {
             std::string::npos)
       << second.output;
   // The second downloader reaches the first, then ends; the first goes on.
-  auto log = [&] {
-    std::string text;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder + "logs", ec), end; !ec && it != end;
-         it.increment(ec))
-      text += ReadFileBytes(it->path());
-    return text;
-  };
   EXPECT_TRUE(
       WaitFor([&] { return log().find("Another start asked for the window") != std::string::npos; },
               std::chrono::seconds(30)))
