@@ -51,6 +51,30 @@ std::wstring_view Trim(std::wstring_view s) {
   return s;
 }
 
+// Blank in some locale: what the reader's trimming may take away.
+bool MayBeTrimmed(wchar_t c) {
+  if (std::iswspace(c)) return true;
+  switch (c) {
+    case L'\t':
+    case L'\n':
+    case L'\v':
+    case L'\f':
+    case L'\r':
+    case L' ':
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
 bool SameName(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -171,4 +195,9 @@ bool WritePrivateProfileString(std::wstring_view section, std::wstring_view key,
     if (!last || text.endsWithLineEnd) bytes += text.lineEnd;
   }
   return ReplaceFileAtomically(file, bytes);
+}
+
+bool ProfileValueReadsBack(std::wstring_view value) {
+  if (value.find_first_of(L"\r\n") != std::wstring_view::npos) return false;
+  return value.empty() || (!MayBeTrimmed(value.front()) && !MayBeTrimmed(value.back()));
 }

@@ -19,6 +19,11 @@ std::wstring GetPrivateProfileString(std::wstring_view section, std::wstring_vie
 long long GetPrivateProfileInt(std::wstring_view section, std::wstring_view key, long long fallback,
                                const std::filesystem::path& file);
 
+// Whether value, once written, reads back exactly: no line break, and no blank
+// at either end that the reader would trim, in any locale (an ideographic
+// space is blank in a UTF-8 locale and not in "C").
+bool ProfileValueReadsBack(std::wstring_view value);
+
 // Sets key in section to value, adding the section and key when missing. The file
 // is replaced atomically (written beside it, then renamed). False when it cannot
 // be written.

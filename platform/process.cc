@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,8 @@ bool SpawnDetached(const std::string& file, bool searchPath,
         ::dup2(devnull, 2);
         if (devnull > 2) ::close(devnull);
       }
+      // The error pipe is close-on-exec already and must stay open until then.
+      CloseDescriptorsOnExec();
       if (searchPath)
         ::execvp(argv[0], argv.data());
       else
@@ -82,6 +85,20 @@ bool SpawnDetached(const std::string& file, bool searchPath,
 }
 
 }  // namespace
+
+void CloseDescriptorsOnExec(int first) {
+  if (::close_range(static_cast<unsigned>(first), ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+  // Kernels before 5.11: one by one up to the descriptor limit.
+  struct rlimit limit {};
+  rlim_t last = 65536;
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    last = limit.rlim_cur;
+  for (rlim_t fd = static_cast<rlim_t>(first); fd < last; ++fd) {
+    int flags = ::fcntl(static_cast<int>(fd), F_GETFD);
+    if (flags >= 0 && !(flags & FD_CLOEXEC))
+      ::fcntl(static_cast<int>(fd), F_SETFD, flags | FD_CLOEXEC);
+  }
+}
 
 bool StartDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& workingFolder, std::string* error) {

@@ -16,5 +16,11 @@ bool StartDetached(const std::filesystem::path& program, const std::vector<std::
 // The target is passed as one argument, never through a shell.
 bool OpenWithDefaultHandler(const std::string& target, std::string* error = nullptr);
 
+// Marks every descriptor from first upwards close-on-exec, so that a program
+// started next inherits none of them (listening sockets above all). Safe in a
+// forked child and in a signal handler: it allocates nothing. Every start of
+// another program goes through it.
+void CloseDescriptorsOnExec(int first = 3);
+
 // True when path names a regular file that this user may execute.
 bool IsExecutableFile(const std::filesystem::path& path);

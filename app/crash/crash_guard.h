@@ -5,7 +5,9 @@
 // program beside the executable, which freezes the process, collects its stacks,
 // the log tail and a picture of the main window, and offers the report to the
 // user. The process then dies with the signal it crashed with. SIGTERM and SIGINT
-// are left alone: they are requests to close, not crashes.
+// are left alone: they are requests to close, not crashes. Every thread other
+// than the main one takes a ThreadSignalStack first (thread_signal_stack.h), so
+// that a stack overflow on it is reported as well.
 #pragma once
 
 #include <filesystem>

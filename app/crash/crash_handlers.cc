@@ -19,6 +19,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "process.h"
 #include "sender_command.h"
 
 extern char** environ;
@@ -54,7 +55,7 @@ void StartSenderAndWait(SenderCommand& command) {
       while (read(gate[0], &token, 1) < 0 && errno == EINTR) {
       }
     }
-    close_range(3, ~0U, 0);
+    CloseDescriptorsOnExec();
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "thread_signal_stack.h"
+
 // Out of line and with plain names, so that a report must name them.
 [[gnu::noinline]] void DeliberateCrashDereferenceNull() {
   volatile int* volatile nowhere = nullptr;
@@ -35,7 +37,7 @@ volatile int g_recursion_limit = 1 << 30;
 
 bool IsDeliberateCrashKind(std::string_view kind) {
   return kind == "segv" || kind == "throw" || kind == "oom" || kind == "overflow" ||
-         kind == "thread";
+         kind == "thread" || kind == "thread-overflow";
 }
 
 void CrashDeliberately(std::string_view kind) {
@@ -44,9 +46,19 @@ void CrashDeliberately(std::string_view kind) {
   if (kind == "oom") DeliberateCrashExhaustMemory();
   if (kind == "overflow") DeliberateCrashRecurse(0);
   if (kind == "thread") {
+    // Set up as every thread of the program is.
     std::thread worker([] {
+      ThreadSignalStack signalStack;
       pthread_setname_np(pthread_self(), "victim-worker");
       DeliberateCrashDereferenceNull();
+    });
+    worker.join();
+  }
+  if (kind == "thread-overflow") {
+    std::thread worker([] {
+      ThreadSignalStack signalStack;
+      pthread_setname_np(pthread_self(), "victim-worker");
+      DeliberateCrashRecurse(0);
     });
     worker.join();
   }

@@ -7,7 +7,8 @@
 
 // "segv" (null write), "throw" (uncaught std::runtime_error), "oom" (operator new
 // failing), "overflow" (endless recursion), "thread" (null write on a worker
-// thread named "victim-worker").
+// thread named "victim-worker"), "thread-overflow" (endless recursion on that
+// worker thread).
 bool IsDeliberateCrashKind(std::string_view kind);
 
 // Crashes the way kind says; returns only for an unknown kind.

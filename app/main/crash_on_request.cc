@@ -2,8 +2,10 @@
 
 #include <glib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "deliberate_crash.h"
 
@@ -20,4 +22,12 @@ void ScheduleCrashOnRequest() {
   const char* kind = std::getenv("BRAMBLE_CRASH");
   if (!kind || !IsDeliberateCrashKind(kind)) return;
   g_timeout_add(1000, CrashNow, new std::string(kind));
+}
+
+void CrashTorrentThreadOnRequest() {
+  const char* kind = std::getenv("BRAMBLE_CRASH");
+  if (!kind || std::string(kind) != "torrent-overflow") return;
+  // Let the window be shown first, as for the other kinds.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  CrashDeliberately("overflow");
 }

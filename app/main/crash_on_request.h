@@ -4,3 +4,7 @@
 #pragma once
 
 void ScheduleCrashOnRequest();
+
+// BRAMBLE_CRASH=torrent-overflow: the torrent thread overflows its stack a
+// second after it starts. Called first thing on the torrent thread.
+void CrashTorrentThreadOnRequest();

@@ -5,9 +5,11 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include "folders.h"
 #include "install_error_box.h"
 #include "log_file.h"
+#include "single_instance.h"
 #include "toolkit.h"
 #include "torrent_thread.h"
 #include "usage_report.h"
@@ -30,7 +33,12 @@
 namespace {
 
 constexpr char kWindowTitle[] = "DownLoader";
+// How long a second start waits for the running downloader to answer.
+constexpr auto kPresentTimeout = std::chrono::seconds(10);
 constexpr char kBanner[] = "=============================================================\r\n";
+
+// The window once it is shown, for later starts that ask for it.
+CDlgDownloader* g_window = nullptr;
 
 // A request to end the session (logout, kill, Ctrl+C) closes the window the
 // way its close button does, without a question: nobody is there to answer.
@@ -49,6 +57,23 @@ gboolean OnQuitSignal(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+// Another start of the downloader asks for our window.
+gboolean OnInstanceRequest(gint, GIOCondition, gpointer data) {
+  auto* instance = static_cast<SingleInstance*>(data);
+  if (instance->TakeRequest() && g_window) {
+    GtkWindow* gtk = g_window->GtkHandle();
+    GdkWindow* gdk = gtk ? gtk_widget_get_window(GTK_WIDGET(gtk)) : nullptr;
+    if (gtk && gdk && GDK_IS_X11_WINDOW(gdk)) {
+      // A fresh server time, so that the window manager sees a recent request.
+      gtk_window_present_with_time(gtk, gdk_x11_get_server_time(gdk));
+    } else if (gtk) {
+      gtk_window_present(gtk);
+    }
+    CLogFile::Instance().Write("Another start asked for the window\r\n");
+  }
+  return G_SOURCE_CONTINUE;
+}
+
 unsigned long XWindowOf(CDlgDownloader& window) {
   GtkWindow* gtk = window.GtkHandle();
   GdkWindow* gdk = gtk ? gtk_widget_get_window(GTK_WIDGET(gtk)) : nullptr;
@@ -59,6 +84,13 @@ unsigned long XWindowOf(CDlgDownloader& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // One downloader per folder, decided before anything else starts: a second
+  // engine would write the same resume file and game files.
+  std::unique_ptr<SingleInstance> instance = SingleInstance::Claim(ModuleFolder());
+  if (!instance) {
+    AskRunningInstanceToPresent(ModuleFolder(), kPresentTimeout);
+    return 0;
+  }
   std::setlocale(LC_ALL, "");
   // Taken over first thing: libraries start threads before main, so blocking
   // the signals cannot keep their default action (death) away.
@@ -98,6 +130,11 @@ int main(int argc, char** argv) {
   SetCrashGuardWindow(XWindowOf(window));
   quit.window = &window;
   if (quit.pending) window.QuitWithoutQuestion();
+  g_window = &window;
+  guint instanceWatch = 0;
+  if (instance->ListenDescriptor() >= 0)
+    instanceWatch =
+        g_unix_fd_add(instance->ListenDescriptor(), G_IO_IN, OnInstanceRequest, instance.get());
 
 #ifdef BRAMBLE_CRASH_ON_REQUEST
   ScheduleCrashOnRequest();
@@ -106,6 +143,8 @@ int main(int argc, char** argv) {
   toolkit::RunMessageLoop();
 
   torrentThread.join();
+  if (instanceWatch) g_source_remove(instanceWatch);
+  g_window = nullptr;
   quit.window = nullptr;
   SetCrashGuardWindow(0);
   toolkit::Terminate();

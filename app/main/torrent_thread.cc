@@ -5,6 +5,10 @@
 
 #include "build_settings.h"
 #include "downloader_window.h"
+#include "thread_signal_stack.h"
+#ifdef BRAMBLE_CRASH_ON_REQUEST
+#include "crash_on_request.h"
+#endif
 
 namespace {
 
@@ -24,6 +28,11 @@ void AddDhtRouters(CBT& engine, std::string_view routers) {
 }  // namespace
 
 int RunTorrentThread(CDlgDownloader* window) {
+  // A stack overflow here must reach the crash guard too.
+  ThreadSignalStack signalStack;
+#ifdef BRAMBLE_CRASH_ON_REQUEST
+  CrashTorrentThreadOnRequest();
+#endif
   CBT& engine = window->Engine();
   AddDhtRouters(engine, build_settings::kDhtRouters);
   engine.SetErrorCallback(&CDlgDownloader::OnTorrentError);

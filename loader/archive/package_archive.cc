@@ -5,7 +5,10 @@
 #include <unistd.h>
 #include <unzip.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "memory_io.h"
@@ -15,6 +18,21 @@ namespace {
 
 constexpr std::size_t kPieceSize = 16384;
 constexpr std::uint16_t kHostUnix = 3;
+// Nothing this program ships comes near; a larger claim is damage.
+constexpr std::uint64_t kLargestEntry = std::uint64_t(4) << 30;
+// Deflate never expands by more than this factor (plus a little for the end).
+constexpr std::uint64_t kMostInflation = 1032;
+constexpr std::uint64_t kInflationSlack = 64 * 1024;
+// What ReadEntry sets aside before reading; larger entries grow as they arrive.
+constexpr std::uint64_t kLargestUpfrontReserve = 16 * 1024 * 1024;
+
+// Whether an entry's declared sizes are possible in an archive of archiveSize
+// bytes. They are checked before anything is allocated or written on their word.
+bool PlausibleSizes(const ArchiveEntry& entry, std::uint64_t archiveSize) {
+  if (entry.compressedSize > archiveSize) return false;
+  if (entry.uncompressedSize > kLargestEntry) return false;
+  return entry.uncompressedSize <= entry.compressedSize * kMostInflation + kInflationSlack;
+}
 
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
@@ -37,8 +55,8 @@ int WriteAll(int fd, const char* data, std::size_t size) {
 class MinizipArchive final : public PackageArchive {
  public:
   // memory is kept alive for the archive's lifetime when reading from memory.
-  MinizipArchive(unzFile zip, std::unique_ptr<MemoryBlock> memory)
-      : zip_(zip), memory_(std::move(memory)) {}
+  MinizipArchive(unzFile zip, std::unique_ptr<MemoryBlock> memory, std::uint64_t size)
+      : zip_(zip), memory_(std::move(memory)), size_(size) {}
   ~MinizipArchive() override { unzClose(zip_); }
 
   bool ReadDirectory(std::string* error);
@@ -55,6 +73,7 @@ class MinizipArchive final : public PackageArchive {
 
   unzFile zip_;
   std::unique_ptr<MemoryBlock> memory_;
+  std::uint64_t size_;  // bytes of the whole archive
   std::vector<ArchiveEntry> entries_;
   std::vector<unz64_file_pos> positions_;
 };
@@ -108,13 +127,20 @@ bool MinizipArchive::ReadDirectory(std::string* error) {
 std::optional<std::string> MinizipArchive::ReadEntry(const std::string& name) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].name != name) continue;
+    if (!PlausibleSizes(entries_[i], size_)) return std::nullopt;
     if (unzGoToFilePos64(zip_, &positions_[i]) != UNZ_OK) return std::nullopt;
     if (unzOpenCurrentFile(zip_) != UNZ_OK) return std::nullopt;
     std::string content;
-    content.reserve(entries_[i].uncompressedSize);
     char piece[kPieceSize];
-    int got;
-    while ((got = unzReadCurrentFile(zip_, piece, sizeof piece)) > 0) content.append(piece, got);
+    int got = 0;
+    try {
+      // Even a plausible size is only a claim: the room grows with what arrives.
+      content.reserve(std::min(entries_[i].uncompressedSize, kLargestUpfrontReserve));
+      while ((got = unzReadCurrentFile(zip_, piece, sizeof piece)) > 0) content.append(piece, got);
+    } catch (const std::bad_alloc&) {
+      unzCloseCurrentFile(zip_);
+      return std::nullopt;
+    }
     // Closing checks the CRC once the whole entry was read.
     if (unzCloseCurrentFile(zip_) != UNZ_OK || got < 0) return std::nullopt;
     return content;
@@ -126,6 +152,7 @@ int MinizipArchive::ExtractTo(std::size_t index, const std::filesystem::path& ta
   if (index >= entries_.size()) return kExtractBadIndex;
   if (unzGoToFilePos64(zip_, &positions_[index]) != UNZ_OK) return kExtractCorrupt;
   const ArchiveEntry& entry = entries_[index];
+  if (!PlausibleSizes(entry, size_)) return kExtractCorrupt;
   return entry.IsFolder() ? ExtractFolder(entry, target) : ExtractFile(entry, target);
 }
 
@@ -149,20 +176,26 @@ std::optional<ExtendedTimestamp> MinizipArchive::LocalTimestamp() {
   return FindExtendedTimestamp(extra);
 }
 
+// The content goes to a temporary file beside the target and is renamed over it
+// only once it is complete and its CRC matched: a full disk or a damaged entry
+// leaves the previous copy as it was, and no reader ever sees half a file.
 int MinizipArchive::ExtractFile(const ArchiveEntry& entry, const std::filesystem::path& target) {
-  if (unzOpenCurrentFile(zip_) != UNZ_OK) return kExtractCorrupt;
+  // A link planted at the target is neither followed nor silently replaced.
+  struct stat existing {};
+  if (::lstat(target.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) return ELOOP;
   const mode_t mode = entry.PermissionBits();
-  // O_NOFOLLOW: a link planted at the target must not redirect the write.
-  int fd =
-      ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode | S_IWUSR);
-  if (fd < 0) {
-    int failure = errno;
-    unzCloseCurrentFile(zip_);
-    return failure;
+  std::string temporary = (target.parent_path() / ".unpacking-XXXXXX").string();
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  if (unzOpenCurrentFile(zip_) != UNZ_OK) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return kExtractCorrupt;
   }
 
   int result = 0;
   std::vector<char> piece(kPieceSize);
+  std::uint64_t written = 0;
   while (true) {
     int got = unzReadCurrentFile(zip_, piece.data(), static_cast<unsigned>(piece.size()));
     if (got == 0) break;
@@ -171,33 +204,36 @@ int MinizipArchive::ExtractFile(const ArchiveEntry& entry, const std::filesystem
       break;
     }
     if ((result = WriteAll(fd, piece.data(), static_cast<std::size_t>(got))) != 0) break;
+    written += static_cast<std::uint64_t>(got);
   }
   // Read while the entry is open; closing checks the CRC.
   const auto local = LocalTimestamp();
   if (unzCloseCurrentFile(zip_) != UNZ_OK && result == 0) result = kExtractCorrupt;
+  if (result == 0 && written != entry.uncompressedSize) result = kExtractCorrupt;
 
-  struct stat written {};
-  if (result == 0 && ::fstat(fd, &written) == 0 && S_ISREG(written.st_mode)) {
+  if (result == 0) {
     std::int64_t modified = local && local->modified ? *local->modified : entry.modified;
     std::int64_t accessed = local && local->accessed ? *local->accessed : entry.accessed;
     struct timespec times[2] = {{static_cast<time_t>(accessed), 0},
                                 {static_cast<time_t>(modified), 0}};
     ::futimens(fd, times);
+    // The mode is set exactly (no umask) so that read-only entries stay read-only
+    // and programs stay executable whatever umask the user runs with.
+    if (::fchmod(fd, mode) != 0) result = errno;
   }
-  // The mode is set exactly (no umask) so that read-only entries stay read-only
-  // and programs stay executable whatever umask the user runs with.
-  if (::fchmod(fd, mode) != 0 && result == 0) result = errno;
   if (::close(fd) != 0 && result == 0) result = errno;
+  if (result == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) result = errno;
+  if (result != 0) ::unlink(temporary.c_str());
   return result;
 }
 
 std::unique_ptr<PackageArchive> Finish(unzFile zip, std::unique_ptr<MemoryBlock> memory,
-                                       std::string* error) {
+                                       std::uint64_t size, std::string* error) {
   if (!zip) {
     SetError(error, "not a readable ZIP archive");
     return nullptr;
   }
-  auto archive = std::make_unique<MinizipArchive>(zip, std::move(memory));
+  auto archive = std::make_unique<MinizipArchive>(zip, std::move(memory), size);
   if (!archive->ReadDirectory(error)) return nullptr;
   return archive;
 }
@@ -209,11 +245,16 @@ std::unique_ptr<PackageArchive> PackageArchive::OpenMemory(std::span<const std::
   auto memory = std::make_unique<MemoryBlock>(MemoryBlock{bytes});
   zlib_filefunc64_def functions = MemoryFileFunctions();
   unzFile zip = unzOpen2_64(memory.get(), &functions);
-  return Finish(zip, std::move(memory), error);
+  return Finish(zip, std::move(memory), bytes.size(), error);
 }
 
 std::unique_ptr<PackageArchive> PackageArchive::OpenFile(const std::filesystem::path& file,
                                                          std::string* error) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) {
+    SetError(error, "not a readable ZIP archive");
+    return nullptr;
+  }
   unzFile zip = unzOpen64(file.c_str());
-  return Finish(zip, nullptr, error);
+  return Finish(zip, nullptr, static_cast<std::uint64_t>(info.st_size), error);
 }

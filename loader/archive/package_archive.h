@@ -51,14 +51,19 @@ class PackageArchive {
   virtual const std::vector<ArchiveEntry>& Entries() const = 0;
   // The entry at index (index < EntryCount()).
   const ArchiveEntry& Entry(std::size_t index) const { return Entries().at(index); }
-  // The whole content of the named entry (exact, case-sensitive name), or nothing.
+  // The whole content of the named entry (exact, case-sensitive name), or nothing
+  // (also when its declared size is more than the archive can hold).
   virtual std::optional<std::string> ReadEntry(const std::string& name) = 0;
 
   // Unpacks the entry at index into the file target, a full path whose folder
-  // must exist (no folders are made). An existing regular file there is replaced;
+  // must exist (no folders are made). The content is written to a temporary file
+  // in that folder and renamed over target only when it is complete and its CRC
+  // matches, so an existing regular file there is replaced whole or not at all;
   // a symbolic link there is not followed (the call fails with ELOOP). The file
   // gets the entry's permission bits and its modification and access times.
-  // A folder entry makes the folder target. Returns 0, a system error number, or
-  // one of the kExtract codes above. Writes in pieces of 16 384 bytes.
+  // A folder entry makes the folder target. An entry whose declared sizes the
+  // archive cannot hold fails as corrupt before anything is written. Returns 0,
+  // a system error number, or one of the kExtract codes above. Writes in pieces
+  // of 16 384 bytes.
   virtual int ExtractTo(std::size_t index, const std::filesystem::path& target) = 0;
 };

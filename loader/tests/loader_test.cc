@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <cstdio>
+#include <set>
 
 #include "sandbox.h"
+#include "small_disk.h"
 #include "zip_writer.h"
 
 using testing_support::ReadFileBytes;
@@ -21,6 +24,24 @@ ZipItem Item(std::string name, std::string content, std::uint32_t mode = 0100600
   item.content = std::move(content);
   item.mode = mode;
   return item;
+}
+
+// Bytes that do not compress, so an entry takes its full size on disk.
+std::string Noise(std::size_t size, std::uint32_t seed) {
+  std::string out(size, '\0');
+  for (char& c : out) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 24);
+  }
+  return out;
+}
+
+// Names in folder, temporary files included.
+std::set<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
 }
 
 // Collects what the loader prints.
@@ -115,7 +136,7 @@ TEST_F(LoaderTest, OldCopiesAreReplacedWhateverIsInTheWay) {
   EXPECT_EQ(ReadFileBytes(In("logs/today.log")), "not in the package");
 }
 
-TEST_F(LoaderTest, AFolderInTheWayIsReportedButStillPassesTheCheck) {
+TEST_F(LoaderTest, AFolderInTheWayIsReportedAndFailsTheCheck) {
   UsePackage({Item("/a", "a")});
   WriteFileBytes(In("a/keep"), "x");
   CLoader loader = MakeLoader();
@@ -125,8 +146,71 @@ TEST_F(LoaderTest, AFolderInTheWayIsReportedButStillPassesTheCheck) {
             std::string::npos)
       << text;
   EXPECT_EQ(text.find(std::string("UnZipItem(/a)=") + kZero), std::string::npos) << text;
-  // Only presence counts.
-  EXPECT_TRUE(loader.Check());
+  // Something is there, but not this package's file.
+  EXPECT_FALSE(loader.Check());
+}
+
+// A full disk while a newer package is unpacked: the entry that does not fit
+// keeps its previous copy whole, nothing half-written or temporary stays, and
+// the check refuses to start the mixed folder.
+TEST_F(LoaderTest, AFullDiskKeepsThePreviousCopyAndFailsTheCheck) {
+  if (!testing_support::CanMountSmallDisk()) GTEST_SKIP() << "needs root for a private tmpfs";
+  const std::string oldSkin = Noise(200 * 1024, 1);
+  const std::string newSkin = Noise(400 * 1024, 2);
+  UsePackage({Item("/bramble", "#!/bin/sh\n", 0100700), Item("/downloader.skin", oldSkin),
+              Item("union.db", "[UNION]")});
+  const std::string firstPackage = package_;
+  UsePackage({Item("/bramble", "#!/bin/sh\n", 0100700), Item("/downloader.skin", newSkin),
+              Item("union.db", "[UNION]")});
+  const std::string secondPackage = package_;
+
+  const std::filesystem::path disk = Sandbox() / "disk";
+  folder_ = (disk / "vrel").string() + "/";
+  const bool passed = testing_support::RunOnSmallDisk(disk, 1024 * 1024, [&] {
+    std::filesystem::create_directories(folder_);
+    package_ = firstPackage;
+    CLoader first = MakeLoader();
+    if (first.Extract() != 1 || !first.Check()) return false;
+    // Leave room for a quarter of the new skin: even with the old copy gone first
+    // it would not fit.
+    struct statvfs room {};
+    ::statvfs(disk.c_str(), &room);
+    const std::uint64_t free = std::uint64_t(room.f_bavail) * room.f_frsize;
+    WriteFileBytes(disk / "filler", std::string(free - 100 * 1024, 'f'));
+
+    package_ = secondPackage;
+    CLoader second = MakeLoader();
+    const bool walked = second.Extract() == 1;
+    const bool checked = second.Check();
+    const std::string text = out_.Text();
+    const bool reported = text.find("UnZipItem(/downloader.skin)=" + std::string(kZero).substr(2) +
+                                    "1C\n") != std::string::npos;
+    const bool kept = ReadFileBytes(In("downloader.skin")) == oldSkin;
+    const auto names = NamesIn(folder_);
+    const bool clean = names == std::set<std::string>{"bramble", "downloader.skin", "union.db"};
+    if (!walked || checked || !reported || !kept || !clean) {
+      std::fprintf(stderr, "walked %d checked %d reported %d kept %d clean %d\n%s\n", walked,
+                   checked, reported, kept, clean, text.c_str());
+      for (const auto& name : names) std::fprintf(stderr, "  in folder: %s\n", name.c_str());
+      return false;
+    }
+    return true;
+  });
+  EXPECT_TRUE(passed) << "see the child's lines above";
+}
+
+// A damaged entry never replaces the good copy of an earlier start.
+TEST_F(LoaderTest, ADamagedEntryKeepsThePreviousCopyAndFailsTheCheck) {
+  const std::string content = Noise(40000, 3);
+  UsePackage({Item("/data", content), Item("/after", "after")});
+  package_[20000] = static_cast<char>(package_[20000] ^ 0x5a);
+  WriteFileBytes(In("data"), "the good copy of an earlier start");
+  CLoader loader = MakeLoader();
+  ASSERT_EQ(loader.Extract(), 1);
+  EXPECT_EQ(ReadFileBytes(In("data")), "the good copy of an earlier start");
+  EXPECT_EQ(ReadFileBytes(In("after")), "after");
+  EXPECT_EQ(NamesIn(folder_), (std::set<std::string>{"after", "data"}));
+  EXPECT_FALSE(loader.Check()) << "every file is there, but one is not this package's";
 }
 
 TEST_F(LoaderTest, AFileThatCannotBeWrittenFailsTheCheck) {

@@ -26,7 +26,9 @@ std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::filesystem::path exe = std::filesystem::read_symlink(entry.path() / "exe", ec);
-    if (!ec && exe == program) found.push_back(static_cast<pid_t>(std::stol(name)));
+    // A program whose file was replaced since it started still counts.
+    if (!ec && (exe == program || exe.string() == program.string() + " (deleted)"))
+      found.push_back(static_cast<pid_t>(std::stol(name)));
   }
   return found;
 }
@@ -121,6 +123,63 @@ TEST_F(ThistlePackageTest, RealPackageUnpacksAndItsDownloaderStarts) {
       std::chrono::seconds(20)));
   // A close request first, as at logout; then make sure it is gone, together
   // with a crash sender it may have started.
+  for (pid_t pid : running) ::kill(pid, SIGTERM);
+  StopAll(program);
+  StopAll(std::filesystem::path(folder) / "crash-sender");
+}
+
+// A second double-click while the downloader runs: the package is unpacked
+// again over the running program's files, and the second downloader hands
+// over to the first and ends, leaving one downloader running.
+TEST_F(ThistlePackageTest, StartingTwiceLeavesOneDownloaderRunning) {
+  const auto entries = ReadPackageList(THISTLE_REAL_LIST);
+  bool hasDownloader = false;
+  for (const PackageLine& entry : entries) hasDownloader |= entry.name == "/bramble";
+  if (!hasDownloader || !std::getenv("DISPLAY")) GTEST_SKIP() << "needs bramble and a display";
+  const std::string folder = (Sandbox() / "data").string() + "/kestrane/downloader/vrel/";
+  std::vector<std::string> environment = {"XDG_DATA_HOME=" + (Sandbox() / "data").string(),
+                                          "HOME=" + Sandbox().string(), "PATH=/usr/bin:/bin",
+                                          "NO_AT_BRIDGE=1", "GSETTINGS_BACKEND=memory"};
+  for (const char* passed : {"DISPLAY", "XDG_RUNTIME_DIR", "LANG"}) {
+    if (const char* value = std::getenv(passed))
+      environment.push_back(std::string(passed) + "=" + value);
+  }
+  const std::filesystem::path program = std::filesystem::path(folder) / "bramble";
+
+  auto log = [&] {
+    std::string text;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder + "logs", ec), end; !ec && it != end;
+         it.increment(ec))
+      text += ReadFileBytes(it->path());
+    return text;
+  };
+
+  ProgramRun first = RunProgram(THISTLE_REAL, environment);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  std::vector<pid_t> running;
+  ASSERT_TRUE(WaitFor([&] { return (running = ProcessesRunning(program)).size() == 1; },
+                      std::chrono::seconds(20)));
+  // The first has written its start banner, so it holds its lock, before the
+  // second comes.
+  ASSERT_TRUE(WaitFor([&] { return log().find("Program Start") != std::string::npos; },
+                      std::chrono::seconds(30)));
+
+  ProgramRun second = RunProgram(THISTLE_REAL, environment);
+  EXPECT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_NE(second.output.find("ShellExecute:"), std::string::npos) << second.output;
+  // The running program's file is replaced whole, not refused.
+  EXPECT_NE(second.output.find("UnZipItem(/bramble)=" + std::string(sizeof(void*) * 2, '0')),
+            std::string::npos)
+      << second.output;
+  // The second downloader reaches the first, then ends; the first goes on.
+  EXPECT_TRUE(
+      WaitFor([&] { return log().find("Another start asked for the window") != std::string::npos; },
+              std::chrono::seconds(30)))
+      << log();
+  EXPECT_TRUE(
+      WaitFor([&] { return ProcessesRunning(program) == running; }, std::chrono::seconds(30)));
+
   for (pid_t pid : running) ::kill(pid, SIGTERM);
   StopAll(program);
   StopAll(std::filesystem::path(folder) / "crash-sender");

@@ -18,6 +18,11 @@ bool SomethingAt(const std::filesystem::path& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+bool IsRegularFile(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // Where an entry goes below folder, or nothing for a name that could lead out of it.
 std::optional<std::filesystem::path> SafeTarget(const std::filesystem::path& folder,
                                                 const std::string& name) {
@@ -37,6 +42,7 @@ CLoader::CLoader(std::string folder, std::span<const std::uint8_t> package, std:
 int CLoader::Extract() {
   std::fprintf(out_, "CLoader::Extract()\n");
   auto archive = PackageArchive::OpenMemory(package_);
+  failedEntries_ = 0;
   if (!archive) return 0;
   const std::filesystem::path folder(folder_);
   for (std::size_t index = 0; index < archive->EntryCount(); ++index) {
@@ -51,12 +57,13 @@ int CLoader::Extract() {
       MakeFoldersInside(folder, *EntryRelativePath(entry.name));
       continue;
     }
-    // Removing first replaces read-only copies and takes away a symbolic link
-    // planted at the target instead of writing through it.
-    if (SomethingAt(target) && ::unlink(target.c_str()) != 0) {
+    // A regular file is replaced by the archive's rename, and only by a complete
+    // copy. Anything else there (a planted link, a folder) is removed first.
+    if (SomethingAt(target) && !IsRegularFile(target) && ::unlink(target.c_str()) != 0) {
       std::fprintf(out_, "DeleteFile(%s)=%d\n", target.c_str(), errno);
     }
     int result = archive->ExtractTo(index, target);
+    if (result != 0) ++failedEntries_;
     std::fprintf(out_, "UnZipItem(%s)=%0*" PRIXPTR "\n", entry.name.c_str(), kPointerDigits,
                  static_cast<std::uintptr_t>(static_cast<unsigned>(result)));
   }
@@ -76,7 +83,9 @@ bool CLoader::Check() {
     std::fprintf(out_, "CheckFile(%s)=%d\n", target->c_str(), errno);
     if (!SomethingAt(*target)) return false;
   }
-  return true;
+  // Present is not enough: an entry that was not written whole left an older
+  // copy, or another program's file, in its place.
+  return failedEntries_ == 0;
 }
 
 int CLoader::Start() {

@@ -41,7 +41,7 @@ BrambleInstall::~BrambleInstall() {
   }
 }
 
-bool BrambleInstall::Start() {
+pid_t BrambleInstall::Spawn() const {
   const std::string program = (folder_ / "bramble").string();
   const std::string folder = folder_.string();
   const std::string home = home_.string();
@@ -51,10 +51,8 @@ bool BrambleInstall::Start() {
   // No message bus unless a test brings its own: the machine's buses (or one
   // started on demand for the display) stay out of the test.
   const std::string noBus = "unix:path=" + (root_ / "no-bus.sock").string();
-  exitCode_.reset();
-  pid_ = ::fork();
-  if (pid_ < 0) return false;
-  if (pid_ == 0) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     ::unsetenv("XDG_CONFIG_HOME");
@@ -70,7 +68,32 @@ bool BrambleInstall::Start() {
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  return true;
+  return pid;
+}
+
+bool BrambleInstall::Start() {
+  exitCode_.reset();
+  pid_ = Spawn();
+  return pid_ > 0;
+}
+
+std::optional<int> BrambleInstall::StartAnotherAndWait(std::chrono::milliseconds deadline) {
+  pid_t other = Spawn();
+  if (other <= 0) return std::nullopt;
+  std::optional<int> code;
+  testing_support::WaitFor(
+      [&] {
+        int status = 0;
+        if (::waitpid(other, &status, WNOHANG) != other) return false;
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+      },
+      deadline, std::chrono::milliseconds(100));
+  if (!code) {
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+  }
+  return code;
 }
 
 bool BrambleInstall::Running() {

@@ -40,6 +40,10 @@ class BrambleInstall {
   void ClearBinds() { binds_.clear(); }
   // Starts bramble in the unpacked folder with this install's environment.
   bool Start();
+  // Starts one more bramble in the same folder, as a second double-click
+  // would, and waits for it to end: its exit code, or nothing (and it is
+  // killed) after the deadline.
+  std::optional<int> StartAnotherAndWait(std::chrono::milliseconds deadline);
   bool Running();
   // Waits for bramble to end; its exit code, or nothing after the deadline.
   std::optional<int> WaitForExit(std::chrono::milliseconds deadline);
@@ -49,6 +53,8 @@ class BrambleInstall {
   std::string Log() const;
 
  private:
+  pid_t Spawn() const;
+
   std::filesystem::path root_;
   std::filesystem::path home_;
   std::filesystem::path folder_;

@@ -46,5 +46,28 @@ TEST_F(DownloaderTest, ACrashIsReportedWithItsStackAndUploaded) {
   EXPECT_NE(log->find("Program Start"), std::string::npos);
 }
 
+// The torrent thread has a signal stack of its own: overflowing its stack still
+// gives a report with the recursion in it.
+TEST_F(DownloaderTest, AStackOverflowOnTheTorrentThreadIsReported) {
+  if (!BRAMBLE_CRASH_ON_REQUEST) GTEST_SKIP() << "built without BRAMBLE_CRASH_ON_REQUEST";
+  testing_support::HttpRecorder::Options options;
+  options.port = kCrashPort;
+  testing_support::HttpRecorder crashSink(options);
+  ASSERT_TRUE(crashSink.IsUp());
+  install_->SetEnv("BRAMBLE_CRASH", "torrent-overflow");
+  install_->SetEnv("CRASH_SENDER_ANSWER", "send");
+  ASSERT_TRUE(install_->Start());
+  EXPECT_EQ(install_->WaitForExit(90s), 128 + SIGSEGV);
+  ASSERT_TRUE(crashSink.WaitForRequests(1, 60s)) << "no report reached the publisher";
+  const testing_support::HttpPart* zip = crashSink.Requests().front().Part("crashrpt");
+  ASSERT_NE(zip, nullptr);
+  auto archive = PackageArchive::OpenMemory(std::span<const std::uint8_t>(
+      reinterpret_cast<const std::uint8_t*>(zip->body.data()), zip->body.size()));
+  ASSERT_TRUE(archive);
+  const auto report = archive->ReadEntry("report.txt");
+  ASSERT_TRUE(report);
+  EXPECT_NE(report->find("DeliberateCrashRecurse"), std::string::npos) << *report;
+}
+
 }  // namespace
 }  // namespace e2e

@@ -44,6 +44,21 @@ std::optional<unsigned long> FindWindow(const std::string& title,
   }
 }
 
+std::vector<unsigned long> StackingOrder() {
+  std::vector<unsigned long> order;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return order;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    order.assign(children, children + count);
+    XFree(children);
+  }
+  XCloseDisplay(display);
+  return order;
+}
+
 bool WindowExists(const std::string& title) {
   return SearchOnce(title).has_value();
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "geometry.h"
 
@@ -26,6 +27,10 @@ std::optional<unsigned long> FindWindow(const std::string& title,
 bool WindowExists(const std::string& title);
 // Top-left corner of the window on the screen.
 std::optional<ScreenPoint> WindowOrigin(unsigned long window);
+
+// Top-level windows of the display, bottom first (with no window manager
+// running, the programs' own windows are the root's children).
+std::vector<unsigned long> StackingOrder();
 
 void ClickAt(ScreenPoint point);
 void PressKey(unsigned long window, const std::string& key);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "folder_texts.h"
+#include "ini_file.h"
 #include "text.h"
 
 namespace folder {
@@ -45,7 +46,7 @@ bool IsWritableFolder(std::wstring_view folder) {
 }
 
 bool FitsSettingsFile(std::wstring_view folder) {
-  return folder.find_first_of(L"\r\n") == std::wstring_view::npos;
+  return ProfileValueReadsBack(folder);
 }
 
 std::optional<std::filesystem::path> OldDownloadFolder(std::wstring_view savedFolder,

@@ -25,8 +25,9 @@ std::wstring ToText(const std::filesystem::path& path);
 // its nearest existing folder is a folder the user may write into and enter.
 bool IsWritableFolder(std::wstring_view folder);
 
-// A folder whose name holds a line break cannot be kept in dl.ini: it would
-// read back as another folder, whose content a later move would delete.
+// A folder whose name holds a line break, or begins or ends with a blank
+// (space, tab, ideographic space), cannot be kept in dl.ini: it would read back
+// as another folder, whose content a later move would delete.
 bool FitsSettingsFile(std::wstring_view folder);
 
 // The old download to remove when the user moves to another folder: the

@@ -93,6 +93,7 @@ TEST_F(CrashFlowTest, EachKindOfCrashLeavesASymbolisedReport) {
       {"oom", SIGABRT, "DeliberateCrashExhaustMemory()", "allocation failure", "crash_victim"},
       {"thread", SIGSEGV, "DeliberateCrashDereferenceNull()", "", "victim-worker"},
       {"overflow", SIGSEGV, "DeliberateCrashRecurse(int)", "", "crash_victim"},
+      {"thread-overflow", SIGSEGV, "DeliberateCrashRecurse(int)", "", "victim-worker"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "damaged_zip.h"
 #include "sandbox.h"
 #include "zip_writer.h"
 
@@ -184,6 +185,31 @@ TEST_F(PackageArchiveTest, DamagedArchives) {
   std::string cut = Pack({Item("/data", content, 0100600)});
   cut.resize(cut.size() - 30);
   EXPECT_FALSE(PackageArchive::OpenMemory(Bytes(cut)));
+}
+
+// An entry may declare any size; nothing is allocated or written on its word
+// beyond what the archive can hold, whether read in memory or from a file.
+TEST_F(PackageArchiveTest, EntriesDeclaringImpossibleSizesAreRefused) {
+  for (std::uint64_t declared : {std::uint64_t(1) << 62, std::uint64_t(1) << 40,
+                                 std::uint64_t(16) << 30, std::uint64_t(1000000)}) {
+    SCOPED_TRACE(declared);
+    const std::string zip = testing_support::ZipDeclaringSize("/layout.xml", "<Window/>", declared);
+    WriteFileBytes(Sandbox() / "damaged.zip", zip);
+    auto inMemory = PackageArchive::OpenMemory(Bytes(zip));
+    auto fromFile = PackageArchive::OpenFile(Sandbox() / "damaged.zip");
+    for (PackageArchive* archive : {inMemory.get(), fromFile.get()}) {
+      if (!archive) continue;  // refusing the whole archive is as good
+      EXPECT_FALSE(archive->ReadEntry("/layout.xml"));
+      WriteFileBytes(Sandbox() / "out", "previous");
+      EXPECT_EQ(archive->ExtractTo(0, Sandbox() / "out"), kExtractCorrupt);
+      EXPECT_EQ(ReadFileBytes(Sandbox() / "out"), "previous");
+    }
+  }
+  // The same entry with its true size reads fine: the fixture is sound.
+  const std::string sound = testing_support::ZipDeclaringSize("/layout.xml", "<Window/>", 9);
+  auto archive = PackageArchive::OpenMemory(Bytes(sound));
+  ASSERT_TRUE(archive);
+  EXPECT_EQ(archive->ReadEntry("/layout.xml"), "<Window/>");
 }
 
 TEST_F(PackageArchiveTest, ReadEntryFromFileByExactName) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using folder::CDownloadFolder;
+using folder::ToPath;
 using folder::ToText;
 using folder_test::FakeFolderHost;
 using testing_support::ReadFileBytes;
@@ -214,6 +216,56 @@ TEST_F(DownloadFolderTest, SpaceCheckRefusesAFolderDlIniCannotHold) {
   EXPECT_FALSE(folder_->CheckDiskSpace());
   EXPECT_EQ(host_.warnings.back().text, folder::kNotWritableText);
   EXPECT_FALSE(fs::exists(settingsFile_));
+}
+
+// dl.ini values are read back trimmed (and an ideographic space counts as
+// blank in the player's UTF-8 locale, whatever the locale here): a folder is
+// either saved so that the next run reads exactly it back, or refused before
+// anything is written.
+TEST_F(DownloadFolderTest, SavedFolderReadsBackExactlyOrIsRefused) {
+  struct Case {
+    std::wstring name;
+    bool refused;
+  } cases[] = {
+      {L"Games", false},           {L"two words", false},     {L"inner \u3000space", false},
+      {L"trailing space ", true},  {L"trailing tab\t", true}, {L"ideographic space\u3000", true},
+      {L"carriage\rreturn", true},
+  };
+  for (const Case& c : cases) {
+    const std::wstring folder = ToText(data_) + L"/" + c.name;
+    fs::remove(settingsFile_);
+    host_.warnings.clear();
+    folder_->SetFolder(folder);
+    folder_->SetNeedsSpaceCheck(1);
+    const bool started = Start();
+    if (c.refused) {
+      EXPECT_FALSE(started) << ToPath(c.name);
+      ASSERT_FALSE(host_.warnings.empty()) << ToPath(c.name);
+      EXPECT_EQ(host_.warnings.back().text, folder::kNotWritableText);
+      EXPECT_FALSE(fs::exists(settingsFile_)) << ToPath(c.name);
+      continue;
+    }
+    ASSERT_TRUE(started) << ToPath(c.name);
+    CDownloadFolder nextRun(host_, settingsFile_, Probe());
+    ASSERT_TRUE(nextRun.LoadSavedFolder()) << ToPath(c.name);
+    EXPECT_EQ(nextRun.Folder(), folder) << ToPath(c.name);
+  }
+}
+
+// The locale the downloader runs in decides what the reader trims; the check
+// must refuse the same names in any of them.
+TEST_F(DownloadFolderTest, RefusalOfBlankEndsHoldsInAUtf8Locale) {
+  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  folder_->SetFolder(ToText(data_) + L"/ideographic\u3000");
+  EXPECT_FALSE(folder_->CheckDiskSpace());
+  folder_->SetFolder(ToText(data_) + L"/fine\u3000name");
+  folder_->SetNeedsSpaceCheck(1);
+  EXPECT_TRUE(folder_->CheckDiskSpace() && folder_->SaveFolder());
+  CDownloadFolder nextRun(host_, settingsFile_, Probe());
+  ASSERT_TRUE(nextRun.LoadSavedFolder());
+  EXPECT_EQ(nextRun.Folder(), ToText(data_) + L"/fine\u3000name");
+  std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 TEST_F(DownloadFolderTest, SpaceCheckRefusesAFolderWeCannotWrite) {

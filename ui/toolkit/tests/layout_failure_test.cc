@@ -2,12 +2,14 @@
 // "加载资源文件失败：<file>" (caption "Duilib") and exit code 1.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <thread>
 
+#include "damaged_zip.h"
 #include "gui_support.h"
 #include "sandbox.h"
 
@@ -20,10 +22,13 @@ class LayoutFailureTest : public testing_support::SandboxTest {};
 
 // Runs the probe, answers the box that it shows with Return and returns the
 // exit status (or -1 when it did not end in time).
+// addressSpace, when given, limits the probe as a machine short of memory would.
 int RunProbe(const std::string& folder, const std::string& archive, const std::string& layout,
-             bool* boxSeen) {
+             bool* boxSeen, rlim_t addressSpace = RLIM_INFINITY) {
   pid_t child = fork();
   if (child == 0) {
+    const struct rlimit limit = {addressSpace, addressSpace};
+    setrlimit(RLIMIT_AS, &limit);
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
@@ -64,18 +69,26 @@ int RunProbe(const std::string& folder, const std::string& archive, const std::s
 TEST_F(LayoutFailureTest, MissingArchiveEntryOrBrokenXmlShowTheBoxAndExitWithOne) {
   std::filesystem::path archive = BRAMBLE_SKIN_ARCHIVE_PATH;
   testing_support::WriteFileBytes(Sandbox() / "broken.xml", "<Window size=\"10,10\"><Container>");
+  std::filesystem::create_directories(Sandbox() / "damaged");
+  testing_support::WriteFileBytes(
+      Sandbox() / "damaged" / "downloader.skin",
+      testing_support::ZipDeclaringSize("downloader.xml", "<Window size=\"10,10\"/>",
+                                        std::uint64_t(1) << 62));
   struct Case {
     const char* what;
     std::string folder, archive, layout;
+    rlim_t addressSpace = RLIM_INFINITY;
   } cases[] = {
       {"no archive", Sandbox().string(), "downloader.skin", "downloader.xml"},
       {"no entry", archive.parent_path().string(), archive.filename().string(), "missing.xml"},
       {"bad XML", Sandbox().string(), "-", "broken.xml"},
+      {"entry declaring a huge size", (Sandbox() / "damaged").string(), "downloader.skin",
+       "downloader.xml", rlim_t(3) << 30},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     bool boxSeen = false;
-    EXPECT_EQ(RunProbe(c.folder, c.archive, c.layout, &boxSeen), 1);
+    EXPECT_EQ(RunProbe(c.folder, c.archive, c.layout, &boxSeen, c.addressSpace), 1);
     EXPECT_TRUE(boxSeen);
   }
   // The real skin builds the window.
