@@ -5,6 +5,7 @@
 #include <libtorrent/write_resume_data.hpp>
 
 #include "resume_file.h"
+#include "thread_signal_stack.h"
 
 ResumeWriter::ResumeWriter(StorageSync sync, Done done)
     : sync_(std::move(sync)), done_(std::move(done)), thread_([this] { Run(); }) {}
@@ -34,6 +35,8 @@ void ResumeWriter::Write(std::filesystem::path target,
 }
 
 void ResumeWriter::Run() {
+  // A crash on this thread still reaches the crash handler with a stack to run on.
+  ThreadSignalStack signalStack;
   while (true) {
     Job job;
     std::size_t superseded = 0;

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "thread_signal_stack.h"
+
 // Shared with the thread, so that a thread left inside a post at Stop still
 // finds its state when the post returns, whoever has gone by then.
 struct ReportSender::State {
@@ -36,6 +38,8 @@ void ReportSender::Push(QueuedReport report) {
 }
 
 void ReportSender::Run(std::shared_ptr<State> state) {
+  // A crash on this thread still reaches the crash handler with a stack to run on.
+  ThreadSignalStack signalStack;
   std::unique_lock<std::mutex> guard(state->lock);
   while (true) {
     state->changed.wait(guard, [&] { return state->stopping || !state->queue.empty(); });
