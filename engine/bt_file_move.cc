@@ -91,6 +91,9 @@ FileMoveResult CBT::MoveTorrentFile(const std::string& path, const std::string& 
       ++pendingSaves_;
     }
     WriteResumeData(message, saved);
+    // The caller writes in the freed place next: the file that says where
+    // the torrent's own copy went must be on disk first.
+    writer_->Flush();
   }
   return FileMoveResult::kMoved;
 }

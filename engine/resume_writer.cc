@@ -30,8 +30,15 @@ void ResumeWriter::Write(std::filesystem::path target,
   {
     std::lock_guard<std::mutex> hold(lock_);
     jobs_.push_back(Job{std::move(target), std::move(torrent), std::move(params)});
+    ++queued_;
   }
   wake_.notify_all();
+}
+
+void ResumeWriter::Flush() {
+  std::unique_lock<std::mutex> hold(lock_);
+  const unsigned long long wanted = queued_;
+  flushed_.wait(hold, [&] { return finished_ >= wanted; });
 }
 
 void ResumeWriter::Run() {
@@ -41,6 +48,7 @@ void ResumeWriter::Run() {
     Job job;
     std::size_t superseded = 0;
     StorageSync sync;
+    unsigned long long upTo = 0;
     {
       std::unique_lock<std::mutex> hold(lock_);
       wake_.wait(hold, [this] { return ending_ || !jobs_.empty(); });
@@ -49,9 +57,15 @@ void ResumeWriter::Run() {
       job = std::move(jobs_.back());
       jobs_.clear();
       sync = sync_;
+      upTo = queued_;
     }
     for (std::size_t i = 0; i < superseded; ++i) done_(false, "superseded by a newer save");
     WriteOne(job, sync);
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      finished_ = upTo;
+    }
+    flushed_.notify_all();
   }
 }
 

@@ -41,6 +41,9 @@ class ResumeWriter {
   // it claims everything the older ones did.
   void Write(std::filesystem::path target, std::shared_ptr<const lt::torrent_info> torrent,
              lt::add_torrent_params params);
+  // Waits until everything queued before the call has been written (or
+  // given up on): for a caller that must not go on before the file is there.
+  void Flush();
 
  private:
   struct Job {
@@ -53,7 +56,11 @@ class ResumeWriter {
 
   std::mutex lock_;
   std::condition_variable wake_;
+  std::condition_variable flushed_;
   std::deque<Job> jobs_;
+  // Jobs queued so far, and how many of them are done (written or dropped).
+  unsigned long long queued_ = 0;
+  unsigned long long finished_ = 0;
   bool ending_ = false;
   StorageSync sync_;
   Done done_;

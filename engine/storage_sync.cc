@@ -54,8 +54,16 @@ std::vector<std::filesystem::path> ClaimedFiles::ToSync(
     }
   }
   std::vector<std::filesystem::path> files;
-  for (lt::file_index_t index : touched)
-    files.emplace_back(storage.file_path(index, params.save_path));
+  for (lt::file_index_t index : touched) {
+    // A file moved while the torrent runs lives where the resume data says.
+    const auto renamed = params.renamed_files.find(index);
+    if (renamed == params.renamed_files.end()) {
+      files.emplace_back(storage.file_path(index, params.save_path));
+      continue;
+    }
+    const std::filesystem::path moved(renamed->second);
+    files.push_back(moved.is_absolute() ? moved : std::filesystem::path(params.save_path) / moved);
+  }
   return files;
 }
 
