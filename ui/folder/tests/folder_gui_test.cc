@@ -75,9 +75,15 @@ TEST_F(FolderGuiTest, CancellingTheChooserKeepsTheFolder) {
   folder::CDownloadFolder downloadFolder(host, sandbox_ / "dl.ini");
   downloadFolder.SetFolder(L"/before");
   owner_.FindControl("txtPath")->SetText(L"/before");
+  // Escape until the chooser is gone: on a busy machine a key sent before the
+  // chooser has the focus is lost, and the chooser would wait for ever.
   Later([] {
-    guitest::XdotoolAsync(std::string("search --sync --name '^") + kChooserTitle +
-                          "$' windowfocus --sync %1 key Escape");
+    const std::string find = std::string("xdotool search --name '^") + kChooserTitle + "$'";
+    std::system(("(i=0; while [ $i -lt 120 ]; do i=$((i+1)); if " + find +
+                 " >/dev/null 2>&1; then seen=1; timeout 5 " + find +
+                 " windowfocus --sync %1 key Escape >/dev/null 2>&1; elif [ -n \"$seen\" ]; "
+                 "then break; fi; sleep 0.5; done) &")
+                    .c_str());
   });
   downloadFolder.BrowseFolder();
   EXPECT_EQ(downloadFolder.Folder(), L"/before");

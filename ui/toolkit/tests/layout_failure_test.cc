@@ -25,12 +25,16 @@ class LayoutFailureTest : public testing_support::SandboxTest {};
 // addressSpace, when given, limits the probe as a machine short of memory would.
 int RunProbe(const std::string& folder, const std::string& archive, const std::string& layout,
              bool* boxSeen, rlim_t addressSpace = RLIM_INFINITY) {
+  // The probe says which boxes it put up: another test's leftover key press may
+  // answer a box before this test's look at the screen finds it.
+  const std::string said = (testing_support::MakeTempFolder("probe") / "said.txt").string();
   pid_t child = fork();
   if (child == 0) {
     const struct rlimit limit = {addressSpace, addressSpace};
     setrlimit(RLIMIT_AS, &limit);
+    int out = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
+    dup2(out, 1);
     dup2(null, 2);
     execl(BRAMBLE_LAYOUT_PROBE, BRAMBLE_LAYOUT_PROBE, folder.c_str(), archive.c_str(),
           layout.c_str(), nullptr);
@@ -63,6 +67,9 @@ int RunProbe(const std::string& folder, const std::string& archive, const std::s
     }
     std::this_thread::sleep_for(20ms);
   }
+  if (testing_support::ReadFileBytes(said).find("box Duilib\n") != std::string::npos)
+    *boxSeen = true;
+  testing_support::RemoveTree(std::filesystem::path(said).parent_path());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -1,10 +1,13 @@
 // toolkit_layout_probe: creates one window from a layout, for tests of the
-// failure path. Prints "created" and exits 0 when the window could be built.
+// failure path. Prints "created" and exits 0 when the window could be built;
+// prints "box <caption>" as each message box goes up, so a test knows what was
+// shown even when something else answers the box first.
 //
 //   toolkit_layout_probe RESOURCE_FOLDER ARCHIVE_NAME|- LAYOUT
 #include <cstdio>
 #include <string>
 
+#include "message_box.h"
 #include "skin_window.h"
 #include "toolkit.h"
 
@@ -24,6 +27,11 @@ class ProbeWindow : public toolkit::SkinWindow {
 
 int main(int argc, char** argv) {
   if (argc != 4 || !toolkit::Initialize(&argc, &argv)) return 2;
+  toolkit::SetMessageBoxHook([](const toolkit::MessageBoxRequest& box) -> std::optional<int> {
+    std::printf("box %s\n", box.caption.c_str());
+    std::fflush(stdout);
+    return std::nullopt;  // the real box goes up all the same
+  });
   toolkit::SetResourcePath(argv[1]);
   toolkit::SetResourceZip(std::string(argv[2]) == "-" ? "" : argv[2]);
   ProbeWindow window(argv[3]);
