@@ -10,26 +10,41 @@
 #include "message_box.h"
 #include "text.h"
 
+namespace {
+
+StatusView ViewOf(const lt::torrent_status& status, CBT& engine) {
+  StatusFigures figures;
+  figures.state = static_cast<int>(status.state);
+  figures.progressPpm = status.progress_ppm;
+  figures.totalDone = status.total_done;
+  figures.downloadPayloadRate = status.download_payload_rate;
+  figures.numSeeds = status.num_seeds;
+  figures.numPeers = status.num_peers;
+  figures.numConnections = status.num_connections;
+  return ComposeStatus(figures, engine.GetTotalSize(), engine.IsPaused());
+}
+
+}  // namespace
+
 void CDlgDownloader::OnTorrentStatus(const lt::torrent_status* status, void* context) {
   auto* window = static_cast<CDlgDownloader*>(context);
   if (!status) {
     window->OnDownloadFinished();
     return;
   }
-  StatusFigures figures;
-  figures.state = static_cast<int>(status->state);
-  figures.progressPpm = status->progress_ppm;
-  figures.totalDone = status->total_done;
-  figures.downloadPayloadRate = status->download_payload_rate;
-  figures.numSeeds = status->num_seeds;
-  figures.numPeers = status->num_peers;
-  figures.numConnections = status->num_connections;
-  const StatusView view =
-      ComposeStatus(figures, window->engine_->GetTotalSize(), window->engine_->IsPaused());
+  const StatusView view = ViewOf(*status, *window->engine_);
   window->Handle().Send([window, &view] { window->ShowStatus(view); });
 }
 
+void CDlgDownloader::ShowFirstStatus() {
+  // The loop got there first, or the torrent already failed: nothing to add.
+  if (statusShown_ || engine_->GetTorrentError(nullptr, nullptr)) return;
+  const lt::torrent_status status = engine_->GetStatus(nullptr, 0);
+  ShowStatus(ViewOf(status, *engine_));
+}
+
 void CDlgDownloader::ShowStatus(const StatusView& view) {
+  statusShown_ = true;
   SetProgress(view.partsDone, kProgressParts, view.reportsProgress);
   SetText("_label", view.statusLine);
   SetText("_pgsbar", view.progressText);

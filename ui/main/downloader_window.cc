@@ -66,10 +66,14 @@ void CDlgDownloader::OnFinalMessage() {
 }
 
 void CDlgDownloader::InitWindow() {
-  CWkeWebkitUI::InitializeWebEngine();
   SetProgramIcon(*this);
   SetProgress(0, 100, false);
-  SetupWebView();
+  // The web engine and the page come after the skinned window is on screen:
+  // starting them first kept the player looking at nothing for most of a second.
+  AfterNextPaint([this] {
+    CWkeWebkitUI::InitializeWebEngine();
+    SetupWebView();
+  });
   SelectPage(kPagePrepare);
 
   if (engine_->GetTotalSize() == 0) {
@@ -165,7 +169,10 @@ bool CDlgDownloader::StartDownload() {
 }
 
 void CDlgDownloader::OnStartClicked() {
-  if (StartDownload()) SelectPage(kPageDownload);
+  const bool wasAdded = engine_->IsAdded();
+  if (!StartDownload()) return;
+  SelectPage(kPageDownload);
+  if (!wasAdded && engine_->IsAdded()) AfterNextPaint([this] { ShowFirstStatus(); });
 }
 
 void CDlgDownloader::OnBrowseClicked() {

@@ -69,6 +69,9 @@ class CDlgDownloader : public toolkit::SkinWindow, public CWkeBrowserOwner {
 
   // What the status messages do on the window thread.
   void ShowStatus(const StatusView& view);
+  // The torrent's status right after it was added, once the prepared line has
+  // been drawn: the alert loop's first update can be seconds away.
+  void ShowFirstStatus();
   void ShowFinishPage();
   void ShowTorrentError(const std::wstring& text);
   void OnDownloadFinished();
@@ -90,4 +93,5 @@ class CDlgDownloader : public toolkit::SkinWindow, public CWkeBrowserOwner {
   std::mutex startedFolderLock_;
   std::wstring startedFolder_;
   std::atomic<bool> errorShown_{false};
+  bool statusShown_ = false;  // window thread only
 };
