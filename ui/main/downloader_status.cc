@@ -1,6 +1,8 @@
 // The engine's news reaching the window: status updates and completion come
 // from the torrent thread and are handed to the window thread; a status update
 // waits until the window has shown it, the finish notice does not.
+#include <glib.h>
+
 #include <string>
 
 #include "completion.h"
@@ -11,6 +13,10 @@
 #include "text.h"
 
 namespace {
+
+// How long the prepared line (the game's name and size) stays before the
+// first status line replaces it.
+constexpr guint kPreparedLineHoldMs = 250;
 
 StatusView ViewOf(const lt::torrent_status& status, CBT& engine) {
   StatusFigures figures;
@@ -34,6 +40,21 @@ void CDlgDownloader::OnTorrentStatus(const lt::torrent_status* status, void* con
   }
   const StatusView view = ViewOf(*status, *window->engine_);
   window->Handle().Send([window, &view] { window->ShowStatus(view); });
+}
+
+void CDlgDownloader::ShowFirstStatusSoon() {
+  struct Pending {
+    CDlgDownloader* window;
+    toolkit::WindowHandle handle;
+  };
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, kPreparedLineHoldMs,
+      [](gpointer data) -> gboolean {
+        auto* pending = static_cast<Pending*>(data);
+        if (pending->handle.IsAlive()) pending->window->ShowFirstStatus();
+        return G_SOURCE_REMOVE;
+      },
+      new Pending{this, Handle()}, [](gpointer data) { delete static_cast<Pending*>(data); });
 }
 
 void CDlgDownloader::ShowFirstStatus() {

@@ -172,7 +172,7 @@ void CDlgDownloader::OnStartClicked() {
   const bool wasAdded = engine_->IsAdded();
   if (!StartDownload()) return;
   SelectPage(kPageDownload);
-  if (!wasAdded && engine_->IsAdded()) AfterNextPaint([this] { ShowFirstStatus(); });
+  if (!wasAdded && engine_->IsAdded()) AfterNextPaint([this] { ShowFirstStatusSoon(); });
 }
 
 void CDlgDownloader::OnBrowseClicked() {

@@ -70,7 +70,9 @@ class CDlgDownloader : public toolkit::SkinWindow, public CWkeBrowserOwner {
   // What the status messages do on the window thread.
   void ShowStatus(const StatusView& view);
   // The torrent's status right after it was added, once the prepared line has
-  // been drawn: the alert loop's first update can be seconds away.
+  // been on screen for a moment: the alert loop's first update can be seconds
+  // away.
+  void ShowFirstStatusSoon();
   void ShowFirstStatus();
   void ShowFinishPage();
   void ShowTorrentError(const std::wstring& text);
