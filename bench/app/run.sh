@@ -2,7 +2,9 @@
 # Whole-program benchmark: thistle and bramble as a player meets them, on a
 # loopback swarm in a private network namespace with a private Xvfb.
 #   1. start-up: thistle start -> window mapped / first paint / page drawn, and
-#      click on "开始安装" -> first status line (pixels of _label, read from X)
+#      click on "开始安装" -> first status line (pixels of _label, read from X);
+#      before each run the same for reference_window, a bare undecorated GTK
+#      window of the layout's size painting the layout's background image
 #   2. the package's 1 GiB game through the window versus bt_driver and aria2c
 #      on the same swarm (2 aria2c seeders + nginx web seed)
 #   3. CPU of bramble and WebKit's helpers over 60 s paused and 60 s downloading
@@ -13,7 +15,7 @@
 #                    [--seeder-limit BPS] [--work DIR] [--skip-startup]
 #                    [--skip-download] [--skip-idle]
 # BUILD_DIR: configured with -DBRAMBLE_DEMO_GAME_MIB=1024 and tests on; targets
-# thistle swarm_run demo_click bt_driver app_watch. Run as root to drop the page
+# thistle swarm_run demo_click bt_driver app_watch reference_window. Run as root to drop the page
 # cache between downloads (skipped otherwise).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -51,12 +53,13 @@ results=$work/results.txt
 thistle=$build/loader/thistle
 driver=$build/tools/bt_driver/bt_driver
 watch=$build/bench/app/app_watch
+reference=$build/bench/app/reference_window
 click=$build/tools/demo/demo_click
 torrent=$build/demo/download.torrent
 payload=$build/demo/payload
 export SWARM_RUN=$build/tests/support/swarm/swarm_run
 swarm=$top/tests/support/swarm/start_swarm.sh
-for need in "$thistle" "$driver" "$watch" "$click" "$torrent" "$SWARM_RUN"; do
+for need in "$thistle" "$driver" "$watch" "$reference" "$click" "$torrent" "$SWARM_RUN"; do
   [[ -e $need ]] || { echo "run.sh: $need missing (build it first)" >&2; exit 2; }
 done
 total_bytes=$(find "$payload" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
@@ -135,6 +138,10 @@ descendants() {  # pid
 }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 hwm_mib() { awk '/^VmHWM/ {printf "%.0f", $2 / 1024}' "/proc/$1/status" 2>/dev/null || echo -; }
+whole() { [[ $1 =~ ^[0-9]+$ ]] && echo "$1" || echo 0; }
+# Proportional set size: shared library pages split between the processes
+# that map them (the RSS sum counts WebKit's libraries once per process).
+pss_mib() { awk '/^Pss:/ {printf "%.0f", $2 / 1024}' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
 # "pid name" of bramble and its helpers.
 app_processes() {
   echo "$app_pid bramble"
@@ -165,6 +172,23 @@ start_app() {  # run_dir
   import -window root "$run/started.png" 2>/dev/null || true
   app_pid=$(pgrep -f "^$vrel/+bramble" | head -n 1 || true)
   [[ -n $app_pid ]] || { echo "run.sh: bramble did not start" >&2; exit 1; }
+}
+
+# The reference window on its own (no loader): sets t_ref_start, t_ref_mapped, t_ref_painted.
+reference_png=$work/reference-background.png
+run_reference() {  # run_dir
+  local run=$1 watcher pid
+  "$watch" window ReferenceWindow 30 >"$run/reference.txt" &
+  watcher=$!
+  sleep 0.2
+  t_ref_start=$(now)
+  "$reference" "$reference_png" 875 565 ReferenceWindow >"$run/reference.log" 2>&1 &
+  pid=$!
+  wait $watcher || true
+  kill -TERM $pid 2>/dev/null || true
+  wait $pid 2>/dev/null || true
+  t_ref_mapped=$(awk '$1 == "mapped" {print $2}' "$run/reference.txt")
+  t_ref_painted=$(awk '$1 == "painted" {print $2}' "$run/reference.txt")
 }
 
 # Closes bramble the way the session does (SIGTERM closes without a question),
@@ -214,10 +238,14 @@ if ((do_startup)); then
   log "## 1. start-up (${runs} runs; swarm of 2 seeders limited to $((seeder_limit / 1024)) KiB/s each, no web seed)"
   start_swarm --seeders 2 --no-webseed --seeder-limit "$seeder_limit"
   : >"$work/startup.txt"
+  # The layout's background, straight from the skin package the loader carries.
+  python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("skin/downloader/main_bg.png"))' \
+    "$(find "$build" -name downloader.skin -print -quit)" >"$reference_png"
   for i in $(seq 1 "$runs"); do
     run=$work/startup-$i
     rm -rf "$run"
     mkdir -p "$run"
+    run_reference "$run"
     start_app "$run"
     click_start "$run"
     import -window root "$run/status.png" 2>/dev/null || true
@@ -225,7 +253,8 @@ if ((do_startup)); then
     echo "$(diff_s "$t_start" "$t_unpacked") $(awk -v b="$banner" -v s="$(of_day "$t_start")" \
       'BEGIN {printf "%.2f", b - s}') $(diff_s "$t_start" "$t_mapped") \
       $(diff_s "$t_start" "$t_painted") $(diff_s "$t_start" "$t_settled") \
-      $(diff_s "$t_clicked" "$t_prepared") $(diff_s "$t_clicked" "$t_status")" >>"$work/startup.txt"
+      $(diff_s "$t_clicked" "$t_prepared") $(diff_s "$t_clicked" "$t_status") \
+      $(diff_s "$t_ref_start" "$t_ref_mapped") $(diff_s "$t_ref_start" "$t_ref_painted")" >>"$work/startup.txt"
     stop_app
     rm -rf "$run/home/GameDownload"
   done
@@ -238,7 +267,13 @@ if ((do_startup)); then
   log "$(printf '%-46s %s' 'thistle start -> window settled (page drawn), s' "$(col 5)")"
   log "$(printf '%-46s %s' 'click 开始安装 -> label "正在准备下载", s' "$(col 6)")"
   log "$(printf '%-46s %s' 'click 开始安装 -> first status line, s' "$(col 7)")"
-  log "  (per run: unpack banner mapped painted settled prepared status)"
+  log "$(printf '%-46s %s' 'reference start -> window mapped, s' "$(col 8)")"
+  log "$(printf '%-46s %s' 'reference start -> window first paint, s' "$(col 9)")"
+  log "$(printf '%-46s %s' 'first paint, bramble / reference' \
+    "$(awk '$4 + 0 > 0 && $9 + 0 > 0 {print $4 / $9}' "$work/startup.txt" | stats)")"
+  log "# goals: first paint <= 1.3 x the reference's (and <= 0.5 s on a quiet machine),"
+  log "#        page drawn <= 1.0 s, click -> first status line <= 0.5 s"
+  log "  (per run: unpack banner mapped painted settled prepared status ref-mapped ref-painted)"
   sed 's/^/  /' "$work/startup.txt" | tee -a "$results"
 fi
 
@@ -257,7 +292,7 @@ wait_on_disk() {  # folder start pid_or_empty
 }
 
 download_window() {  # run_dir
-  local run=$1 before t_done on_disk cpu=0 rss="" pid name ticks
+  local run=$1 before t_done on_disk cpu=0 rss="" pss=0 pid name ticks
   start_app "$run"
   before=$(finish_reports)
   wait_settled
@@ -272,8 +307,10 @@ download_window() {  # run_dir
     ticks=$(cpu_ticks "$pid")
     cpu=$((cpu + ticks))
     rss+="$name=$(hwm_mib "$pid") "
+    pss=$((pss + $(whole "$(pss_mib "$pid")")))
   done < <(app_processes)
   echo "$rss" >"$run/rss.txt"
+  echo "$pss" >"$run/pss.txt"
   stop_app
   echo "$(diff_s "$t0" "$t_done") $on_disk $(awk -v t="$cpu" -v k="$tick" 'BEGIN {printf "%.1f", t / k}') $(awk '{sub(/bramble=/, ""); print $1}' "$run/rss.txt")"
 }
@@ -329,7 +366,7 @@ if ((do_download)); then
       echo "$client $round $reported $on_disk $cpu $rss" >>"$work/download.txt"
       log "$(printf '  round %d %-7s reported %6s s  on disk %6s s  cpu %5s s  rss %4s MiB' \
         "$round" "$client" "$reported" "$on_disk" "$cpu" "$rss")"
-      [[ $client == window ]] && log "    window peak RSS (MiB): $(cat "$run/rss.txt")"
+      [[ $client == window ]] && log "    window peak RSS (MiB): $(cat "$run/rss.txt")  sum $(tr ' ' '\n' <"$run/rss.txt" | awk -F= '{s += $2} END {print s}');  PSS sum at the finish $(cat "$run/pss.txt") MiB (goal: <= 320 MiB together)"
       rm -rf "$run/dl" "$run/home/GameDownload"
     done
   done
@@ -366,16 +403,20 @@ measure_cpu() {  # label seconds run_dir
   sleep "$seconds"
   t1=$(now)
   b1=$(disk_bytes "$run/home/GameDownload")
-  local total=0
+  local total=0 hwm_sum=0 pss_sum=0
   while read -r pid name; do
     local used=$(($(cpu_ticks "$pid") - ${start[$pid]:-0}))
     total=$((total + used))
-    log "$(printf '  %-12s %-22s cpu %6.2f %% of one core   peak RSS %5s MiB' "$label" "$name($pid)" \
+    hwm_sum=$((hwm_sum + $(whole "$(hwm_mib "$pid")")))
+    pss_sum=$((pss_sum + $(whole "$(pss_mib "$pid")")))
+    log "$(printf '  %-12s %-22s cpu %6.2f %% of one core   peak RSS %5s MiB  PSS %5s MiB' "$label" \
+      "$name($pid)" \
       "$(awk -v u="$used" -v k="$tick" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * u / k / (b - a)}')" \
-      "$(hwm_mib "$pid")")"
+      "$(hwm_mib "$pid")" "$(pss_mib "$pid")")"
   done < <(app_processes)
-  log "$(printf '  %-12s %-22s cpu %6.2f %% of one core   download %.2f MiB/s' "$label" all \
-    "$(awk -v u="$total" -v k="$tick" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * u / k / (b - a)}')" \
+  log "$(printf '  %-12s %-22s cpu %6.2f %% of one core   peak RSS %5s MiB  PSS %5s MiB  download %.2f MiB/s' \
+    "$label" all "$(awk -v u="$total" -v k="$tick" -v a="$t0" -v b="$t1" 'BEGIN {print 100 * u / k / (b - a)}')" \
+    "$hwm_sum" "$pss_sum" \
     "$(awk -v x="$b0" -v y="$b1" -v a="$t0" -v b="$t1" 'BEGIN {print (y - x) / 1048576 / (b - a)}')")"
 }
 

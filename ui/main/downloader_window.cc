@@ -69,10 +69,14 @@ void CDlgDownloader::OnFinalMessage() {
 }
 
 void CDlgDownloader::InitWindow() {
-  CWkeWebkitUI::InitializeWebEngine();
   SetProgramIcon(*this);
   SetProgress(0, 100, false);
-  SetupWebView();
+  // The web engine and the page come after the skinned window is on screen:
+  // starting them first kept the player looking at nothing for most of a second.
+  AfterNextPaint([this] {
+    CWkeWebkitUI::InitializeWebEngine();
+    SetupWebView();
+  });
   SelectPage(kPagePrepare);
 
   if (engine_->GetTotalSize() == 0) {
@@ -185,6 +189,7 @@ void CDlgDownloader::UpdateDesktop() {
 }
 
 void CDlgDownloader::OnStartClicked() {
+  // The engine hands the first status as soon as the torrent is added.
   if (StartDownload()) SelectPage(kPageDownload);
 }
 

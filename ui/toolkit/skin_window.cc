@@ -268,6 +268,15 @@ void SkinWindow::Minimize() {
   if (window_) gtk_window_iconify(GTK_WINDOW(window_));
 }
 
+void SkinWindow::AfterNextPaint(std::function<void()> task) {
+  if (!window_) {
+    task();
+    return;
+  }
+  impl_->afterPaint.push_back(std::move(task));
+  gtk_widget_queue_draw(impl_->canvas);
+}
+
 void SkinWindow::EnableWindow(bool enable) {
   enabled_ = enable;
   if (!enable) impl_->ClearPointerState(nullptr);

@@ -21,6 +21,7 @@
 // way (AddNativeChild).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,6 +96,11 @@ class SkinWindow : public ControlHost {
   // Destroys at once (no close request).
   void DestroyWindow();
   void Minimize();
+  // Runs task once on the window thread after the window's next paint has been
+  // handed to the X server: the first paint when the window is not shown yet.
+  // Work that can wait (a web page) thus never delays what the player sees
+  // first. Without a window (LoadLayout) the task runs at once.
+  void AfterNextPaint(std::function<void()> task);
   void EnableWindow(bool enable);
   bool IsWindowEnabled() const { return enabled_; }
   void SetTitle(std::string_view title);

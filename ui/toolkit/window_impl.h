@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct SkinWindow::Impl {
   bool inDestructor = false;
   bool syncing = false;  // control -> widget updates in progress
   GMainLoop* modalLoop = nullptr;
+  std::vector<std::function<void()>> afterPaint;  // AfterNextPaint tasks
   int modalResult = 0;
 
   // window_input.cc

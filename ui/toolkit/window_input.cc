@@ -33,6 +33,13 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_restore(cr);
   }
   PaintWindow(cr, *doc);
+  if (!impl->afterPaint.empty()) {
+    // Posted: the task runs after this frame has been flushed to the server.
+    impl->self.Handle().Post([tasks = std::move(impl->afterPaint)] {
+      for (const auto& task : tasks) task();
+    });
+    impl->afterPaint.clear();
+  }
   return TRUE;
 }
 

@@ -92,6 +92,9 @@ bool StartWebEngine() {
   g_started = true;
   g_bridge_ready = Bridge().Start(&AnswerScript);
   WebKitWebContext* context = webkit_web_context_get_default();
+  // One small page that is loaded once: the memory and back-forward caches a
+  // browser keeps would only hold the web process's memory up.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   g_signal_connect(context, "initialize-web-extensions", G_CALLBACK(OnInitializeWebExtensions),
                    nullptr);
   g_signal_connect(context, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);

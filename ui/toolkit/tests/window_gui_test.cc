@@ -112,6 +112,67 @@ TEST_F(WindowGuiTest, MainWindowShowsOnlyTheFirstPageAndFollowsPageChanges) {
             40);
 }
 
+TEST_F(WindowGuiTest, AfterNextPaintWaitsUntilThePictureIsOnScreen) {
+  const toolkit::Rect panel{360, 200, 840, 440};  // the web area's empty frame
+  LayoutWindow window("downloader.xml");
+  ASSERT_TRUE(window.Create(nullptr, "after paint"));
+  window.MoveWindow(40, 30);
+  auto panelOnScreen = [&] {
+    toolkit::Rect at = Origin(window);
+    Screen screen(at.left, at.top, at.Width(), at.Height());
+    return screen.Count(at.left + panel.left, at.top + panel.top, at.left + panel.right,
+                        at.top + panel.bottom, {0x0E, 0x14, 0x1A}, 12);
+  };
+  auto startText = [&] {
+    toolkit::Rect at = Origin(window);
+    Screen screen(at.left, at.top, at.Width(), at.Height());
+    toolkit::Rect r = window.FindControl("btnStart")->Pos().Offset(at.left, at.top);
+    return screen.Count(r.left, r.top, r.right, r.bottom, {0xFF, 0xFB, 0xF5}, 40);
+  };
+
+  // Before the window is shown nothing is painted and the task waits.
+  int firstRuns = 0, panelSeen = -1;
+  window.AfterNextPaint([&] {
+    ++firstRuns;
+    panelSeen = panelOnScreen();
+  });
+  PumpFor(300ms);
+  EXPECT_EQ(firstRuns, 0);
+  window.ShowWindow();
+  ASSERT_TRUE(PumpUntil([&] { return firstRuns > 0; }, 5s));
+  EXPECT_GT(panelSeen, panel.Width() * panel.Height() * 8 / 10);
+
+  // On a shown window: the change made before asking is on screen when it runs.
+  int secondRuns = 0, startSeen = -1;
+  window.FindControl("tools")->SelectItem(1);
+  window.AfterNextPaint([&] {
+    ++secondRuns;
+    startSeen = startText();
+  });
+  ASSERT_TRUE(PumpUntil([&] { return secondRuns > 0; }, 5s));
+  EXPECT_EQ(startSeen, 0);
+  PumpFor(300ms);  // later paints do not run the tasks again
+  EXPECT_EQ(firstRuns, 1);
+  EXPECT_EQ(secondRuns, 1);
+
+  // A window that goes before its paint never runs its task.
+  LayoutWindow gone("downloader.xml");
+  ASSERT_TRUE(gone.Create(nullptr, "gone"));
+  bool goneRan = false;
+  gone.AfterNextPaint([&] { goneRan = true; });
+  gone.ShowWindow();
+  gone.DestroyWindow();
+  PumpFor(300ms);
+  EXPECT_FALSE(goneRan);
+
+  // Without a window (logic tests) there is no paint to wait for.
+  LayoutWindow layoutOnly("downloader.xml");
+  ASSERT_TRUE(layoutOnly.LoadLayout());
+  bool ranAtOnce = false;
+  layoutOnly.AfterNextPaint([&] { ranAtOnce = true; });
+  EXPECT_TRUE(ranAtOnce);
+}
+
 TEST_F(WindowGuiTest, ClickReachesTheNamedHandlerOnlyForPressAndReleaseOnIt) {
   LayoutWindow window("downloader.xml");
   ASSERT_TRUE(window.Create(nullptr, "clicks"));
