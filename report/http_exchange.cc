@@ -7,6 +7,8 @@
 namespace {
 
 struct Pending {
+  GCancellable* cancellable = nullptr;
+  bool connected = false;
   bool done = false;
   GBytes* body = nullptr;
   GError* error = nullptr;
@@ -18,9 +20,34 @@ void OnAnswer(GObject* session, GAsyncResult* result, gpointer data) {
   pending->done = true;
 }
 
+void OnNetworkEvent(SoupMessage*, GSocketClientEvent event, GIOStream*, gpointer data) {
+  if (event == G_SOCKET_CLIENT_COMPLETE) static_cast<Pending*>(data)->connected = true;
+}
+
+// libsoup's timeout covers socket I/O only, not the name lookup before it: a
+// name service that never answers would hold the exchange until the total limit.
+gboolean CancelUnlessConnected(gpointer data) {
+  auto* pending = static_cast<Pending*>(data);
+  if (!pending->connected) g_cancellable_cancel(pending->cancellable);
+  return G_SOURCE_REMOVE;
+}
+
 gboolean CancelAtDeadline(gpointer cancellable) {
   g_cancellable_cancel(G_CANCELLABLE(cancellable));
   return G_SOURCE_REMOVE;
+}
+
+GSource* AttachTimeout(GMainContext* context, std::chrono::milliseconds after, GSourceFunc call,
+                       gpointer data) {
+  GSource* source = g_timeout_source_new(static_cast<guint>(after.count()));
+  g_source_set_callback(source, call, data, nullptr);
+  g_source_attach(source, context);
+  return source;
+}
+
+void DropSource(GSource* source) {
+  g_source_destroy(source);
+  g_source_unref(source);
 }
 
 }  // namespace
@@ -43,11 +70,14 @@ HttpAnswer ExchangeOnce(SoupMessage* message, const HttpLimits& limits) {
       soup_session_new_with_options("timeout", static_cast<guint>(ioSeconds), nullptr);
   soup_message_add_flags(message, SOUP_MESSAGE_NO_REDIRECT);
   GCancellable* cancellable = g_cancellable_new();
-  GSource* deadline = g_timeout_source_new(static_cast<guint>(limits.total.count()));
-  g_source_set_callback(deadline, CancelAtDeadline, cancellable, nullptr);
-  g_source_attach(deadline, context);
-
   Pending pending;
+  pending.cancellable = cancellable;
+  const gulong networkEvents =
+      g_signal_connect(message, "network-event", G_CALLBACK(OnNetworkEvent), &pending);
+  GSource* connectDeadline =
+      AttachTimeout(context, limits.connect, CancelUnlessConnected, &pending);
+  GSource* deadline = AttachTimeout(context, limits.total, CancelAtDeadline, cancellable);
+
   soup_session_send_and_read_async(session, message, G_PRIORITY_DEFAULT, cancellable, OnAnswer,
                                    &pending);
   while (!pending.done) g_main_context_iteration(context, TRUE);
@@ -61,9 +91,10 @@ HttpAnswer ExchangeOnce(SoupMessage* message, const HttpLimits& limits) {
   }
   if (pending.error != nullptr) g_error_free(pending.error);
 
-  g_source_destroy(deadline);
-  g_source_unref(deadline);
+  DropSource(connectDeadline);
+  DropSource(deadline);
   soup_session_abort(session);
+  g_signal_handler_disconnect(message, networkEvents);
   g_object_unref(session);
   g_object_unref(cancellable);
   // What the session left queued on the context ends here, with the context.

@@ -9,7 +9,8 @@
 typedef struct _SoupMessage SoupMessage;
 
 struct HttpLimits {
-  std::chrono::milliseconds connect;  // also the longest silence while waiting
+  // Name lookup and connect; also the longest silence while waiting.
+  std::chrono::milliseconds connect;
   std::chrono::milliseconds total;
 };
 

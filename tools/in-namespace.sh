@@ -6,6 +6,13 @@ set -euo pipefail
 build=$1; shift
 
 ip link set lo up
+# A second loopback address, as a player's machine has an address of its own
+# besides 127.0.0.1 and ::1. Without one, the C library's AI_ADDRCONFIG check
+# (which ignores exactly those two) turns every per-family name lookup into
+# "Name or service not known" before /etc/hosts or a name server is asked; GLib
+# resolves host names that way for asynchronous connects, so libsoup (the
+# reports, the web page) could reach no host by name in the namespace.
+ip addr add 127.0.0.254/8 dev lo
 if ip -o addr | grep -v ' lo ' | grep -q inet; then
   echo "in-namespace: refusing to run with a non-loopback interface up" >&2
   exit 2

@@ -79,7 +79,8 @@ TEST(PostFormTest, ANameNobodyAnswersForCostsNoMoreThanTheConnectLimit) {
   {
     testing_support::SilentNameServers names(folder, 53);
     ASSERT_TRUE(names.Ready());
-    const PostLimits limits{std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
+    // The total limit lies far beyond: only the connect limit can end the lookup in time.
+    const PostLimits limits{std::chrono::milliseconds(500), std::chrono::milliseconds(20000)};
     const auto took = PostFormTimeBehind(names, "http://stats.kestrane.test:9/x", limits,
                                          std::chrono::seconds(60));
     ASSERT_TRUE(took.has_value());
