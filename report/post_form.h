@@ -11,8 +11,8 @@ struct PostLimits {
   std::chrono::milliseconds total{5000};
 };
 
-// POSTs body (application/x-www-form-urlencoded) to url through one easy handle
-// of the HTTP library; redirects are not followed and nothing is retried. True
-// when an answer arrived, whatever its status; callers are free to ignore it.
-// The HTTP library's process-wide set-up happens at start-up.
+// POSTs body (application/x-www-form-urlencoded) to url in one exchange of its
+// own; redirects are not followed and nothing is retried. True when an answer
+// arrived, whatever its status; callers are free to ignore it. Any thread may
+// call it; nothing needs setting up first.
 bool PostForm(const char* url, const char* body, const PostLimits& limits = PostLimits{});
