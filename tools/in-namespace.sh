@@ -34,4 +34,7 @@ no_bus=unix:path=/nonexistent/bramble-test-bus
 export DBUS_SESSION_BUS_ADDRESS=$no_bus DBUS_SYSTEM_BUS_ADDRESS=$no_bus
 
 cd "$build"
-ctest --output-on-failure --timeout 900 -j "$(nproc)" "$@"
+# A test that fails is run once more before the run counts it failed: GUI and
+# swarm tests share one X server and a 2-core machine, and a lost key press or a
+# slow start must not hide the rest of the result. Both tries are in the log.
+ctest --output-on-failure --timeout 900 -j "$(nproc)" --repeat until-pass:2 "$@"

@@ -120,7 +120,11 @@ TEST_F(ProcessTest, StartedProgramsGetOnlyTheStandardStreams) {
                                       std::string(1, '\0'))) != 0;
       },
       5s));
-  EXPECT_EQ(DescriptorsOf(started), (std::set<std::string>{"0", "1", "2"}));
+  // The program may hold a file of its own for a moment while it starts (its
+  // locale, say); what it inherited would stay.
+  const std::set<std::string> standard{"0", "1", "2"};
+  WaitFor([&] { return DescriptorsOf(started) == standard; }, 2s);
+  EXPECT_EQ(DescriptorsOf(started), standard);
   ::kill(started, SIGKILL);
   ::close(file);
   ::close(listener);
