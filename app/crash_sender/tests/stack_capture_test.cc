@@ -29,6 +29,19 @@
 
 namespace {
 
+// Whether every thread of pid sleeps in the kernel: a thread just started is
+// still on its way into its function, and its stack would not show it yet.
+bool AllThreadsAsleep(pid_t pid) {
+  for (pid_t tid : ListThreads(pid)) {
+    const std::string stat = testing_support::ReadFileBytes(
+        "/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'S')
+      return false;
+  }
+  return true;
+}
+
 bool NamesFunction(const ThreadStack& stack, const std::string& function) {
   return std::any_of(stack.frames.begin(), stack.frames.end(), [&](const StackFrame& frame) {
     return frame.function.find(function) != std::string::npos;
@@ -49,8 +62,9 @@ TEST(StackCapture, UnwindsEveryThreadAndLetsTheProcessGoOn) {
   ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
   ASSERT_TRUE(WIFSTOPPED(status));
   kill(child, SIGCONT);
-  ASSERT_TRUE(testing_support::WaitFor([&] { return ListThreads(child).size() == 2; },
-                                       std::chrono::seconds(10)));
+  ASSERT_TRUE(testing_support::WaitFor(
+      [&] { return ListThreads(child).size() == 2 && AllThreadsAsleep(child); },
+      std::chrono::seconds(10)));
 
   std::string error;
   std::vector<ThreadStack> stacks = CaptureStacks(child, &error);
