@@ -12,16 +12,27 @@ namespace {
 constexpr std::uint16_t kCrashPort = 18081;
 constexpr char kCrashPath[] = "/index.php/crashReport/uploadExternal";
 
+// Starts bramble so that it crashes the given way and the crash sender uploads
+// the report without asking; true when it died of SIGSEGV.
+bool RunCrashing(BrambleInstall& install, const char* kind) {
+  install.SetEnv("BRAMBLE_CRASH", kind);
+  install.SetEnv("CRASH_SENDER_ANSWER", "send");
+  return install.Start() && install.WaitForExit(90s) == 128 + SIGSEGV;
+}
+
+// The report ZIP sent as the upload's "crashrpt" part.
+std::unique_ptr<PackageArchive> ReportArchive(const testing_support::HttpPart& zip) {
+  return PackageArchive::OpenMemory(std::span<const std::uint8_t>(
+      reinterpret_cast<const std::uint8_t*>(zip.body.data()), zip.body.size()));
+}
+
 TEST_F(DownloaderTest, ACrashIsReportedWithItsStackAndUploaded) {
   if (!BRAMBLE_CRASH_ON_REQUEST) GTEST_SKIP() << "built without BRAMBLE_CRASH_ON_REQUEST";
   testing_support::HttpRecorder::Options options;
   options.port = kCrashPort;
   testing_support::HttpRecorder crashSink(options);
   ASSERT_TRUE(crashSink.IsUp());
-  install_->SetEnv("BRAMBLE_CRASH", "segv");
-  install_->SetEnv("CRASH_SENDER_ANSWER", "send");
-  ASSERT_TRUE(install_->Start());
-  EXPECT_EQ(install_->WaitForExit(90s), 128 + SIGSEGV);
+  EXPECT_TRUE(RunCrashing(*install_, "segv"));
   ASSERT_TRUE(crashSink.WaitForRequests(1, 60s));
 
   const auto request = crashSink.Requests().front();
@@ -31,8 +42,7 @@ TEST_F(DownloaderTest, ACrashIsReportedWithItsStackAndUploaded) {
   EXPECT_EQ(request.Part("appname")->body, "downloader");
   const testing_support::HttpPart* zip = request.Part("crashrpt");
   ASSERT_NE(zip, nullptr);
-  auto archive = PackageArchive::OpenMemory(std::span<const std::uint8_t>(
-      reinterpret_cast<const std::uint8_t*>(zip->body.data()), zip->body.size()));
+  auto archive = ReportArchive(*zip);
   ASSERT_TRUE(archive);
   const auto report = archive->ReadEntry("report.txt");
   ASSERT_TRUE(report);
@@ -54,15 +64,11 @@ TEST_F(DownloaderTest, AStackOverflowOnTheTorrentThreadIsReported) {
   options.port = kCrashPort;
   testing_support::HttpRecorder crashSink(options);
   ASSERT_TRUE(crashSink.IsUp());
-  install_->SetEnv("BRAMBLE_CRASH", "torrent-overflow");
-  install_->SetEnv("CRASH_SENDER_ANSWER", "send");
-  ASSERT_TRUE(install_->Start());
-  EXPECT_EQ(install_->WaitForExit(90s), 128 + SIGSEGV);
+  EXPECT_TRUE(RunCrashing(*install_, "torrent-overflow"));
   ASSERT_TRUE(crashSink.WaitForRequests(1, 60s)) << "no report reached the publisher";
   const testing_support::HttpPart* zip = crashSink.Requests().front().Part("crashrpt");
   ASSERT_NE(zip, nullptr);
-  auto archive = PackageArchive::OpenMemory(std::span<const std::uint8_t>(
-      reinterpret_cast<const std::uint8_t*>(zip->body.data()), zip->body.size()));
+  auto archive = ReportArchive(*zip);
   ASSERT_TRUE(archive);
   const auto report = archive->ReadEntry("report.txt");
   ASSERT_TRUE(report);
