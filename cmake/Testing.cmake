@@ -1,0 +1,33 @@
+# Test suites and their kinds. Every GoogleTest program is registered through
+# bramble_test_suite(<target> <kind> [DISCOVERY_TIMEOUT s] [PROPERTIES ...]),
+# which labels its tests with the kind and adds the program to the build target
+# suites_<kind>, so one kind can be built and run alone:
+#   unit    in-process, no display, no server of another program; seconds in all
+#   engine  the torrent engine and its fixtures against real local peers
+#   gui     needs the X display (Xvfb), one test at a time
+#   e2e     whole programs, from thistle through the local swarm to the game
+set(BRAMBLE_TEST_KINDS unit engine gui e2e)
+
+function(bramble_test_suite target kind)
+  if(NOT kind IN_LIST BRAMBLE_TEST_KINDS)
+    message(FATAL_ERROR "bramble_test_suite(${target}): unknown kind '${kind}'")
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "DISCOVERY_TIMEOUT" "PROPERTIES")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "bramble_test_suite(${target}): unexpected ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  set(_timeout)
+  if(ARG_DISCOVERY_TIMEOUT)
+    set(_timeout DISCOVERY_TIMEOUT ${ARG_DISCOVERY_TIMEOUT})
+  endif()
+  gtest_discover_tests(${target} ${_timeout} PROPERTIES LABELS ${kind} ${ARG_PROPERTIES})
+  set_property(GLOBAL APPEND PROPERTY BRAMBLE_SUITES_${kind} ${target})
+endfunction()
+
+# Called once every folder is added: one build target per kind.
+function(bramble_add_suite_targets)
+  foreach(_kind ${BRAMBLE_TEST_KINDS})
+    get_property(_targets GLOBAL PROPERTY BRAMBLE_SUITES_${_kind})
+    add_custom_target(suites_${_kind} DEPENDS ${_targets})
+  endforeach()
+endfunction()
