@@ -48,6 +48,6 @@ message(STATUS "  statistics: ${BRAMBLE_STATS_BASE}")
 message(STATUS "  crash upload: ${BRAMBLE_CRASH_UPLOAD_URL}")
 message(STATUS "  publisher page: ${BRAMBLE_PUBLISHER_PAGE}")
 
-# One generated header carries the settings into the code (see common/build_settings.h.in).
-configure_file(${CMAKE_SOURCE_DIR}/common/build_settings.h.in
-               ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)
+# One generated header carries the settings into the code (see base/core/build_settings.h.in).
+configure_file(${CMAKE_SOURCE_DIR}/base/core/build_settings.h.in
+               ${CMAKE_BINARY_DIR}/include/base/core/build_settings.h @ONLY)

@@ -1,4 +1,4 @@
-#include "alert_log.h"
+#include "engine/alert_log.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "alert_watch.h"
+#include "engine/alert_watch.h"
 
 bool AlertWatch::Await(Match match, const std::function<void()>& request,
                        std::chrono::milliseconds deadline) {

@@ -1,12 +1,12 @@
 // Construction, destruction, DHT routers and rate limits of the engine.
-#include "bt.h"
+#include "engine/bt.h"
 
 #include <libtorrent/mmap_disk_io.hpp>
 #include <libtorrent/posix_disk_io.hpp>
 #include <libtorrent/session_params.hpp>
 
-#include "alert_watch.h"
-#include "log_file.h"
+#include "base/log/log_file.h"
+#include "engine/alert_watch.h"
 
 CBT::CBT() : CBT(BuildProfileEngineConfig(), nullptr) {}
 

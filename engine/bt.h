@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine_settings.h"
-#include "resume_writer.h"
+#include "engine/engine_settings.h"
+#include "engine/resume_writer.h"
 
 class AlertWatch;
 class CLogFile;

@@ -3,9 +3,9 @@
 // and resumes it by itself once the folder's file system has that room again.
 #include <libtorrent/alert_types.hpp>
 
-#include "bt.h"
-#include "disk_space.h"
-#include "log_file.h"
+#include "base/log/log_file.h"
+#include "engine/bt.h"
+#include "engine/disk_space.h"
 
 void CBT::OnFileError(const lt::file_error_alert& alert, void* context) {
   log_.Write("file_error_alert:(%s,%s)\r\n", alert.filename(), alert.message().c_str());

@@ -7,9 +7,9 @@
 #include <libtorrent/error_code.hpp>
 #include <optional>
 
-#include "alert_watch.h"
-#include "bt.h"
-#include "log_file.h"
+#include "base/log/log_file.h"
+#include "engine/alert_watch.h"
+#include "engine/bt.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <libtorrent/read_resume_data.hpp>
 #include <system_error>
 
-#include "bt.h"
-#include "folders.h"
-#include "log_file.h"
-#include "resume_file.h"
-#include "text.h"
+#include "base/core/folders.h"
+#include "base/core/text.h"
+#include "base/log/log_file.h"
+#include "engine/bt.h"
+#include "engine/resume_file.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/error_code.hpp>
 
-#include "alert_log.h"
-#include "bt.h"
-#include "log_file.h"
+#include "base/log/log_file.h"
+#include "engine/alert_log.h"
+#include "engine/bt.h"
 
 namespace {
 

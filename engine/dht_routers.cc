@@ -1,9 +1,9 @@
-#include "dht_routers.h"
+#include "engine/dht_routers.h"
 
 #include <charconv>
 
-#include "bt.h"
-#include "build_settings.h"
+#include "base/core/build_settings.h"
+#include "engine/bt.h"
 
 std::vector<std::pair<std::string, int>> ParseDhtRouters(std::string_view list) {
   std::vector<std::pair<std::string, int>> routers;

@@ -1,4 +1,4 @@
-#include "disk_space.h"
+#include "engine/disk_space.h"
 
 #include <sys/statvfs.h>
 

@@ -1,9 +1,9 @@
-#include "engine_settings.h"
+#include "engine/engine_settings.h"
 
 #include <libtorrent/alert.hpp>
 #include <random>
 
-#include "build_settings.h"
+#include "base/core/build_settings.h"
 
 EngineConfig PublicEngineConfig() {
   EngineConfig config;

@@ -1,4 +1,4 @@
-#include "resume_file.h"
+#include "engine/resume_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

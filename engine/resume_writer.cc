@@ -1,11 +1,11 @@
-#include "resume_writer.h"
+#include "engine/resume_writer.h"
 
 #include <chrono>
 #include <cstdio>
 #include <libtorrent/write_resume_data.hpp>
 
-#include "resume_file.h"
-#include "thread_signal_stack.h"
+#include "base/system/thread_signal_stack.h"
+#include "engine/resume_file.h"
 
 ResumeWriter::ResumeWriter(StorageSync sync, Done done)
     : sync_(std::move(sync)), done_(std::move(done)), thread_([this] { Run(); }) {}

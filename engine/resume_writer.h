@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "storage_sync.h"
+#include "engine/storage_sync.h"
 
 // Brings files (and the folders naming new files) to stable storage; false
 // when any could not be.

@@ -1,4 +1,4 @@
-#include "storage_sync.h"
+#include "engine/storage_sync.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "http_exchange.h"
+#include "report/http_exchange.h"
 
 #include <libsoup/soup.h>
 

@@ -1,10 +1,10 @@
-#include "post_form.h"
+#include "report/post_form.h"
 
 #include <libsoup/soup.h>
 
 #include <cstring>
 
-#include "http_exchange.h"
+#include "report/http_exchange.h"
 
 bool PostForm(const char* url, const char* body, const PostLimits& limits) {
   if (!url || !body) return false;

@@ -1,11 +1,11 @@
-#include "report_sender.h"
+#include "report/report_sender.h"
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <utility>
 
-#include "thread_signal_stack.h"
+#include "base/system/thread_signal_stack.h"
 
 // Shared with the thread, so that a thread left inside a post at Stop still
 // finds its state when the post returns, whoever has gone by then.

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "post_form.h"
+#include "report/post_form.h"
 
 struct QueuedReport {
   std::string url;

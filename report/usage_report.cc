@@ -1,16 +1,16 @@
-#include "usage_report.h"
+#include "report/usage_report.h"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
 
-#include "build_settings.h"
-#include "client_id.h"
-#include "ini_file.h"
-#include "log_file.h"
-#include "report_sender.h"
-#include "text.h"
+#include "base/core/build_settings.h"
+#include "base/core/text.h"
+#include "base/log/log_file.h"
+#include "base/system/ini_file.h"
+#include "base/util/client_id.h"
+#include "report/report_sender.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "post_form.h"
+#include "report/post_form.h"
 
 class CLogFile;
 

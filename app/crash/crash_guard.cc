@@ -1,4 +1,4 @@
-#include "crash_guard.h"
+#include "app/crash/crash_guard.h"
 
 #include <unistd.h>
 
@@ -8,12 +8,12 @@
 #include <mutex>
 #include <system_error>
 
-#include "build_settings.h"
-#include "crash_handlers.h"
-#include "folders.h"
-#include "process.h"
-#include "report_layout.h"
-#include "sender_command.h"
+#include "app/crash/crash_handlers.h"
+#include "app/crash/report_layout.h"
+#include "app/crash/sender_command.h"
+#include "base/core/build_settings.h"
+#include "base/core/folders.h"
+#include "base/system/process.h"
 
 namespace {
 

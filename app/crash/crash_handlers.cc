@@ -1,4 +1,4 @@
-#include "crash_handlers.h"
+#include "app/crash/crash_handlers.h"
 
 #include <cxxabi.h>
 #include <fcntl.h>
@@ -19,8 +19,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "process.h"
-#include "sender_command.h"
+#include "app/crash/sender_command.h"
+#include "base/system/process.h"
 
 extern char** environ;
 

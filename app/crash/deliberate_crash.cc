@@ -1,4 +1,4 @@
-#include "deliberate_crash.h"
+#include "app/crash/deliberate_crash.h"
 
 #include <pthread.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "thread_signal_stack.h"
+#include "base/system/thread_signal_stack.h"
 
 // Out of line and with plain names, so that a report must name them.
 [[gnu::noinline]] void DeliberateCrashDereferenceNull() {

@@ -1,4 +1,4 @@
-#include "install_error_box.h"
+#include "app/crash/install_error_box.h"
 
 #include <gtk/gtk.h>
 

@@ -1,4 +1,4 @@
-#include "report_layout.h"
+#include "app/crash/report_layout.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "sender_command.h"
+#include "app/crash/sender_command.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "crash_run.h"
+#include "app/crash_sender/crash_run.h"
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -7,13 +7,13 @@
 #include <ctime>
 #include <fstream>
 
-#include "log_tail.h"
-#include "module_map.h"
-#include "process.h"
-#include "report_layout.h"
-#include "report_text.h"
-#include "stack_capture.h"
-#include "window_screenshot.h"
+#include "app/crash/report_layout.h"
+#include "app/crash_sender/log_tail.h"
+#include "app/crash_sender/module_map.h"
+#include "app/crash_sender/report_text.h"
+#include "app/crash_sender/stack_capture.h"
+#include "app/crash_sender/window_screenshot.h"
+#include "base/system/process.h"
 
 namespace {
 

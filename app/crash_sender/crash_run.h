@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "sender_options.h"
+#include "app/crash_sender/sender_options.h"
 
 // Writes the report for options.crash into options.reports; returns its folder,
 // or nothing with error set.

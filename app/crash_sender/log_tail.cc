@@ -1,4 +1,4 @@
-#include "log_tail.h"
+#include "app/crash_sender/log_tail.h"
 
 #include <ctime>
 #include <fstream>

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "crash_run.h"
-#include "folders.h"
-#include "offer_run.h"
-#include "sender_options.h"
+#include "app/crash_sender/crash_run.h"
+#include "app/crash_sender/offer_run.h"
+#include "app/crash_sender/sender_options.h"
+#include "base/core/folders.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);

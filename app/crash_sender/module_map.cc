@@ -1,4 +1,4 @@
-#include "module_map.h"
+#include "app/crash_sender/module_map.h"
 
 #include <fstream>
 #include <sstream>

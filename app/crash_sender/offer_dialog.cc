@@ -1,4 +1,4 @@
-#include "offer_dialog.h"
+#include "app/crash_sender/offer_dialog.h"
 
 #include <gtk/gtk.h>
 

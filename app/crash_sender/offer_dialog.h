@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sender_texts.h"
+#include "app/crash_sender/sender_texts.h"
 
 enum class OfferAnswer { kSend, kKeep };
 

@@ -1,4 +1,4 @@
-#include "offer_run.h"
+#include "app/crash_sender/offer_run.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "report_bundle.h"
-#include "report_layout.h"
-#include "report_upload.h"
-#include "sender_texts.h"
+#include "app/crash/report_layout.h"
+#include "app/crash_sender/report_bundle.h"
+#include "app/crash_sender/report_upload.h"
+#include "app/crash_sender/sender_texts.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // declined or failed report is offered again at the next start.
 #pragma once
 
-#include "offer_dialog.h"
-#include "sender_options.h"
+#include "app/crash_sender/offer_dialog.h"
+#include "app/crash_sender/sender_options.h"
 
 // Uploads every pending report; each one the server accepts (2xx) is removed.
 // Returns how many were delivered.

@@ -1,4 +1,4 @@
-#include "report_bundle.h"
+#include "app/crash_sender/report_bundle.h"
 
 #include <unistd.h>
 #include <zip.h>

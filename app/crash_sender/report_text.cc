@@ -1,4 +1,4 @@
-#include "report_text.h"
+#include "app/crash_sender/report_text.h"
 
 #include <cinttypes>
 #include <csignal>

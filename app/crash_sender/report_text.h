@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "module_map.h"
-#include "sender_options.h"
-#include "stack_capture.h"
+#include "app/crash_sender/module_map.h"
+#include "app/crash_sender/sender_options.h"
+#include "app/crash_sender/stack_capture.h"
 
 struct ReportHeader {
   std::string app_name;

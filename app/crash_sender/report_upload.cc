@@ -1,8 +1,8 @@
-#include "report_upload.h"
+#include "app/crash_sender/report_upload.h"
 
 #include <libsoup/soup.h>
 
-#include "http_exchange.h"
+#include "report/http_exchange.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sender_options.h"
+#include "app/crash_sender/sender_options.h"
 
 #include <charconv>
 #include <functional>

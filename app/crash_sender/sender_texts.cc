@@ -1,7 +1,7 @@
-#include "sender_texts.h"
+#include "app/crash_sender/sender_texts.h"
 
-#include "ini_file.h"
-#include "text.h"
+#include "base/core/text.h"
+#include "base/system/ini_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stack_capture.h"
+#include "app/crash_sender/stack_capture.h"
 
 #include <cxxabi.h>
 #include <libunwind-ptrace.h>

@@ -1,4 +1,4 @@
-#include "window_screenshot.h"
+#include "app/crash_sender/window_screenshot.h"
 
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>

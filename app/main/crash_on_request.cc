@@ -1,4 +1,4 @@
-#include "crash_on_request.h"
+#include "app/main/crash_on_request.h"
 
 #include <glib.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "deliberate_crash.h"
+#include "app/crash/deliberate_crash.h"
 
 namespace {
 

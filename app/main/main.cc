@@ -13,21 +13,21 @@
 #include <string>
 #include <thread>
 
-#include "build_settings.h"
-#include "crash_guard.h"
-#include "downloader_window.h"
-#include "folders.h"
-#include "install_error_box.h"
-#include "log_file.h"
-#include "single_instance.h"
-#include "toolkit.h"
-#include "torrent_thread.h"
-#include "usage_report.h"
+#include "app/crash/crash_guard.h"
+#include "app/crash/install_error_box.h"
+#include "app/main/torrent_thread.h"
+#include "base/core/build_settings.h"
+#include "base/core/folders.h"
+#include "base/log/log_file.h"
+#include "base/system/single_instance.h"
+#include "report/usage_report.h"
+#include "ui/main/downloader_window.h"
+#include "ui/toolkit/toolkit.h"
 #ifdef BRAMBLE_CRASH_ON_REQUEST
-#include "crash_on_request.h"
+#include "app/main/crash_on_request.h"
 #endif
 #ifdef BRAMBLE_STATS_BASE_FROM_ENV
-#include "stats_base_from_env.h"
+#include "app/main/stats_base_from_env.h"
 #endif
 
 namespace {

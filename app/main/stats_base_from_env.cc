@@ -1,8 +1,8 @@
-#include "stats_base_from_env.h"
+#include "app/main/stats_base_from_env.h"
 
 #include <cstdlib>
 
-#include "usage_report.h"
+#include "report/usage_report.h"
 
 void UseStatsBaseFromEnvironment() {
   const char* base = std::getenv("BRAMBLE_STATS_BASE");

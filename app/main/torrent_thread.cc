@@ -1,13 +1,13 @@
-#include "torrent_thread.h"
+#include "app/main/torrent_thread.h"
 
 #include <string>
 #include <string_view>
 
-#include "build_settings.h"
-#include "downloader_window.h"
-#include "thread_signal_stack.h"
+#include "base/core/build_settings.h"
+#include "base/system/thread_signal_stack.h"
+#include "ui/main/downloader_window.h"
 #ifdef BRAMBLE_CRASH_ON_REQUEST
-#include "crash_on_request.h"
+#include "app/main/crash_on_request.h"
 #endif
 
 namespace {

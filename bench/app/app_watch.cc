@@ -23,9 +23,9 @@
 #include <string>
 #include <thread>
 
-#include "desktop_session.h"
-#include "layout_document.h"
-#include "package_archive.h"
+#include "base/archive/package_archive.h"
+#include "tests/support/desktop/desktop_session.h"
+#include "ui/toolkit/layout_document.h"
 
 namespace {
 

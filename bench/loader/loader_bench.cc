@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "loader.h"
-#include "zip_writer.h"
+#include "loader/unpack/loader.h"
+#include "tools/zippack/zip_writer.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/torrent_info.hpp>
 
-#include "demo_game.h"
-#include "engine_harness.h"
-#include "resume_file.h"
+#include "engine/resume_file.h"
+#include "engine/tests/engine_harness.h"
+#include "tools/demo_game/demo_game.h"
 
 namespace {
 

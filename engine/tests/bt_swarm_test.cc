@@ -7,11 +7,11 @@
 #include <libtorrent/torrent_info.hpp>
 #include <map>
 
-#include "demo_game.h"
-#include "engine_harness.h"
-#include "private_mounts.h"
-#include "resume_file.h"
-#include "swarm.h"
+#include "engine/resume_file.h"
+#include "engine/tests/engine_harness.h"
+#include "tests/support/private_mounts.h"
+#include "tests/support/swarm/swarm.h"
+#include "tools/demo_game/demo_game.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "dht_routers.h"
+#include "engine/dht_routers.h"
 
 #include <gtest/gtest.h>
 
-#include "build_settings.h"
+#include "base/core/build_settings.h"
 
 namespace {
 

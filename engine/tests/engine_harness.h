@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "bt.h"
-#include "log_file.h"
-#include "sandbox.h"
-#include "text.h"
+#include "base/core/text.h"
+#include "base/log/log_file.h"
+#include "engine/bt.h"
+#include "tests/support/sandbox.h"
 
 namespace engine_test {
 

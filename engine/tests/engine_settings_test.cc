@@ -1,5 +1,5 @@
 // The session's settings per profile, checked without opening a session.
-#include "engine_settings.h"
+#include "engine/engine_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The resume writer on its own: the data a resume file claims is synced
 // before the file is replaced, a failed sync leaves the previous file, and
 // only files with newly claimed pieces are synced again.
-#include "resume_writer.h"
+#include "engine/resume_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/torrent_info.hpp>
 
-#include "demo_game.h"
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
+#include "tools/demo_game/demo_game.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 # bramble_package_entries(<entries> <depends> <targets>) sets <entries> to the
 # "stored name|source|mode" lines for zippack, <depends> to the source files
 # and <targets> to the targets that build them. A file whose maker is not part
-# of the build (yet) is left out. Other parts add files without editing this:
+# of this configuration (the demo torrent when a publisher's is given)
+# is left out. Other parts add files without editing this:
 #   set_property(GLOBAL APPEND PROPERTY BRAMBLE_PACKAGE_EXTRA "/name|/path/or/$<TARGET_FILE:t>|0100600")
 #   set_property(GLOBAL APPEND PROPERTY BRAMBLE_PACKAGE_DEPENDS <target that makes it>)
 # Programs get 0100700 (they must start), data 0100600.
@@ -37,19 +38,15 @@ function(bramble_package_entries out_entries out_depends out_targets)
     endif()
   endmacro()
   macro(_add_program name target)
-    if(TARGET ${target})
-      _add_file("${name}" "$<TARGET_FILE:${target}>" 0100700)
-    endif()
+    _add_file("${name}" "$<TARGET_FILE:${target}>" 0100700)
   endmacro()
 
   # The crash reporter's language file and sender.
-  if(TARGET crash-sender)
-    get_property(_lang_name GLOBAL PROPERTY BRAMBLE_CRASH_LANG_NAME)
-    if(NOT _lang_name)
-      set(_lang_name crashrpt_lang.ini)
-    endif()
-    _add_property_file("/${_lang_name}" BRAMBLE_CRASH_LANG_FILE 0100600)
+  get_property(_lang_name GLOBAL PROPERTY BRAMBLE_CRASH_LANG_NAME)
+  if(NOT _lang_name)
+    set(_lang_name crashrpt_lang.ini)
   endif()
+  _add_property_file("/${_lang_name}" BRAMBLE_CRASH_LANG_FILE 0100600)
   _add_program(/crash-sender crash-sender)
 
   # The torrent: the publisher's, else the generated demo game's.

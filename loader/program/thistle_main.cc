@@ -1,7 +1,7 @@
 // thistle: the file the user receives. Unpacks the package it carries and
 // starts the downloader; no window, no arguments read.
-#include "embedded_package.h"
-#include "run_loader.h"
+#include "loader/program/embedded_package.h"
+#include "loader/unpack/run_loader.h"
 
 int main() {
   return RunLoader(EmbeddedPackage());

@@ -1,9 +1,9 @@
 // Stored names, friendly and hostile, and where they may land.
-#include "entry_path.h"
+#include "loader/unpack/entry_path.h"
 
 #include <gtest/gtest.h>
 
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // CLoader on real archives in memory and a real unpack folder: the progress
 // lines, replacing old copies, hostile names, and the check's verdict.
-#include "loader.h"
+#include "loader/unpack/loader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <set>
 
-#include "sandbox.h"
-#include "small_disk.h"
-#include "zip_writer.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/small_disk.h"
+#include "tools/zippack/zip_writer.h"
 
 using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;

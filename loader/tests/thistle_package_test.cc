@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "package_list.h"
-#include "run_program.h"
-#include "sandbox.h"
+#include "loader/tests/package_list.h"
+#include "loader/tests/run_program.h"
+#include "tests/support/sandbox.h"
 
 using testing_support::ReadFileBytes;
 using testing_support::WaitFor;

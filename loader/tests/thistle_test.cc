@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "package_list.h"
-#include "run_program.h"
-#include "runtime/desktop_only.h"
-#include "sandbox.h"
+#include "loader/tests/package_list.h"
+#include "loader/tests/run_program.h"
+#include "tests/support/runtime/desktop_only.h"
+#include "tests/support/sandbox.h"
 
 using testing_support::ReadFileBytes;
 using testing_support::WaitFor;

@@ -1,4 +1,4 @@
-#include "desktop_runtime.h"
+#include "loader/unpack/desktop_runtime.h"
 
 #include <dlfcn.h>
 #include <sys/wait.h>

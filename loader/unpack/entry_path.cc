@@ -1,4 +1,4 @@
-#include "entry_path.h"
+#include "loader/unpack/entry_path.h"
 
 #include <sys/stat.h>
 

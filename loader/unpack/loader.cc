@@ -1,4 +1,4 @@
-#include "loader.h"
+#include "loader/unpack/loader.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <cinttypes>
 #include <optional>
 
-#include "entry_path.h"
-#include "package_archive.h"
-#include "process.h"
+#include "base/archive/package_archive.h"
+#include "base/system/process.h"
+#include "loader/unpack/entry_path.h"
 
 namespace {
 

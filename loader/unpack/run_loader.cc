@@ -1,14 +1,14 @@
-#include "run_loader.h"
+#include "loader/unpack/run_loader.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "folders.h"
-#include "loader.h"
-#include "special_folders.h"
-#include "text.h"
+#include "base/core/folders.h"
+#include "base/core/text.h"
+#include "base/system/special_folders.h"
+#include "loader/unpack/loader.h"
 
 int RunLoader(std::span<const std::uint8_t> package, std::FILE* out,
               std::span<const DesktopLibrary> runtime, std::FILE* problems) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <span>
 
-#include "desktop_runtime.h"
+#include "loader/unpack/desktop_runtime.h"
 
 // Exit code when the per-user data folder cannot be found (seen as 253).
 inline constexpr int kExitNoLocalFolder = -3;

@@ -1,12 +1,12 @@
-#include "post_form.h"
+#include "report/post_form.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "http_recorder.h"
-#include "silent_resolver.h"
+#include "tests/support/http/http_recorder.h"
+#include "tests/support/silent_resolver.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "report_sender.h"
+#include "report/report_sender.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // As the program does at exit: the sender thread is stopped before the process ends.
 #include <gtest/gtest.h>
 
-#include "usage_report.h"
+#include "report/usage_report.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,4 +1,4 @@
-#include "usage_report.h"
+#include "report/usage_report.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <sstream>
 #include <thread>
 
-#include "client_id.h"
-#include "http_recorder.h"
-#include "log_file.h"
-#include "sandbox.h"
+#include "base/log/log_file.h"
+#include "base/util/client_id.h"
+#include "tests/support/http/http_recorder.h"
+#include "tests/support/sandbox.h"
 
 namespace {
 

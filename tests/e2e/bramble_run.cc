@@ -1,4 +1,4 @@
-#include "bramble_run.h"
+#include "tests/e2e/bramble_run.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "loader.h"
-#include "sandbox.h"
-#include "silent_resolver.h"
+#include "loader/unpack/loader.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/silent_resolver.h"
 
 namespace e2e {
 

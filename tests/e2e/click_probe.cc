@@ -1,4 +1,4 @@
-#include "click_probe.h"
+#include "tests/e2e/click_probe.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <thread>
 
-#include "desktop_session.h"
+#include "tests/support/desktop/desktop_session.h"
 
 namespace e2e {
 

@@ -2,8 +2,8 @@
 // sender, which pictures the window, unwinds the stacks and uploads the report.
 #include <signal.h>
 
-#include "e2e_fixture.h"
-#include "package_archive.h"
+#include "base/archive/package_archive.h"
+#include "tests/e2e/e2e_fixture.h"
 
 namespace e2e {
 namespace {

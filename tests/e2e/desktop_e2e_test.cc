@@ -4,8 +4,8 @@
 // standing in for the dock.
 #include <signal.h>
 
-#include "e2e_fixture.h"
-#include "private_bus.h"
+#include "tests/e2e/e2e_fixture.h"
+#include "tests/support/dbus/private_bus.h"
 
 namespace e2e {
 namespace {

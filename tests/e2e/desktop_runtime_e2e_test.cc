@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "e2e_fixture.h"
-#include "runtime/desktop_only.h"
+#include "tests/e2e/e2e_fixture.h"
+#include "tests/support/runtime/desktop_only.h"
 
 namespace e2e {
 namespace {

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "e2e_fixture.h"
-#include "private_mounts.h"
+#include "tests/e2e/e2e_fixture.h"
+#include "tests/support/private_mounts.h"
 
 namespace e2e {
 namespace {

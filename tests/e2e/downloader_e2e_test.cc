@@ -11,7 +11,7 @@
 #include <libtorrent/torrent_info.hpp>
 #include <thread>
 
-#include "e2e_fixture.h"
+#include "tests/e2e/e2e_fixture.h"
 
 namespace e2e {
 namespace {

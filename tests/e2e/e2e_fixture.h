@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "bramble_run.h"
-#include "desktop_session.h"
-#include "http_recorder.h"
-#include "sandbox.h"
-#include "swarm.h"
+#include "tests/e2e/bramble_run.h"
+#include "tests/support/desktop/desktop_session.h"
+#include "tests/support/http/http_recorder.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/swarm/swarm.h"
 
 namespace e2e {
 

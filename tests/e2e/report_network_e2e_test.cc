@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "click_probe.h"
-#include "e2e_fixture.h"
-#include "silent_resolver.h"
+#include "tests/e2e/click_probe.h"
+#include "tests/e2e/e2e_fixture.h"
+#include "tests/support/silent_resolver.h"
 
 namespace e2e {
 namespace {

@@ -12,7 +12,7 @@
 #include <set>
 #include <sstream>
 
-#include "e2e_fixture.h"
+#include "tests/e2e/e2e_fixture.h"
 
 namespace e2e {
 namespace {

@@ -2,7 +2,7 @@
 // first, while the program still has one thread, then the tests.
 #include <gtest/gtest.h>
 
-#include "private_mounts.h"
+#include "tests/support/private_mounts.h"
 
 int main(int argc, char** argv) {
   testing_support::EnterPrivateMountNamespace();

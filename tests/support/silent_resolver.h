@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
 
 namespace testing_support {
 

@@ -23,10 +23,10 @@
 #include <string_view>
 #include <thread>
 
-#include "bt.h"
-#include "dht_routers.h"
-#include "log_file.h"
-#include "text.h"
+#include "base/core/text.h"
+#include "base/log/log_file.h"
+#include "engine/bt.h"
+#include "engine/dht_routers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "demo_game.h"
+#include "tools/demo_game/demo_game.h"
 
 #include <algorithm>
 #include <fstream>

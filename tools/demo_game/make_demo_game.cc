@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "demo_game.h"
+#include "tools/demo_game/demo_game.h"
 
 int main(int argc, char** argv) {
   demo_game::Options options;

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "zip_writer.h"
+#include "tools/zippack/zip_writer.h"
 
 namespace {
 

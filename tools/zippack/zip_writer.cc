@@ -1,4 +1,4 @@
-#include "zip_writer.h"
+#include "tools/zippack/zip_writer.h"
 
 #include <zip.h>
 

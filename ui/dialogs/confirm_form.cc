@@ -1,6 +1,6 @@
-#include "confirm_form.h"
+#include "ui/dialogs/confirm_form.h"
 
-#include "rate_limit_text.h"
+#include "ui/dialogs/rate_limit_text.h"
 
 namespace dialogs {
 namespace {

@@ -1,8 +1,8 @@
 // What the exit confirmation does with its controls, apart from the window.
 #pragma once
 
-#include "control_lookup.h"
-#include "rate_limits.h"
+#include "ui/dialogs/control_lookup.h"
+#include "ui/dialogs/rate_limits.h"
 
 namespace dialogs {
 

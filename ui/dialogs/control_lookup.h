@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "control.h"
+#include "ui/toolkit/control.h"
 
 namespace dialogs {
 

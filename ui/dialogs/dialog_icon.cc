@@ -1,4 +1,4 @@
-#include "dialog_icon.h"
+#include "ui/dialogs/dialog_icon.h"
 
 #include <gtk/gtk.h>
 

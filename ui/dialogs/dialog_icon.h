@@ -1,7 +1,7 @@
 // The dialogs carry the program's icon: whatever icon their owner shows.
 #pragma once
 
-#include "skin_window.h"
+#include "ui/toolkit/skin_window.h"
 
 namespace dialogs {
 

@@ -1,7 +1,7 @@
-#include "dlg_confirm.h"
+#include "ui/dialogs/dlg_confirm.h"
 
-#include "bt.h"
-#include "dialog_icon.h"
+#include "engine/bt.h"
+#include "ui/dialogs/dialog_icon.h"
 
 namespace {
 constexpr char kTitle[] = "CONFIRM";

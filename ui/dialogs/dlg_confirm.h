@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "confirm_form.h"
-#include "rate_limits.h"
-#include "skin_window.h"
+#include "ui/dialogs/confirm_form.h"
+#include "ui/dialogs/rate_limits.h"
+#include "ui/toolkit/skin_window.h"
 
 class CBT;
 

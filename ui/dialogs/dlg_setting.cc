@@ -1,8 +1,8 @@
-#include "dlg_setting.h"
+#include "ui/dialogs/dlg_setting.h"
 
-#include "bt.h"
-#include "dialog_icon.h"
-#include "setting_form.h"
+#include "engine/bt.h"
+#include "ui/dialogs/dialog_icon.h"
+#include "ui/dialogs/setting_form.h"
 
 namespace {
 constexpr char kTitle[] = "设置";

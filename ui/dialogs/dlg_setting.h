@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "rate_limits.h"
-#include "skin_window.h"
+#include "ui/dialogs/rate_limits.h"
+#include "ui/toolkit/skin_window.h"
 
 class CBT;
 

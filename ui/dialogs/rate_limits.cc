@@ -1,6 +1,6 @@
-#include "rate_limits.h"
+#include "ui/dialogs/rate_limits.h"
 
-#include "bt.h"
+#include "engine/bt.h"
 
 namespace dialogs {
 

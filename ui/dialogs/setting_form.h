@@ -2,8 +2,8 @@
 // fill them from the engine's limits when it opens, apply them on OK.
 #pragma once
 
-#include "control_lookup.h"
-#include "rate_limits.h"
+#include "ui/dialogs/control_lookup.h"
+#include "ui/dialogs/rate_limits.h"
 
 namespace dialogs {
 

@@ -1,10 +1,10 @@
-#include "download_folder.h"
+#include "ui/folder/download_folder.h"
 
-#include "delete_tree.h"
-#include "folder_rules.h"
-#include "folder_texts.h"
-#include "ini_file.h"
-#include "log_file.h"
+#include "base/log/log_file.h"
+#include "base/system/ini_file.h"
+#include "base/util/delete_tree.h"
+#include "ui/folder/folder_rules.h"
+#include "ui/folder/folder_texts.h"
 
 namespace folder {
 

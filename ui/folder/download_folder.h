@@ -20,8 +20,8 @@
 #include <string>
 #include <string_view>
 
-#include "disk_space.h"
-#include "folder_host.h"
+#include "base/util/disk_space.h"
+#include "ui/folder/folder_host.h"
 
 namespace folder {
 

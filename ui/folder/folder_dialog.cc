@@ -1,13 +1,13 @@
-#include "folder_dialog.h"
+#include "ui/folder/folder_dialog.h"
 
 #include <gtk/gtk.h>
 
 #include <filesystem>
 #include <system_error>
 
-#include "folder_rules.h"
-#include "special_folders.h"
-#include "text.h"
+#include "base/core/text.h"
+#include "base/system/special_folders.h"
+#include "ui/folder/folder_rules.h"
 
 namespace folder {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "skin_window.h"
+#include "ui/toolkit/skin_window.h"
 
 namespace folder {
 

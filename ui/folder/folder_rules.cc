@@ -1,13 +1,13 @@
-#include "folder_rules.h"
+#include "ui/folder/folder_rules.h"
 
 #include <unistd.h>
 
 #include <cmath>
 #include <system_error>
 
-#include "folder_texts.h"
-#include "ini_file.h"
-#include "text.h"
+#include "base/core/text.h"
+#include "base/system/ini_file.h"
+#include "ui/folder/folder_texts.h"
 
 namespace folder {
 

@@ -1,9 +1,9 @@
-#include "window_folder_host.h"
+#include "ui/folder/window_folder_host.h"
 
-#include "bt.h"
-#include "folder_dialog.h"
-#include "folders.h"
-#include "message_box.h"
+#include "base/core/folders.h"
+#include "engine/bt.h"
+#include "ui/folder/folder_dialog.h"
+#include "ui/toolkit/message_box.h"
 
 namespace folder {
 

@@ -2,8 +2,8 @@
 // message boxes and the system folder dialog.
 #pragma once
 
-#include "folder_host.h"
-#include "skin_window.h"
+#include "ui/folder/folder_host.h"
+#include "ui/toolkit/skin_window.h"
 
 class CBT;
 

@@ -1,13 +1,13 @@
-#include "completion.h"
+#include "ui/main/completion.h"
 
 #include <system_error>
 
-#include "execute_bits.h"
-#include "ini_file.h"
-#include "log_file.h"
-#include "process.h"
-#include "shortcut.h"
-#include "text.h"
+#include "base/core/text.h"
+#include "base/log/log_file.h"
+#include "base/system/ini_file.h"
+#include "base/system/process.h"
+#include "base/util/shortcut.h"
+#include "ui/main/execute_bits.h"
 
 namespace fs = std::filesystem;
 

@@ -2,10 +2,10 @@
 // window hands the player a dialog of its own.
 #include <memory>
 
-#include "dlg_confirm.h"
-#include "dlg_setting.h"
-#include "downloader_window.h"
-#include "usage_report.h"
+#include "report/usage_report.h"
+#include "ui/dialogs/dlg_confirm.h"
+#include "ui/dialogs/dlg_setting.h"
+#include "ui/main/downloader_window.h"
 
 void CDlgDownloader::OnCloseClicked() {
   lt::torrent_status status;

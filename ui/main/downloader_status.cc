@@ -3,13 +3,13 @@
 // waits until the window has shown it, the finish notice does not.
 #include <string>
 
-#include "completion.h"
-#include "desktop_services.h"
-#include "downloader_window.h"
-#include "executable_files.h"
-#include "log_file.h"
-#include "message_box.h"
-#include "text.h"
+#include "base/core/text.h"
+#include "base/desktop/desktop_services.h"
+#include "base/log/log_file.h"
+#include "ui/main/completion.h"
+#include "ui/main/downloader_window.h"
+#include "ui/main/executable_files.h"
+#include "ui/toolkit/message_box.h"
 
 void CDlgDownloader::OnTorrentStatus(const lt::torrent_status* status, void* context) {
   auto* window = static_cast<CDlgDownloader*>(context);

@@ -1,23 +1,23 @@
-#include "downloader_window.h"
+#include "ui/main/downloader_window.h"
 
 #include <cstdio>
 #include <cwchar>
 #include <vector>
 
-#include "completion.h"
-#include "control.h"
-#include "desktop_services.h"
-#include "folders.h"
-#include "format.h"
-#include "log_file.h"
-#include "message_box.h"
-#include "special_folders.h"
-#include "text.h"
-#include "toolkit.h"
-#include "usage_report.h"
-#include "window_desktop.h"
-#include "window_icon.h"
-#include "wke_webkit_ui.h"
+#include "base/core/folders.h"
+#include "base/core/text.h"
+#include "base/desktop/desktop_services.h"
+#include "base/log/log_file.h"
+#include "base/system/special_folders.h"
+#include "base/util/format.h"
+#include "report/usage_report.h"
+#include "ui/main/completion.h"
+#include "ui/main/window_desktop.h"
+#include "ui/main/window_icon.h"
+#include "ui/toolkit/control.h"
+#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/toolkit.h"
+#include "ui/web/wke_webkit_ui.h"
 
 namespace {
 

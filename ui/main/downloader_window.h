@@ -11,13 +11,13 @@
 #include <mutex>
 #include <string>
 
-#include "bt.h"
-#include "download_folder.h"
-#include "progress_tracker.h"
-#include "skin_window.h"
-#include "status_text.h"
-#include "window_folder_host.h"
-#include "wke_browser_owner.h"
+#include "engine/bt.h"
+#include "ui/folder/download_folder.h"
+#include "ui/folder/window_folder_host.h"
+#include "ui/main/progress_tracker.h"
+#include "ui/main/status_text.h"
+#include "ui/toolkit/skin_window.h"
+#include "ui/web/wke_browser_owner.h"
 
 class CWkeWebkitUI;
 class GameCompletion;

@@ -1,9 +1,9 @@
-#include "executable_files.h"
+#include "ui/main/executable_files.h"
 
 #include <libtorrent/file_storage.hpp>
 #include <libtorrent/torrent_info.hpp>
 
-#include "execute_bits.h"
+#include "ui/main/execute_bits.h"
 
 int ApplyExecutableAttributes(const libtorrent::torrent_info& torrent,
                               const std::filesystem::path& saveFolder) {

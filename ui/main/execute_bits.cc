@@ -1,4 +1,4 @@
-#include "execute_bits.h"
+#include "ui/main/execute_bits.h"
 
 #include <fstream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "progress_tracker.h"
+#include "ui/main/progress_tracker.h"
 
 ProgressTracker::Step ProgressTracker::Update(std::uint32_t done, std::uint32_t all, bool report) {
   // A zero total gives an infinite or undefined quotient; show nothing then.

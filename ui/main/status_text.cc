@@ -1,9 +1,9 @@
-#include "status_text.h"
+#include "ui/main/status_text.h"
 
 #include <cwchar>
 #include <vector>
 
-#include "format.h"
+#include "base/util/format.h"
 
 const wchar_t* TorrentStateName(int state) {
   switch (state) {

@@ -1,9 +1,9 @@
-#include "window_desktop.h"
+#include "ui/main/window_desktop.h"
 
 #include <gtk/gtk.h>
 
-#include "log_file.h"
-#include "skin_window.h"
+#include "base/log/log_file.h"
+#include "ui/toolkit/skin_window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop_services.h"
+#include "base/desktop/desktop_services.h"
 
 namespace toolkit {
 class SkinWindow;

@@ -1,9 +1,9 @@
-#include "window_icon.h"
+#include "ui/main/window_icon.h"
 
 #include <gtk/gtk.h>
 
-#include "skin_resources.h"
-#include "skin_window.h"
+#include "ui/toolkit/skin_resources.h"
+#include "ui/toolkit/skin_window.h"
 
 namespace {
 constexpr char kIconImage[] = "skin/downloader/icon.png";

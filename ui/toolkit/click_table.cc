@@ -1,4 +1,4 @@
-#include "click_table.h"
+#include "ui/toolkit/click_table.h"
 
 namespace toolkit {
 

@@ -1,9 +1,9 @@
-#include "control.h"
+#include "ui/toolkit/control.h"
 
 #include <algorithm>
 #include <array>
 
-#include "text.h"
+#include "base/core/text.h"
 
 namespace toolkit {
 namespace {

@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "geometry.h"
-#include "values.h"
+#include "ui/toolkit/geometry.h"
+#include "ui/toolkit/values.h"
 
 typedef struct _cairo cairo_t;
 

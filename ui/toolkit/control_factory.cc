@@ -1,4 +1,4 @@
-#include "control_factory.h"
+#include "ui/toolkit/control_factory.h"
 
 #include <map>
 #include <mutex>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "control.h"
+#include "ui/toolkit/control.h"
 
 namespace toolkit {
 

@@ -1,11 +1,11 @@
-#include "image_cache.h"
+#include "ui/toolkit/image_cache.h"
 
 #include <cstring>
 #include <map>
 #include <mutex>
 
-#include "skin_resources.h"
-#include "values.h"
+#include "ui/toolkit/skin_resources.h"
+#include "ui/toolkit/values.h"
 
 namespace toolkit {
 namespace {

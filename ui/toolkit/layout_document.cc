@@ -1,9 +1,9 @@
-#include "layout_document.h"
+#include "ui/toolkit/layout_document.h"
 
 #include <pugixml.hpp>
 
-#include "control_factory.h"
-#include "layout_placement.h"
+#include "ui/toolkit/control_factory.h"
+#include "ui/toolkit/layout_placement.h"
 
 namespace toolkit {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "control.h"
-#include "geometry.h"
+#include "ui/toolkit/control.h"
+#include "ui/toolkit/geometry.h"
 
 namespace toolkit {
 

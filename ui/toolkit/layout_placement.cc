@@ -1,4 +1,4 @@
-#include "layout_placement.h"
+#include "ui/toolkit/layout_placement.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,7 +4,7 @@
 // containers and tab layouts giving children their whole area.
 #pragma once
 
-#include "control.h"
+#include "ui/toolkit/control.h"
 
 namespace toolkit {
 

@@ -1,12 +1,12 @@
-#include "message_box.h"
+#include "ui/toolkit/message_box.h"
 
 #include <gtk/gtk.h>
 
 #include <mutex>
 
-#include "modal_loops.h"
-#include "skin_window.h"
-#include "text.h"
+#include "base/core/text.h"
+#include "ui/toolkit/modal_loops.h"
+#include "ui/toolkit/skin_window.h"
 
 namespace toolkit {
 namespace {

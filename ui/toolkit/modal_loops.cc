@@ -1,4 +1,4 @@
-#include "modal_loops.h"
+#include "ui/toolkit/modal_loops.h"
 
 #include <algorithm>
 #include <vector>

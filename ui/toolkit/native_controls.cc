@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "painter.h"
-#include "window_impl.h"
+#include "ui/toolkit/painter.h"
+#include "ui/toolkit/window_impl.h"
 
 namespace toolkit {
 namespace {

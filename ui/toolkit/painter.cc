@@ -1,4 +1,4 @@
-#include "painter.h"
+#include "ui/toolkit/painter.h"
 
 #include <gdk/gdk.h>
 #include <pango/pangocairo.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "image_cache.h"
+#include "ui/toolkit/image_cache.h"
 
 namespace toolkit {
 namespace {

@@ -6,7 +6,7 @@
 #include <cairo.h>
 #include <pango/pango.h>
 
-#include "layout_document.h"
+#include "ui/toolkit/layout_document.h"
 
 namespace toolkit {
 

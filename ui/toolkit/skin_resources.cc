@@ -1,10 +1,10 @@
-#include "skin_resources.h"
+#include "ui/toolkit/skin_resources.h"
 
 #include <fstream>
 #include <iterator>
 
-#include "package_archive.h"
-#include "values.h"
+#include "base/archive/package_archive.h"
+#include "ui/toolkit/values.h"
 
 namespace toolkit {
 

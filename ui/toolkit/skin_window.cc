@@ -1,4 +1,4 @@
-#include "skin_window.h"
+#include "ui/toolkit/skin_window.h"
 
 #include <gtk/gtk.h>
 
@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "message_box.h"
-#include "modal_loops.h"
-#include "painter.h"
-#include "skin_resources.h"
-#include "text.h"
-#include "window_impl.h"
+#include "base/core/text.h"
+#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/modal_loops.h"
+#include "ui/toolkit/painter.h"
+#include "ui/toolkit/skin_resources.h"
+#include "ui/toolkit/window_impl.h"
 
 namespace toolkit {
 namespace {

@@ -27,10 +27,10 @@
 #include <string_view>
 #include <vector>
 
-#include "click_table.h"
-#include "control.h"
-#include "layout_document.h"
-#include "window_handle.h"
+#include "ui/toolkit/click_table.h"
+#include "ui/toolkit/control.h"
+#include "ui/toolkit/layout_document.h"
+#include "ui/toolkit/window_handle.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkWindow GtkWindow;

@@ -1,13 +1,13 @@
-#include "toolkit.h"
+#include "ui/toolkit/toolkit.h"
 
 #include <gtk/gtk.h>
 
 #include <thread>
 #include <vector>
 
-#include "image_cache.h"
-#include "modal_loops.h"
-#include "skin_resources.h"
+#include "ui/toolkit/image_cache.h"
+#include "ui/toolkit/modal_loops.h"
+#include "ui/toolkit/skin_resources.h"
 
 namespace toolkit {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "geometry.h"
+#include "ui/toolkit/geometry.h"
 
 namespace toolkit {
 

@@ -1,4 +1,4 @@
-#include "window_handle.h"
+#include "ui/toolkit/window_handle.h"
 
 #include <glib.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "skin_window.h"
+#include "ui/toolkit/skin_window.h"
 
 namespace toolkit {
 

@@ -3,8 +3,8 @@
 // window manager's close request.
 #include <gdk/gdkkeysyms.h>
 
-#include "painter.h"
-#include "window_impl.h"
+#include "ui/toolkit/painter.h"
+#include "ui/toolkit/window_impl.h"
 
 namespace toolkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "bridge_protocol.h"
+#include "ui/web/bridge_protocol.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

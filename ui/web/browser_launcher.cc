@@ -1,11 +1,11 @@
-#include "browser_launcher.h"
+#include "ui/web/browser_launcher.h"
 
 #include <gio/gio.h>
 
 #include <cwctype>
 
-#include "log_file.h"
-#include "text.h"
+#include "base/core/text.h"
+#include "base/log/log_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "script_bridge_server.h"
+#include "ui/web/script_bridge_server.h"
 
 #include <glib-unix.h>
 #include <sys/socket.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "log_file.h"
+#include "base/log/log_file.h"
 
 namespace {
 

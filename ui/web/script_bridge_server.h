@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "bridge_protocol.h"
+#include "ui/web/bridge_protocol.h"
 
 class CScriptBridgeServer {
  public:

@@ -1,17 +1,17 @@
-#include "web_engine.h"
+#include "ui/web/web_engine.h"
 
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
 
-#include "build_settings.h"
-#include "folders.h"
-#include "log_file.h"
-#include "script_bridge_server.h"
-#include "text.h"
-#include "web_origin.h"
-#include "web_view_host.h"
-#include "web_view_registry.h"
+#include "base/core/build_settings.h"
+#include "base/core/folders.h"
+#include "base/core/text.h"
+#include "base/log/log_file.h"
+#include "ui/web/script_bridge_server.h"
+#include "ui/web/web_origin.h"
+#include "ui/web/web_view_host.h"
+#include "ui/web/web_view_registry.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "web_view_host.h"
+#include "ui/web/web_view_host.h"
 
 #include <cstring>
 
-#include "log_file.h"
-#include "text.h"
-#include "web_engine.h"
-#include "web_view_registry.h"
+#include "base/core/text.h"
+#include "base/log/log_file.h"
+#include "ui/web/web_engine.h"
+#include "ui/web/web_view_registry.h"
 
 namespace {
 

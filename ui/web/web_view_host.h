@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "bridge_protocol.h"
-#include "wke_callback.h"
+#include "ui/web/bridge_protocol.h"
+#include "ui/web/wke_callback.h"
 
 class CWebViewHost {
  public:

@@ -1,6 +1,6 @@
-#include "wke_browser_owner.h"
+#include "ui/web/wke_browser_owner.h"
 
-#include "browser_launcher.h"
+#include "ui/web/browser_launcher.h"
 
 bool CWkeBrowserOwner::OnNavigation(CWkeWebkitUI*, WkeNavigationType, const std::wstring&) {
   return true;

@@ -4,7 +4,7 @@
 // "refresh" get an empty text. The main window derives from this.
 #pragma once
 
-#include "wke_callback.h"
+#include "ui/web/wke_callback.h"
 
 class CWkeBrowserOwner : public IWkeCallback {
  public:

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "wke_types.h"
+#include "ui/web/wke_types.h"
 
 class IWkeCallback {
  public:

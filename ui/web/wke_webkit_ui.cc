@@ -1,9 +1,9 @@
-#include "wke_webkit_ui.h"
+#include "ui/web/wke_webkit_ui.h"
 
-#include "control_factory.h"
-#include "skin_window.h"
-#include "text.h"
-#include "web_engine.h"
+#include "base/core/text.h"
+#include "ui/toolkit/control_factory.h"
+#include "ui/toolkit/skin_window.h"
+#include "ui/web/web_engine.h"
 
 void CWkeWebkitUI::InitializeWebEngine() {
   static bool done = false;

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "control.h"
-#include "web_view_host.h"
-#include "wke_callback.h"
+#include "ui/toolkit/control.h"
+#include "ui/web/web_view_host.h"
+#include "ui/web/wke_callback.h"
 
 namespace toolkit {
 class SkinWindow;

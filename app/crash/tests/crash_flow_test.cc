@@ -10,10 +10,10 @@
 #include <map>
 #include <string>
 
-#include "http_recorder.h"
-#include "report_layout.h"
-#include "sandbox.h"
-#include "victim_process.h"
+#include "app/crash/report_layout.h"
+#include "app/crash/tests/victim_process.h"
+#include "tests/support/http/http_recorder.h"
+#include "tests/support/sandbox.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Installation of the guard: the reasons it refuses, what it leaves behind, and
 // the offer of reports left from an earlier run.
-#include "crash_guard.h"
+#include "app/crash/crash_guard.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "build_settings.h"
-#include "report_layout.h"
-#include "sandbox.h"
+#include "app/crash/report_layout.h"
+#include "base/core/build_settings.h"
+#include "tests/support/sandbox.h"
 
 namespace {
 

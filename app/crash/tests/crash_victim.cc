@@ -13,10 +13,10 @@
 #include <cstring>
 #include <string>
 
-#include "crash_guard.h"
-#include "deliberate_crash.h"
-#include "install_error_box.h"
-#include "log_file.h"
+#include "app/crash/crash_guard.h"
+#include "app/crash/deliberate_crash.h"
+#include "app/crash/install_error_box.h"
+#include "base/log/log_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "victim_process.h"
+#include "app/crash/tests/victim_process.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "report_layout.h"
-#include "sandbox.h"
+#include "app/crash/report_layout.h"
+#include "tests/support/sandbox.h"
 
 extern char** environ;
 

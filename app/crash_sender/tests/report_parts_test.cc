@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "log_tail.h"
-#include "module_map.h"
-#include "report_text.h"
-#include "sandbox.h"
+#include "app/crash_sender/log_tail.h"
+#include "app/crash_sender/module_map.h"
+#include "app/crash_sender/report_text.h"
+#include "tests/support/sandbox.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // Packing and uploading against a real HTTP server on 127.0.0.1, and what stays
 // on disk after each kind of answer.
-#include "report_upload.h"
+#include "app/crash_sender/report_upload.h"
 
 #include <gtest/gtest.h>
 #include <unzip.h>
 
 #include <map>
 
-#include "http_recorder.h"
-#include "offer_run.h"
-#include "report_bundle.h"
-#include "report_layout.h"
-#include "sandbox.h"
+#include "app/crash/report_layout.h"
+#include "app/crash_sender/offer_run.h"
+#include "app/crash_sender/report_bundle.h"
+#include "tests/support/http/http_recorder.h"
+#include "tests/support/sandbox.h"
 
 namespace {
 

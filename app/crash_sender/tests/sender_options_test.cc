@@ -1,9 +1,9 @@
 // The sender reads back exactly what the guard writes.
-#include "sender_options.h"
+#include "app/crash_sender/sender_options.h"
 
 #include <gtest/gtest.h>
 
-#include "sender_command.h"
+#include "app/crash/sender_command.h"
 
 namespace {
 

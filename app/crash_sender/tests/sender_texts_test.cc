@@ -1,6 +1,6 @@
 // The shipped language file gives every text; a missing file still leaves the
 // dialog readable.
-#include "sender_texts.h"
+#include "app/crash_sender/sender_texts.h"
 
 #include <gtest/gtest.h>
 

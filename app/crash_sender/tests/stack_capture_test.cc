@@ -1,6 +1,6 @@
 // Unwinding a real process from outside: a child of the test parks its threads
 // in functions with known names.
-#include "stack_capture.h"
+#include "app/crash_sender/stack_capture.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <atomic>
 #include <thread>
 
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
 
 [[gnu::noinline]] void StackCaptureParkedWorker(int fd) {
   char ignored;

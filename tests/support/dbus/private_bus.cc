@@ -1,4 +1,4 @@
-#include "private_bus.h"
+#include "tests/support/dbus/private_bus.h"
 
 #include <array>
 #include <cstdio>

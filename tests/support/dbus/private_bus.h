@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "tests/support/swarm/child_process.h"
 
 namespace testing_support {
 

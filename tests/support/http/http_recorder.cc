@@ -1,4 +1,4 @@
-#include "http_recorder.h"
+#include "tests/support/http/http_recorder.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
 
 extern char** environ;
 

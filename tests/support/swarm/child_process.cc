@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "tests/support/swarm/child_process.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

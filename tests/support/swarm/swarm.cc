@@ -1,4 +1,4 @@
-#include "swarm.h"
+#include "tests/support/swarm/swarm.h"
 
 #include <curl/curl.h>
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "swarm.h"
+#include "tests/support/swarm/swarm.h"
 
 int main(int argc, char** argv) {
   swarm::Options options;

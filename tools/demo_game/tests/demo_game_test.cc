@@ -1,4 +1,4 @@
-#include "demo_game.h"
+#include "tools/demo_game/demo_game.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <libtorrent/hasher.hpp>
 #include <libtorrent/torrent_info.hpp>
 
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
 
 namespace {
 

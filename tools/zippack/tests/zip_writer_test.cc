@@ -1,12 +1,12 @@
 // The writer's archives read back through the project's reader, byte for byte
 // the same on every run, with the attributes and times the package needs.
-#include "zip_writer.h"
+#include "tools/zippack/zip_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "package_archive.h"
-#include "sandbox.h"
+#include "base/archive/package_archive.h"
+#include "tests/support/sandbox.h"
 
 using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;

@@ -1,12 +1,12 @@
-#include "confirm_form.h"
+#include "ui/dialogs/confirm_form.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "fake_rate_limits.h"
-#include "form_layouts.h"
-#include "layout_document.h"
+#include "ui/dialogs/tests/fake_rate_limits.h"
+#include "ui/dialogs/tests/form_layouts.h"
+#include "ui/toolkit/layout_document.h"
 
 namespace {
 

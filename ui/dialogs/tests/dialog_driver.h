@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "gui_support.h"
+#include "ui/toolkit/tests/gui_support.h"
 
 namespace dialogs_test {
 

@@ -2,11 +2,11 @@
 // the pointer and the keyboard.
 #include <gtest/gtest.h>
 
-#include "dialog_driver.h"
-#include "dlg_confirm.h"
-#include "dlg_setting.h"
-#include "fake_rate_limits.h"
-#include "gui_support.h"
+#include "ui/dialogs/dlg_confirm.h"
+#include "ui/dialogs/dlg_setting.h"
+#include "ui/dialogs/tests/dialog_driver.h"
+#include "ui/dialogs/tests/fake_rate_limits.h"
+#include "ui/toolkit/tests/gui_support.h"
 
 namespace {
 

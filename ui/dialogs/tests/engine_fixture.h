@@ -10,11 +10,11 @@
 #include <libtorrent/create_torrent.hpp>
 #include <memory>
 
-#include "bt.h"
-#include "engine_settings.h"
-#include "log_file.h"
-#include "sandbox.h"
-#include "text.h"
+#include "base/core/text.h"
+#include "base/log/log_file.h"
+#include "engine/bt.h"
+#include "engine/engine_settings.h"
+#include "tests/support/sandbox.h"
 
 namespace dialogs_test {
 

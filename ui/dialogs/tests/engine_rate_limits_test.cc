@@ -2,12 +2,12 @@
 // torrent, what they apply reaches it.
 #include <gtest/gtest.h>
 
-#include "confirm_form.h"
-#include "engine_fixture.h"
-#include "form_layouts.h"
-#include "layout_document.h"
-#include "rate_limits.h"
-#include "setting_form.h"
+#include "ui/dialogs/confirm_form.h"
+#include "ui/dialogs/rate_limits.h"
+#include "ui/dialogs/setting_form.h"
+#include "ui/dialogs/tests/engine_fixture.h"
+#include "ui/dialogs/tests/form_layouts.h"
+#include "ui/toolkit/layout_document.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "rate_limits.h"
+#include "ui/dialogs/rate_limits.h"
 
 namespace dialogs_test {
 

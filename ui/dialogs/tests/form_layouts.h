@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "control_lookup.h"
-#include "fake_rate_limits.h"
-#include "layout_document.h"
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
+#include "ui/dialogs/control_lookup.h"
+#include "ui/dialogs/tests/fake_rate_limits.h"
+#include "ui/toolkit/layout_document.h"
 
 namespace dialogs_test {
 

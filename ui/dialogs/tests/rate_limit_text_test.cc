@@ -1,4 +1,4 @@
-#include "rate_limit_text.h"
+#include "ui/dialogs/rate_limit_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "download_folder.h"
+#include "ui/folder/download_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <map>
 #include <memory>
 
-#include "fake_folder_host.h"
-#include "folder_rules.h"
-#include "folder_texts.h"
-#include "ini_file.h"
-#include "log_file.h"
-#include "sandbox.h"
+#include "base/log/log_file.h"
+#include "base/system/ini_file.h"
+#include "tests/support/sandbox.h"
+#include "ui/folder/folder_rules.h"
+#include "ui/folder/folder_texts.h"
+#include "ui/folder/tests/fake_folder_host.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "folder_host.h"
+#include "ui/folder/folder_host.h"
 
 namespace folder_test {
 

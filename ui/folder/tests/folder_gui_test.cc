@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "dialog_driver.h"
-#include "download_folder.h"
-#include "engine_fixture.h"
-#include "folder_rules.h"
-#include "gui_support.h"
-#include "message_box.h"
-#include "sandbox.h"
-#include "window_folder_host.h"
+#include "tests/support/sandbox.h"
+#include "ui/dialogs/tests/dialog_driver.h"
+#include "ui/dialogs/tests/engine_fixture.h"
+#include "ui/folder/download_folder.h"
+#include "ui/folder/folder_rules.h"
+#include "ui/folder/window_folder_host.h"
+#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/tests/gui_support.h"
 
 namespace {
 

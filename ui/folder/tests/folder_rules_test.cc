@@ -1,10 +1,10 @@
-#include "folder_rules.h"
+#include "ui/folder/folder_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
 
 namespace {
 

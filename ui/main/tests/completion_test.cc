@@ -1,4 +1,4 @@
-#include "completion.h"
+#include "ui/main/completion.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "log_file.h"
-#include "sandbox.h"
-#include "text.h"
+#include "base/core/text.h"
+#include "base/log/log_file.h"
+#include "tests/support/sandbox.h"
 
 namespace {
 

@@ -17,18 +17,18 @@
 #include <thread>
 #include <vector>
 
-#include "bt.h"
-#include "control.h"
-#include "demo_game.h"
-#include "downloader_window.h"
-#include "folders.h"
-#include "gui_support.h"
-#include "http_recorder.h"
-#include "log_file.h"
-#include "message_box.h"
-#include "resume_file.h"
-#include "sandbox.h"
-#include "text.h"
+#include "base/core/folders.h"
+#include "base/core/text.h"
+#include "base/log/log_file.h"
+#include "engine/bt.h"
+#include "engine/resume_file.h"
+#include "tests/support/http/http_recorder.h"
+#include "tests/support/sandbox.h"
+#include "tools/demo_game/demo_game.h"
+#include "ui/main/downloader_window.h"
+#include "ui/toolkit/control.h"
+#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/tests/gui_support.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "status_text.h"
+#include "ui/main/status_text.h"
 
 #include <gtest/gtest.h>
 
-#include "progress_tracker.h"
+#include "ui/main/progress_tracker.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // are dark slate panels with gold accents that match it.
 #include <cmath>
 
-#include "paint_kit.h"
-#include "skin_images.h"
+#include "ui/skin/generator/paint_kit.h"
+#include "ui/skin/generator/skin_images.h"
 
 namespace skinart {
 namespace {

@@ -3,8 +3,8 @@
 // buttons (close, minimise, settings, pause, start) for the window chrome.
 #include <cmath>
 
-#include "paint_kit.h"
-#include "skin_images.h"
+#include "ui/skin/generator/paint_kit.h"
+#include "ui/skin/generator/skin_images.h"
 
 namespace skinart {
 namespace {

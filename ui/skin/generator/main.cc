@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "paint_kit.h"
-#include "skin_images.h"
+#include "ui/skin/generator/paint_kit.h"
+#include "ui/skin/generator/skin_images.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

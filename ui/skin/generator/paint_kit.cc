@@ -1,4 +1,4 @@
-#include "paint_kit.h"
+#include "ui/skin/generator/paint_kit.h"
 
 #include <pango/pangocairo.h>
 

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "skin_window.h"
-#include "toolkit.h"
+#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/toolkit.h"
 
 namespace {
 

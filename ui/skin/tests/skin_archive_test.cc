@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "package_archive.h"
+#include "base/archive/package_archive.h"
 
 namespace {
 

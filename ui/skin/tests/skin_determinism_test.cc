@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "package_archive.h"
-#include "sandbox.h"
+#include "base/archive/package_archive.h"
+#include "tests/support/sandbox.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <map>
 
-#include "build_settings.h"
-#include "layout_document.h"
-#include "package_archive.h"
+#include "base/archive/package_archive.h"
+#include "base/core/build_settings.h"
+#include "ui/toolkit/layout_document.h"
 
 namespace toolkit {
 namespace {

@@ -1,8 +1,8 @@
 // A custom control type hosting a native widget over its container's area, as
 // the web view does: placed and kept at the control's rectangle, shown with
 // its page, its presses its own (no caption drag), let go with the window.
-#include "control_factory.h"
-#include "gui_support.h"
+#include "ui/toolkit/control_factory.h"
+#include "ui/toolkit/tests/gui_support.h"
 
 namespace guitest {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "skin_window.h"
-#include "toolkit.h"
+#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/toolkit.h"
 
 namespace guitest {
 

@@ -1,8 +1,8 @@
-#include "layout_document.h"
+#include "ui/toolkit/layout_document.h"
 
 #include <gtest/gtest.h>
 
-#include "control_factory.h"
+#include "ui/toolkit/control_factory.h"
 
 namespace toolkit {
 namespace {

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "damaged_zip.h"
-#include "gui_support.h"
-#include "sandbox.h"
+#include "tests/support/damaged_zip.h"
+#include "tests/support/sandbox.h"
+#include "ui/toolkit/tests/gui_support.h"
 
 namespace guitest {
 namespace {

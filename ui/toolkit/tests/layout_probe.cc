@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "message_box.h"
-#include "skin_window.h"
-#include "toolkit.h"
+#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/toolkit.h"
 
 namespace {
 

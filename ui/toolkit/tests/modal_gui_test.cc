@@ -3,8 +3,8 @@
 #include <future>
 #include <thread>
 
-#include "gui_support.h"
-#include "message_box.h"
+#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/tests/gui_support.h"
 
 namespace guitest {
 namespace {

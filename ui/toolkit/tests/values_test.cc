@@ -1,4 +1,4 @@
-#include "values.h"
+#include "ui/toolkit/values.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // option groups.
 #include <string>
 
-#include "gui_support.h"
+#include "ui/toolkit/tests/gui_support.h"
 
 namespace guitest {
 namespace {

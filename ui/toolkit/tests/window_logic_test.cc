@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "skin_resources.h"
-#include "skin_window.h"
+#include "ui/toolkit/skin_resources.h"
+#include "ui/toolkit/skin_window.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "bridge_protocol.h"
-#include "web_origin.h"
+#include "ui/web/bridge_protocol.h"
+#include "ui/web/web_origin.h"
 
 namespace {
 

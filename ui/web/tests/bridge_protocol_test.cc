@@ -1,5 +1,5 @@
 // The frames between the web process extension and the window.
-#include "bridge_protocol.h"
+#include "ui/web/bridge_protocol.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

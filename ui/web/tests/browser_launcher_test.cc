@@ -1,5 +1,5 @@
 // Which addresses a page may hand to the desktop's browser.
-#include "browser_launcher.h"
+#include "ui/web/browser_launcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui_harness.h"
+#include "ui/web/tests/gui_harness.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,11 +8,11 @@
 #include <fstream>
 #include <thread>
 
-#include "bridge_protocol.h"
-#include "page_server.h"
-#include "sandbox.h"
-#include "toolkit.h"
-#include "web_engine.h"
+#include "tests/support/sandbox.h"
+#include "ui/toolkit/toolkit.h"
+#include "ui/web/bridge_protocol.h"
+#include "ui/web/tests/page_server.h"
+#include "ui/web/web_engine.h"
 
 namespace web_test {
 namespace {

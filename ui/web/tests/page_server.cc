@@ -1,4 +1,4 @@
-#include "page_server.h"
+#include "ui/web/tests/page_server.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "wke_browser_owner.h"
+#include "ui/web/wke_browser_owner.h"
 
 struct RecordingOwner : CWkeBrowserOwner {
   struct Finish {

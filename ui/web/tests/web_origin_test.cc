@@ -1,4 +1,4 @@
-#include "web_origin.h"
+#include "ui/web/web_origin.h"
 
 #include <gtest/gtest.h>
 

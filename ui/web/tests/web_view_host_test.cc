@@ -1,18 +1,18 @@
 // The web view core against real pages on 127.0.0.1 in a real window.
-#include "web_view_host.h"
+#include "ui/web/web_view_host.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <fstream>
 
-#include "gui_harness.h"
-#include "log_file.h"
-#include "page_server.h"
-#include "recording_owner.h"
-#include "text.h"
-#include "web_engine.h"
-#include "web_view_registry.h"
+#include "base/core/text.h"
+#include "base/log/log_file.h"
+#include "ui/web/tests/gui_harness.h"
+#include "ui/web/tests/page_server.h"
+#include "ui/web/tests/recording_owner.h"
+#include "ui/web/web_engine.h"
+#include "ui/web/web_view_registry.h"
 
 using namespace web_test;
 

@@ -1,19 +1,19 @@
 // The web control inside a real skinned window, set up the way the main
 // window does it: find _WEB_, create the control, give it the layout's URL,
 // set the owner, reload, and add it to the container.
-#include "wke_webkit_ui.h"
+#include "ui/web/wke_webkit_ui.h"
 
 #include <gtest/gtest.h>
 
-#include "control_factory.h"
-#include "gui_harness.h"
-#include "page_server.h"
-#include "recording_owner.h"
-#include "sandbox.h"
-#include "skin_window.h"
-#include "text.h"
-#include "toolkit.h"
-#include "web_view_registry.h"
+#include "base/core/text.h"
+#include "tests/support/sandbox.h"
+#include "ui/toolkit/control_factory.h"
+#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/toolkit.h"
+#include "ui/web/tests/gui_harness.h"
+#include "ui/web/tests/page_server.h"
+#include "ui/web/tests/recording_owner.h"
+#include "ui/web/web_view_registry.h"
 
 using namespace web_test;
 

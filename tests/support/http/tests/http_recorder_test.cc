@@ -1,6 +1,6 @@
 // The recorder is what other suites trust to see their requests, so it is
 // checked here against a real client (libcurl) in each of its modes.
-#include "http_recorder.h"
+#include "tests/support/http/http_recorder.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "swarm.h"
+#include "tests/support/swarm/swarm.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
-#include "demo_game.h"
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
+#include "tools/demo_game/demo_game.h"
 
 namespace {
 

@@ -1,0 +1,67 @@
+// Disk-space questions over the mounted file systems. The file system that
+// holds $HOME plays the system's first drive; the other local, non-removable,
+// writable mounts are the further "fixed drives". A drive is named by the folder
+// a download folder is built on: $HOME for the first drive, the mount point for
+// the others.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/util/mount_table.h"
+
+class CLogFile;
+
+struct DriveRoot {
+  std::filesystem::path root;
+  DriveKind kind = DriveKind::kFixed;
+};
+
+struct DiskSpace {
+  std::uint64_t free_to_caller = 0;
+  std::uint64_t total = 0;
+  std::uint64_t total_free = 0;
+};
+
+// Where the drive list, the space figures and the log lines come from; tests
+// replace them to play machines they do not have.
+struct DiskProbe {
+  // First the home drive, then every other mount in mount order.
+  std::function<std::vector<DriveRoot>()> drives;
+  // Space of the file system holding path; nothing when it cannot be read.
+  std::function<std::optional<DiskSpace>(const std::filesystem::path&)> space;
+  // Log that receives the line of each visited drive; null means CLogFile::Instance().
+  CLogFile* log = nullptr;
+};
+
+// This machine's drives and statvfs figures.
+DiskProbe SystemDiskProbe();
+std::vector<DriveRoot> SystemDrives();
+// statvfs of the nearest existing folder of path (path must be absolute).
+std::optional<DiskSpace> SystemDiskSpace(const std::filesystem::path& path);
+
+// The drive to propose a download folder on: the first fixed drive after the
+// first one that has strictly more than required bytes free to the caller, else
+// the first drive when it has. Each visited fixed drive gets a log line.
+std::optional<std::filesystem::path> FindDriveWithSpace(std::uint64_t required,
+                                                        const DiskProbe& probe = SystemDiskProbe());
+// Writes the drive's name (terminated) into out of capacity characters; false,
+// and out unchanged, when no drive has room or the name does not fit.
+bool FindDriveWithSpace(std::uint64_t required, wchar_t* out, std::size_t capacity,
+                        const DiskProbe& probe = SystemDiskProbe());
+
+template <std::size_t N>
+bool FindDriveWithSpace(std::uint64_t required, wchar_t (&out)[N],
+                        const DiskProbe& probe = SystemDiskProbe()) {
+  return FindDriveWithSpace(required, out, N, probe);
+}
+
+// True when the file system that would hold path has strictly more than
+// required bytes free to the caller. Null, short or relative paths have no drive.
+bool HasFreeSpace(std::uint64_t required, const wchar_t* path,
+                  const DiskProbe& probe = SystemDiskProbe());

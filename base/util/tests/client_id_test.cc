@@ -1,0 +1,91 @@
+#include "base/util/client_id.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/support/sandbox.h"
+
+namespace {
+
+NetworkAdapter Adapter(const char* name, AdapterType type, std::vector<std::uint8_t> address) {
+  return NetworkAdapter{name, 0, type, std::move(address)};
+}
+
+const std::vector<std::uint8_t> kWired = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+const std::vector<std::uint8_t> kOther = {0xF0, 0xDE, 0xF1, 0x9A, 0xBC, 0x07};
+const std::vector<std::uint8_t> kZero = {0, 0, 0, 0, 0, 0};
+
+struct Case {
+  const char* what;
+  std::vector<NetworkAdapter> adapters;
+  const char* id;  // empty: none found
+};
+
+TEST(GetClientIdTest, TakesTheFirstWiredAdapter) {
+  const Case cases[] = {
+      {"one wired adapter", {Adapter("eth0", AdapterType::kEthernet, kWired)}, "001A2B3C4D5E"},
+      {"loopback and wireless passed over",
+       {Adapter("lo", AdapterType::kLoopback, kOther),
+        Adapter("wlan0", AdapterType::kWireless, kOther),
+        Adapter("eth0", AdapterType::kEthernet, kWired)},
+       "001A2B3C4D5E"},
+      {"first of two wired adapters",
+       {Adapter("eth0", AdapterType::kEthernet, kOther),
+        Adapter("eth1", AdapterType::kEthernet, kWired)},
+       "F0DEF19ABC07"},
+      {"an all-zero address is passed over",
+       {Adapter("eth0", AdapterType::kEthernet, kZero),
+        Adapter("eth1", AdapterType::kEthernet, kWired)},
+       "001A2B3C4D5E"},
+      {"only a wireless adapter", {Adapter("wlan0", AdapterType::kWireless, kWired)}, ""},
+      {"tunnels and other types", {Adapter("tun0", AdapterType::kOther, kWired)}, ""},
+      {"a short address", {Adapter("eth0", AdapterType::kEthernet, {1, 2, 3})}, ""},
+      {"longer addresses use their first six bytes",
+       {Adapter("eth0", AdapterType::kEthernet, {0xAB, 0xCD, 0xEF, 0x01, 0x23, 0x45, 0x67, 0x89})},
+       "ABCDEF012345"},
+      {"no adapters at all", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto adapters = c.adapters;
+    char out[32] = {};
+    const bool found = GetClientId(out, [&] { return adapters; });
+    EXPECT_EQ(found, std::strlen(c.id) > 0);
+    EXPECT_STREQ(out, c.id);
+    EXPECT_EQ(ClientIdText([&] { return adapters; }), c.id);
+  }
+}
+
+TEST(ListNetworkAdaptersTest, FindsLoopbackAndKeepsIndexOrder) {
+  const auto adapters = ListNetworkAdapters();
+  ASSERT_FALSE(adapters.empty());
+  bool sawLoopback = false;
+  for (std::size_t i = 0; i < adapters.size(); ++i) {
+    if (adapters[i].type == AdapterType::kLoopback) sawLoopback = true;
+    if (i > 0) {
+      EXPECT_LE(adapters[i - 1].index, adapters[i].index);
+    }
+  }
+  EXPECT_TRUE(sawLoopback);
+  // Whatever the machine has, an id is either empty or 12 upper-case hex digits.
+  const std::string id = ClientIdText();
+  EXPECT_TRUE(id.empty() ||
+              (id.size() == 12 && id.find_first_not_of("0123456789ABCDEF") == std::string::npos))
+      << id;
+}
+
+TEST(ListNetworkAdaptersTest, WirelessIsToldBySysfs) {
+  // The sysfs folder is only consulted for Ethernet-type adapters: a fake
+  // folder that marks every adapter wireless leaves no Ethernet behind.
+  const auto sandbox = testing_support::MakeTempFolder("net");
+  for (const auto& adapter : ListNetworkAdapters()) {
+    std::filesystem::create_directories(sandbox / adapter.name / "wireless");
+  }
+  for (const auto& adapter : ListNetworkAdapters(sandbox)) {
+    EXPECT_NE(adapter.type, AdapterType::kEthernet) << adapter.name;
+  }
+  testing_support::RemoveTree(sandbox);
+}
+
+}  // namespace

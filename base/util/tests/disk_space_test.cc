@@ -1,0 +1,192 @@
+#include "base/util/disk_space.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "base/core/text.h"
+#include "base/log/log_file.h"
+#include "tests/support/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFileBytes;
+
+constexpr std::uint64_t kRequired = 3'600'000'000;
+
+// A machine played from a table: its drives in list order and their space.
+struct FakeDrive {
+  const char* root;
+  DriveKind kind;
+  std::optional<DiskSpace> space;  // nothing: the space cannot be read
+};
+
+class DiskSpaceTest : public testing_support::SandboxTest {
+ protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    log_ = std::make_unique<CLogFile>(Sandbox() / "logs",
+                                      [] { return LogTime{2026, 12, 15, 8, 30, 0, 0}; });
+  }
+
+  DiskProbe Machine(std::vector<FakeDrive> drives) {
+    DiskProbe probe;
+    probe.drives = [drives] {
+      std::vector<DriveRoot> roots;
+      for (const auto& d : drives) roots.push_back({d.root, d.kind});
+      return roots;
+    };
+    probe.space = [drives](const fs::path& path) -> std::optional<DiskSpace> {
+      for (const auto& d : drives) {
+        if (path == d.root || path.string().rfind(std::string(d.root) + "/", 0) == 0) {
+          return d.space;
+        }
+      }
+      return std::nullopt;
+    };
+    probe.log = log_.get();
+    return probe;
+  }
+
+  // The log's lines without their time prefix.
+  std::vector<std::string> LogLines() {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFileBytes(log_->Path()));
+    for (std::string line; std::getline(in, line);) {
+      const auto end = line.find("] ");
+      lines.push_back(end == std::string::npos ? line : line.substr(end + 2));
+    }
+    return lines;
+  }
+
+  std::unique_ptr<CLogFile> log_;
+};
+
+DiskSpace Free(std::uint64_t bytes) {
+  return DiskSpace{bytes, bytes * 4, bytes + 1};
+}
+
+struct FindCase {
+  const char* what;
+  std::vector<FakeDrive> drives;
+  std::optional<std::string> chosen;
+  std::vector<std::string> logged;
+};
+
+TEST_F(DiskSpaceTest, FindDriveWithSpacePrefersOtherFixedDrives) {
+  const FindCase cases[] = {
+      {"home drive with room and an optical drive",
+       {{"/home/u", DriveKind::kFixed, Free(kRequired + 1)},
+        {"/media/cdrom", DriveKind::kOptical, Free(kRequired * 2)}},
+       "/home/u",
+       {}},
+      {"home drive without room and an optical drive",
+       {{"/home/u", DriveKind::kFixed, Free(kRequired)},
+        {"/media/cdrom", DriveKind::kOptical, Free(kRequired * 2)}},
+       std::nullopt,
+       {}},
+      {"two fixed drives both with room",
+       {{"/home/u", DriveKind::kFixed, Free(kRequired * 9)},
+        {"/data", DriveKind::kFixed, DiskSpace{kRequired + 1, 9000000000, 4000000000}},
+        {"/more", DriveKind::kFixed, Free(kRequired * 5)}},
+       "/data",
+       {"Disk:/data\tFree:3600000001,\tTotal:9000000000,\tTotalFree:4000000000\r"}},
+      {"a fixed drive with exactly the required bytes",
+       {{"/home/u", DriveKind::kFixed, Free(kRequired * 9)},
+        {"/data", DriveKind::kFixed, DiskSpace{kRequired, kRequired, kRequired}}},
+       "/home/u",
+       {"Disk:/data\tFree:3600000000,\tTotal:3600000000,\tTotalFree:3600000000\r"}},
+      {"removable, network, read-only and unreadable drives are passed over",
+       {{"/home/u", DriveKind::kFixed, std::nullopt},
+        {"/media/usb", DriveKind::kRemovable, Free(kRequired * 2)},
+        {"/mnt/share", DriveKind::kNetwork, Free(kRequired * 2)},
+        {"/archive", DriveKind::kReadOnly, Free(kRequired * 2)},
+        {"/run", DriveKind::kVirtual, Free(kRequired * 2)},
+        {"/broken", DriveKind::kFixed, std::nullopt},
+        {"/small", DriveKind::kFixed, DiskSpace{7, 8, 9}}},
+       std::nullopt,
+       {"Disk:/small\tFree:7,\tTotal:8,\tTotalFree:9\r"}},
+      {"no drives at all", {}, std::nullopt, {}},
+  };
+  for (const FindCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(log_->Path());
+    log_ = std::make_unique<CLogFile>(Sandbox() / "logs",
+                                      [] { return LogTime{2026, 12, 15, 8, 30, 0, 0}; });
+    const DiskProbe probe = Machine(c.drives);
+
+    wchar_t out[64] = L"unchanged";
+    const bool found = FindDriveWithSpace(kRequired, out, std::size(out), probe);
+    EXPECT_EQ(found, c.chosen.has_value());
+    if (c.chosen) {
+      EXPECT_EQ(std::wstring(out), std::wstring(c.chosen->begin(), c.chosen->end()));
+    } else {
+      EXPECT_EQ(std::wstring(out), L"unchanged");
+    }
+    EXPECT_EQ(LogLines(), c.logged);
+  }
+}
+
+TEST_F(DiskSpaceTest, FindDriveWithSpaceLeavesATooSmallBufferAlone) {
+  const DiskProbe probe =
+      Machine({{"/home/someone-with-a-long-name", DriveKind::kFixed, Free(kRequired * 2)}});
+  wchar_t out[8] = L"keep";
+  EXPECT_FALSE(FindDriveWithSpace(kRequired, out, std::size(out), probe));
+  EXPECT_EQ(std::wstring(out), L"keep");
+  EXPECT_EQ(FindDriveWithSpace(kRequired, probe), fs::path("/home/someone-with-a-long-name"));
+}
+
+TEST_F(DiskSpaceTest, HasFreeSpaceNeedsStrictlyMoreThanRequired) {
+  const DiskProbe probe = Machine(
+      {{"/home/u", DriveKind::kFixed, Free(1000)}, {"/data", DriveKind::kFixed, std::nullopt}});
+  struct Case {
+    const wchar_t* path;
+    std::uint64_t required;
+    bool expected;
+  } cases[] = {
+      {nullptr, 0, false},                     // no path
+      {L"", 0, false},                         // shorter than two characters
+      {L"/", 0, false},                        //
+      {L"home/u/GameDownload", 0, false},      // relative: no drive
+      {L"/home/u/GameDownload", 999, true},    //
+      {L"/home/u/GameDownload", 1000, false},  // exactly as many bytes as required
+      {L"/home/u", 1001, false},               //
+      {L"/data/GameDownload", 0, false},       // space cannot be read
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasFreeSpace(c.required, c.path, probe), c.expected)
+        << (c.path ? std::string(c.path, c.path + wcslen(c.path)) : "null") << " " << c.required;
+  }
+}
+
+TEST_F(DiskSpaceTest, SystemProbeMeasuresTheNearestExistingFolder) {
+  const fs::path notYet = Sandbox() / "not" / "yet" / "there";
+  const auto space = SystemDiskSpace(notYet);
+  ASSERT_TRUE(space.has_value());
+  EXPECT_GT(space->total, 0u);
+  EXPECT_LE(space->free_to_caller, space->total);
+  EXPECT_FALSE(SystemDiskSpace("relative/folder").has_value());
+
+  const std::wstring wide = Utf8ToWide(notYet.string());
+  EXPECT_TRUE(HasFreeSpace(0, wide.c_str()));
+  EXPECT_FALSE(HasFreeSpace(UINT64_MAX, wide.c_str()));
+}
+
+TEST_F(DiskSpaceTest, SystemDrivesStartWithHome) {
+  const char* home = std::getenv("HOME");
+  ASSERT_NE(home, nullptr);
+  const auto drives = SystemDrives();
+  ASSERT_FALSE(drives.empty());
+  EXPECT_EQ(drives[0].root, fs::path(home));
+  // Whatever else is mounted, a drive with room for nothing is found.
+  DiskProbe probe = SystemDiskProbe();
+  probe.log = log_.get();
+  EXPECT_TRUE(FindDriveWithSpace(0, probe).has_value());
+  EXPECT_FALSE(FindDriveWithSpace(UINT64_MAX, probe).has_value());
+}
+
+}  // namespace
