@@ -5,7 +5,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "folder_texts.h"
+#include "bramble_texts.h"
 #include "ini_file.h"
 #include "text.h"
 
@@ -20,7 +20,7 @@ std::wstring DefaultFolderOn(std::wstring_view drive) {
   std::wstring folder(drive);
   while (!folder.empty() && folder.back() == L'/') folder.pop_back();
   folder += L'/';
-  folder += kDefaultFolderName;
+  folder += texts::kDefaultFolderName;
   return folder;
 }
 

@@ -1,6 +1,7 @@
 #include "window_folder_host.h"
 
 #include "bt.h"
+#include "downloader_ids.h"
 #include "folder_dialog.h"
 #include "folders.h"
 #include "message_box.h"
@@ -25,11 +26,13 @@ void CWindowFolderHost::DeleteResumeData() {
 }
 
 bool CWindowFolderHost::HasPathField() {
-  return window_.FindControl("txtPath") != nullptr;
+  return window_.HasControl(downloader_ids::kTxtPath);
 }
 
 void CWindowFolderHost::ShowPath(std::wstring_view folder) {
-  if (toolkit::Control* field = window_.FindControl("txtPath")) field->SetText(folder);
+  if (toolkit::Control* field = window_.FindControl(downloader_ids::kTxtPath)) {
+    field->SetText(folder);
+  }
 }
 
 std::optional<std::wstring> CWindowFolderHost::PickFolder(std::wstring_view title,

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "message_box.h"
+#include "missing_control.h"
 #include "modal_loops.h"
 #include "painter.h"
 #include "skin_resources.h"
@@ -174,7 +175,14 @@ void SkinWindow::Notify(const Notification& notification) {
 }
 
 Control* SkinWindow::FindControl(std::string_view name) const {
-  return document_ ? document_->FindControl(name) : nullptr;
+  if (!document_) return nullptr;
+  Control* control = document_->FindControl(name);
+  if (!control) ReportMissingControl(GetSkinFile(), name);
+  return control;
+}
+
+bool SkinWindow::HasControl(std::string_view name) const {
+  return document_ && document_->FindControl(name);
 }
 
 GtkWindow* SkinWindow::GtkHandle() const {
