@@ -30,9 +30,7 @@ bool CWindowFolderHost::HasPathField() {
 }
 
 void CWindowFolderHost::ShowPath(std::wstring_view folder) {
-  if (toolkit::Control* field = window_.FindControl(downloader_ids::kTxtPath)) {
-    field->SetText(folder);
-  }
+  if (HasPathField()) window_.FindControl(downloader_ids::kTxtPath)->SetText(folder);
 }
 
 std::optional<std::wstring> CWindowFolderHost::PickFolder(std::wstring_view title,
