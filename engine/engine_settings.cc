@@ -48,13 +48,10 @@ lt::settings_pack BuildSettingsPack(const EngineConfig& config, int listenPort) 
   pack.set_int(sp::utp_connect_timeout, 30000);
   pack.set_bool(sp::announce_to_all_tiers, true);
   pack.set_bool(sp::announce_to_all_trackers, true);
-  // The older library hashed on every fourth disk thread; keep that split.
+  // Disk reads and writes get eight threads, piece hashing two of its own: a
+  // resumed download's pieces are checked while the writes go on.
   pack.set_int(sp::aio_threads, 8);
   pack.set_int(sp::hashing_threads, 2);
-  // Ignored by this library version, still set so the pack states the intent;
-  // looked up by name because the identifiers are deprecated.
-  pack.set_int(lt::setting_by_name("network_threads"), 4);
-  pack.set_bool(lt::setting_by_name("ignore_resume_timestamps"), true);
   pack.set_int(sp::peer_connect_timeout, 20);
   pack.set_int(sp::tracker_receive_timeout, 30);
   pack.set_int(sp::connections_limit, 128);

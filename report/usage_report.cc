@@ -14,7 +14,7 @@
 
 namespace {
 
-// Values of union.db are read into 32-byte buffers: at most 31 bytes survive.
+// union.db's own rule: a value is at most 31 bytes; a longer one is cut.
 constexpr std::size_t kUnionValueLimit = 31;
 
 std::mutex& DefaultsLock() {

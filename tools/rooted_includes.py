@@ -19,7 +19,12 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCES = ('.h', '.cc', '.c', '.cpp', '.in')
 SKIP = {'build', '.git', 'node_modules'}
 # Headers made at configure time, under <build>/include.
-GENERATED = {'build_settings.h': 'base/core/build_settings.h'}
+GENERATED = {
+    'build_settings.h': 'base/core/build_settings.h',
+    'downloader_ids.h': 'ui/skin/ids/downloader_ids.h',
+    'settings_ids.h': 'ui/skin/ids/settings_ids.h',
+    'exit_confirm_ids.h': 'ui/skin/ids/exit_confirm_ids.h',
+}
 INCLUDE = re.compile(r'^(\s*#\s*include\s+)"([^"]+)"', re.M)
 
 

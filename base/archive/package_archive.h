@@ -23,7 +23,7 @@ struct ArchiveEntry {
   // A folder: the Unix directory bit or the MS-DOS folder bit is set.
   bool IsFolder() const;
   // No owner-write permission, or the MS-DOS read-only bit. An entry without any
-  // Unix permission bits therefore counts as read-only, as Windows readers see it.
+  // Unix permission bits therefore counts as read-only: its owner-write bit is clear.
   bool IsReadOnly() const;
   // Permission bits the unpacked file gets: the stored Unix permissions when the
   // entry has them (set-id and sticky bits dropped: they are never taken from an

@@ -29,8 +29,9 @@ class CLogFile {
 
   // printf-style UTF-8 line.
   void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // Wide line in the Windows printf dialect: %s and %c take wide arguments, %S a
-  // narrow (UTF-8) string, %I64u/%I64d/%I64x 64-bit integers.
+  // Wide line in the log's wide dialect, the one its callers' formats are
+  // written in: %s and %c take wide arguments, %S a narrow (UTF-8) string,
+  // %I64u/%I64d/%I64x 64-bit integers.
   void WriteW(const wchar_t* format, ...);
   void VWrite(const char* format, va_list args);
   void VWriteW(const wchar_t* format, va_list args);
@@ -55,5 +56,5 @@ class CLogFile {
   int fd_ = -1;  // -1: dropping (open failed or closed)
 };
 
-// Translates a Windows-dialect wide printf format into the C library's dialect.
+// Translates a format of the log's wide dialect into the C library's.
 std::wstring TranslateWideFormat(const wchar_t* format);

@@ -4,8 +4,8 @@
 
 #include "base/log/log_file.h"
 
-// Windows wide printf: %s/%c take wide arguments, %S/%C and %hs/%hc narrow ones,
-// %I64 and %I32 size the integer. The C library reads %s as narrow, so every
+// The log's wide dialect: %s/%c take wide arguments, %S/%C and %hs/%hc narrow
+// ones, %I64 and %I32 size the integer. The C library reads %s as narrow, so every
 // conversion is rewritten with explicit lengths.
 std::wstring TranslateWideFormat(const wchar_t* format) {
   std::wstring out;

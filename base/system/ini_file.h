@@ -1,4 +1,5 @@
-// Private-profile INI files with the semantics of the Windows profile functions:
+// The INI files of the package and the programs (install.ini, union.db, dl.ini,
+// the crash sender's language file), all read and written by one set of rules:
 // section and key names compare case-insensitively, values are trimmed, lines
 // without '=' (notes such as "#..." or blank lines) are passed over, and a write
 // updates or adds one key while keeping every other line of the file as it was.

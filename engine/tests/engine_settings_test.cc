@@ -22,8 +22,6 @@ TEST(EngineSettings, PublicProfileChangesTheSixteenSettings) {
   EXPECT_TRUE(pack.get_bool(sp::announce_to_all_trackers));
   EXPECT_EQ(pack.get_int(sp::aio_threads), 8);
   EXPECT_EQ(pack.get_int(sp::hashing_threads), 2);
-  EXPECT_EQ(pack.get_int(lt::setting_by_name("network_threads")), 4);
-  EXPECT_TRUE(pack.get_bool(lt::setting_by_name("ignore_resume_timestamps")));
   EXPECT_EQ(pack.get_int(sp::peer_connect_timeout), 20);
   EXPECT_EQ(pack.get_int(sp::tracker_receive_timeout), 30);
   EXPECT_EQ(pack.get_int(sp::connections_limit), 128);

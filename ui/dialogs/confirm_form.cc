@@ -1,9 +1,12 @@
 #include "ui/dialogs/confirm_form.h"
 
 #include "ui/dialogs/rate_limit_text.h"
+#include "ui/skin/ids/exit_confirm_ids.h"
 
 namespace dialogs {
 namespace {
+
+namespace ids = exit_confirm_ids;
 
 void KeepNormalFont(toolkit::Control* option) {
   if (!option) return;
@@ -16,17 +19,17 @@ void KeepNormalFont(toolkit::Control* option) {
 }  // namespace
 
 void FillConfirmControls(const ControlLookup& find, IRateLimits* limits) {
-  if (toolkit::Control* edit = find("txtLimit"); edit && limits) {
+  if (toolkit::Control* edit = find(ids::kTxtLimit); edit && limits) {
     edit->SetText(LimitToKbText(limits->GetDownloadLimit()));
   }
-  KeepNormalFont(find("cbLimit"));
-  KeepNormalFont(find("cbExit"));
+  KeepNormalFont(find(ids::kCbLimit));
+  KeepNormalFont(find(ids::kCbExit));
 }
 
 int ConfirmChoice(const ControlLookup& find, IRateLimits* limits) {
-  toolkit::Control* limitOption = find("cbLimit");
+  toolkit::Control* limitOption = find(ids::kCbLimit);
   if (!limitOption || !limitOption->IsSelected()) return kConfirmExit;
-  if (toolkit::Control* edit = find("txtLimit")) {
+  if (toolkit::Control* edit = find(ids::kTxtLimit)) {
     const std::wstring text = edit->TextW();
     if (!text.empty() && limits) {
       limits->SetDownloadLimit(KbToBytesPerSecond(ReadKbNumber(text)));

@@ -2,10 +2,8 @@
 
 #include "engine/bt.h"
 #include "ui/dialogs/dialog_icon.h"
-
-namespace {
-constexpr char kTitle[] = "CONFIRM";
-}
+#include "ui/skin/ids/exit_confirm_ids.h"
+#include "ui/texts/bramble_texts.h"
 
 CDlgConfirm::CDlgConfirm(CBT* engine) {
   if (engine) {
@@ -22,13 +20,14 @@ void CDlgConfirm::InitWindow() {
   dialogs::UseOwnerIcon(*this);
   auto find = [this](std::string_view name) { return FindControl(name); };
   dialogs::FillConfirmControls(find, limits_);
-  Clicks().Bind("btnClose", [this] { Close(dialogs::kConfirmStay); });
-  Clicks().Bind("btnOK", [this, find] { Close(dialogs::ConfirmChoice(find, limits_)); });
-  Clicks().Bind("btnCancel", [this] { Close(dialogs::kConfirmStay); });
+  Clicks().Bind(exit_confirm_ids::kBtnClose, [this] { Close(dialogs::kConfirmStay); });
+  Clicks().Bind(exit_confirm_ids::kBtnOK,
+                [this, find] { Close(dialogs::ConfirmChoice(find, limits_)); });
+  Clicks().Bind(exit_confirm_ids::kBtnCancel, [this] { Close(dialogs::kConfirmStay); });
 }
 
 int CDlgConfirm::Run(toolkit::SkinWindow& owner) {
-  if (!Create(&owner, std::string_view(kTitle))) return dialogs::kConfirmExit;
+  if (!Create(&owner, std::string_view(texts::kConfirmTitle))) return dialogs::kConfirmExit;
   CenterWindow();
   const int result = ShowModal();
   if (IsWindow()) DestroyWindow();

@@ -3,9 +3,10 @@
 // the answer kConfirmExit (0) lets the main window close; choosing the limit
 // applies it before the dialog goes.
 //
-//   auto* dlg = new CDlgConfirm(engine);
-//   int answer = dlg->Run(mainWindow);
-//   delete dlg;
+//   auto confirm = std::make_unique<CDlgConfirm>(engine);
+//   const int answer = confirm->Run(mainWindow);  // returns once the dialog is gone
+//   confirm.reset();
+//   if (answer == dialogs::kConfirmExit) ...  // close the main window
 #pragma once
 
 #include <memory>

@@ -3,10 +3,8 @@
 #include "engine/bt.h"
 #include "ui/dialogs/dialog_icon.h"
 #include "ui/dialogs/setting_form.h"
-
-namespace {
-constexpr char kTitle[] = "设置";
-}
+#include "ui/skin/ids/settings_ids.h"
+#include "ui/texts/bramble_texts.h"
 
 CDlgSetting::CDlgSetting(CBT* engine) {
   if (engine) {
@@ -23,9 +21,9 @@ void CDlgSetting::InitWindow() {
   dialogs::UseOwnerIcon(*this);
   dialogs::FillSettingControls([this](std::string_view name) { return FindControl(name); },
                                limits_);
-  Clicks().Bind("btnClose", [this] { Close(0); });
-  Clicks().Bind("btnOK", [this] { Apply(); });
-  Clicks().Bind("btnCancel", [this] { Close(0); });
+  Clicks().Bind(settings_ids::kBtnClose, [this] { Close(0); });
+  Clicks().Bind(settings_ids::kBtnOK, [this] { Apply(); });
+  Clicks().Bind(settings_ids::kBtnCancel, [this] { Close(0); });
 }
 
 void CDlgSetting::Apply() {
@@ -35,7 +33,7 @@ void CDlgSetting::Apply() {
 }
 
 int CDlgSetting::Run(toolkit::SkinWindow& owner) {
-  if (!Create(&owner, std::string_view(kTitle))) return 0;
+  if (!Create(&owner, std::string_view(texts::kSettingTitle))) return 0;
   CenterWindow();
   const int result = ShowModal();
   if (IsWindow()) DestroyWindow();

@@ -1,9 +1,13 @@
 #include "ui/dialogs/setting_form.h"
 
 #include "ui/dialogs/rate_limit_text.h"
+#include "ui/skin/ids/settings_ids.h"
+#include "ui/texts/bramble_texts.h"
 
 namespace dialogs {
 namespace {
+
+namespace ids = settings_ids;
 
 void ShowLimit(toolkit::Control* edit, IRateLimits* limits, int (IRateLimits::*get)()) {
   if (!edit) return;
@@ -22,18 +26,18 @@ void ApplyLimit(toolkit::Control* edit, IRateLimits* limits, void (IRateLimits::
 }  // namespace
 
 void FillSettingControls(const ControlLookup& find, IRateLimits* limits) {
-  if (toolkit::Control* proxy = find("cbProxy")) {
+  if (toolkit::Control* proxy = find(ids::kCbProxy)) {
     proxy->RemoveAllItems();
-    proxy->AddItem(std::wstring_view(kNoProxyItem));
+    proxy->AddItem(std::wstring_view(texts::kNoProxyItem));
     proxy->SelectItem(0);
   }
-  ShowLimit(find("txtSpeed"), limits, &IRateLimits::GetDownloadLimit);
-  ShowLimit(find("txtSpeed2"), limits, &IRateLimits::GetUploadLimit);
+  ShowLimit(find(ids::kTxtSpeed), limits, &IRateLimits::GetDownloadLimit);
+  ShowLimit(find(ids::kTxtSpeed2), limits, &IRateLimits::GetUploadLimit);
 }
 
 void ApplySettingControls(const ControlLookup& find, IRateLimits* limits) {
-  ApplyLimit(find("txtSpeed"), limits, &IRateLimits::SetDownloadLimit);
-  ApplyLimit(find("txtSpeed2"), limits, &IRateLimits::SetUploadLimit);
+  ApplyLimit(find(ids::kTxtSpeed), limits, &IRateLimits::SetDownloadLimit);
+  ApplyLimit(find(ids::kTxtSpeed2), limits, &IRateLimits::SetUploadLimit);
 }
 
 }  // namespace dialogs

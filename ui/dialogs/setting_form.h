@@ -7,11 +7,9 @@
 
 namespace dialogs {
 
-// The one proxy choice offered; the proxy fields themselves are never read.
-inline constexpr wchar_t kNoProxyItem[] = L"不使用代理服务器";
-
-// cbProxy gets the single no-proxy item, selected; txtSpeed / txtSpeed2 show
-// the download / upload limits in KB/s ("0" without an engine).
+// cbProxy gets the single no-proxy item (texts::kNoProxyItem), selected: the
+// dialog shows the proxy section, but its fields are never read. txtSpeed /
+// txtSpeed2 show the download / upload limits in KB/s ("0" without an engine).
 void FillSettingControls(const ControlLookup& find, IRateLimits* limits);
 
 // Hands each non-empty speed field to the engine in bytes per second; an

@@ -4,9 +4,16 @@
 #include "base/system/ini_file.h"
 #include "base/util/delete_tree.h"
 #include "ui/folder/folder_rules.h"
-#include "ui/folder/folder_texts.h"
+#include "ui/texts/bramble_texts.h"
 
 namespace folder {
+namespace {
+
+// dl.ini: the folder of the last start.
+constexpr wchar_t kSettingsSection[] = L"DOWNLOAD";
+constexpr wchar_t kSettingsPathKey[] = L"PATH";
+
+}  // namespace
 
 CDownloadFolder::CDownloadFolder(IFolderHost& host, std::filesystem::path settingsFile,
                                  DiskProbe probe)
@@ -42,19 +49,19 @@ std::optional<std::wstring> CDownloadFolder::ReadSavedFolder() const {
 }
 
 bool CDownloadFolder::SaveFolder() {
-  // dl.ini has no hidden attribute to set here; the write itself is atomic.
+  // Replaced in one step, so a crash mid-write leaves the last folder readable.
   return WritePrivateProfileString(kSettingsSection, kSettingsPathKey, folder_, settingsFile_);
 }
 
 void CDownloadFolder::BrowseFolder() {
-  std::optional<std::wstring> chosen = host_.PickFolder(kFolderDialogTitle, folder_);
+  std::optional<std::wstring> chosen = host_.PickFolder(texts::kFolderDialogTitle, folder_);
   if (!chosen || !host_.HasPathField()) return;
   folder_ = std::move(*chosen);
   host_.ShowPath(folder_);
 }
 
 void CDownloadFolder::Refuse(const wchar_t* text) {
-  host_.ShowWarning(text, kWarningCaption);
+  host_.ShowWarning(text, texts::kWarningCaption);
   needsSpaceCheck_ = 1;
 }
 
@@ -62,11 +69,11 @@ bool CDownloadFolder::CheckDiskSpace() {
   if (needsSpaceCheck_ == 0) return true;
   const std::uint64_t required = RequiredSpace(host_.TotalSize());
   if (!HasFreeSpace(required, folder_.c_str(), probe_)) {
-    Refuse(kNoSpaceText);
+    Refuse(texts::kNoSpaceText);
     return false;
   }
   if (!IsWritableFolder(folder_) || !FitsSettingsFile(folder_)) {
-    Refuse(kNotWritableText);
+    Refuse(texts::kNotWritableText);
     return false;
   }
   needsSpaceCheck_ = 0;
@@ -76,7 +83,7 @@ bool CDownloadFolder::CheckDiskSpace() {
 bool CDownloadFolder::ConfirmFolderChange() {
   const std::optional<std::wstring> saved = ReadSavedFolder();
   if (!saved || *saved == folder_) return true;
-  if (!host_.AskOkCancel(kFolderChangedQuestion, kQuestionCaption)) return false;
+  if (!host_.AskOkCancel(texts::kFolderChangedQuestion, texts::kDownloaderCaption)) return false;
 
   needsSpaceCheck_ = 1;
   if (!CheckDiskSpace()) return false;

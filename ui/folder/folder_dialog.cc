@@ -8,6 +8,7 @@
 #include "base/core/text.h"
 #include "base/system/special_folders.h"
 #include "ui/folder/folder_rules.h"
+#include "ui/texts/bramble_texts.h"
 
 namespace folder {
 namespace {
@@ -46,8 +47,8 @@ std::optional<std::wstring> ChooseFolder(toolkit::SkinWindow* owner, std::wstrin
   GtkWindow* parent = owner ? owner->GtkHandle() : nullptr;
   const std::string titleText = WideToUtf8(title);
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      titleText.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "取消", GTK_RESPONSE_CANCEL,
-      "确定", GTK_RESPONSE_ACCEPT, nullptr);
+      titleText.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, texts::kCancelButton,
+      GTK_RESPONSE_CANCEL, texts::kOkButton, GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   gtk_file_chooser_set_create_folders(chooser, TRUE);

@@ -7,7 +7,7 @@
 
 #include "base/core/text.h"
 #include "base/system/ini_file.h"
-#include "ui/folder/folder_texts.h"
+#include "ui/texts/bramble_texts.h"
 
 namespace folder {
 
@@ -20,7 +20,7 @@ std::wstring DefaultFolderOn(std::wstring_view drive) {
   std::wstring folder(drive);
   while (!folder.empty() && folder.back() == L'/') folder.pop_back();
   folder += L'/';
-  folder += kDefaultFolderName;
+  folder += texts::kDefaultFolderName;
   return folder;
 }
 

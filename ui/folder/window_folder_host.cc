@@ -3,6 +3,7 @@
 #include "base/core/folders.h"
 #include "engine/bt.h"
 #include "ui/folder/folder_dialog.h"
+#include "ui/skin/ids/downloader_ids.h"
 #include "ui/toolkit/message_box.h"
 
 namespace folder {
@@ -25,11 +26,11 @@ void CWindowFolderHost::DeleteResumeData() {
 }
 
 bool CWindowFolderHost::HasPathField() {
-  return window_.FindControl("txtPath") != nullptr;
+  return window_.HasControl(downloader_ids::kTxtPath);
 }
 
 void CWindowFolderHost::ShowPath(std::wstring_view folder) {
-  if (toolkit::Control* field = window_.FindControl("txtPath")) field->SetText(folder);
+  if (HasPathField()) window_.FindControl(downloader_ids::kTxtPath)->SetText(folder);
 }
 
 std::optional<std::wstring> CWindowFolderHost::PickFolder(std::wstring_view title,

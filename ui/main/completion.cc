@@ -8,6 +8,7 @@
 #include "base/system/process.h"
 #include "base/util/shortcut.h"
 #include "ui/main/execute_bits.h"
+#include "ui/texts/bramble_texts.h"
 
 namespace fs = std::filesystem;
 
@@ -96,7 +97,7 @@ InstallOutcome GameCompletion::InstallGame(bool launch, const std::wstring& torr
     const fs::path game = setup_.downloadFolder / WidePath(torrentName);
     const fs::path link = *setup_.desktopFolder / ShortcutName();
     const std::wstring target = Utf8ToWide(outcome.target.string());
-    if (CreateShortcut(target.c_str(), Utf8ToWide(game.string()).c_str(), L"启动游戏",
+    if (CreateShortcut(target.c_str(), Utf8ToWide(game.string()).c_str(), texts::kLauncherComment,
                        target.c_str(), Utf8ToWide(link.string()).c_str())) {
       outcome.shortcut = link;
     }

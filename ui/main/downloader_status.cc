@@ -9,6 +9,8 @@
 #include "ui/main/completion.h"
 #include "ui/main/downloader_window.h"
 #include "ui/main/executable_files.h"
+#include "ui/skin/ids/downloader_ids.h"
+#include "ui/texts/bramble_texts.h"
 #include "ui/toolkit/message_box.h"
 
 void CDlgDownloader::OnTorrentStatus(const lt::torrent_status* status, void* context) {
@@ -36,8 +38,8 @@ void CDlgDownloader::OnTorrentStatus(const lt::torrent_status* status, void* con
 
 void CDlgDownloader::ShowStatus(const StatusView& view) {
   SetProgress(view.partsDone, kProgressParts, view.reportsProgress);
-  SetText("_label", view.statusLine);
-  SetText("_pgsbar", view.progressText);
+  SetText(downloader_ids::kLabel, view.statusLine);
+  SetText(downloader_ids::kPgsbar, view.progressText);
 }
 
 void CDlgDownloader::OnDownloadFinished() {
@@ -57,37 +59,25 @@ void CDlgDownloader::ShowFinishPage() {
   desktop_->OnFinished();
 }
 
-namespace {
-
-// The loop goes on after an error: once the folder is usable again, the
-// continue button takes the download up where it stopped.
-constexpr wchar_t kTorrentErrorAdvice[] =
-    L"\n\n请检查下载目录是否存在、能否写入，然后点击继续按钮接着下载。";
-// A refused start leaves the start page in place: the start button tries again.
-constexpr wchar_t kStartRefusedAdvice[] =
-    L"\n\n请检查下载目录是否存在、能否写入，然后再次点击开始安装。";
-
-}  // namespace
-
 void CDlgDownloader::OnTorrentError(const char* filename, const char* message, void* context) {
   auto* window = static_cast<CDlgDownloader*>(context);
-  std::wstring text = L"下载出错：" + Utf8ToWide(message ? message : "");
+  std::wstring text = texts::kDownloadErrorPrefix + Utf8ToWide(message ? message : "");
   if (filename && *filename) text += L"（" + Utf8ToWide(filename) + L"）";
   window->Handle().Post([window, text] { window->ShowTorrentError(text); });
 }
 
 void CDlgDownloader::ShowTorrentError(const std::wstring& text) {
   desktop_->OnFailed();
-  SetText("_label", text);
+  SetText(downloader_ids::kLabel, text);
   if (errorShown_.exchange(true)) return;
-  toolkit::MessageBox(this, text + kTorrentErrorAdvice, L"游戏下载器",
+  toolkit::MessageBox(this, text + texts::kTorrentErrorAdvice, texts::kDownloaderCaption,
                       toolkit::MessageIcon::kError);
 }
 
 void CDlgDownloader::ShowStartRefused(const std::string& reason) {
-  const std::wstring text = L"下载出错：" + Utf8ToWide(reason);
-  SetText("_label", text);
+  const std::wstring text = texts::kDownloadErrorPrefix + Utf8ToWide(reason);
+  SetText(downloader_ids::kLabel, text);
   // Every refused start is the player's own click: each gets its answer.
-  toolkit::MessageBox(this, text + kStartRefusedAdvice, L"游戏下载器",
+  toolkit::MessageBox(this, text + texts::kStartRefusedAdvice, texts::kDownloaderCaption,
                       toolkit::MessageIcon::kError);
 }

@@ -14,17 +14,20 @@
 #include "ui/main/completion.h"
 #include "ui/main/window_desktop.h"
 #include "ui/main/window_icon.h"
+#include "ui/skin/ids/downloader_ids.h"
+#include "ui/texts/bramble_texts.h"
 #include "ui/toolkit/control.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/toolkit.h"
 #include "ui/web/wke_webkit_ui.h"
+
+namespace ids = downloader_ids;
 
 namespace {
 
 constexpr int kPagePrepare = 0;
 constexpr int kPageDownload = 1;
 constexpr int kPageFinish = 2;
-constexpr wchar_t kTorrentLoadFailed[] = L"加载种子文件失败";
 
 std::filesystem::path ExecutableFolderOrDot() {
   std::filesystem::path folder = ModuleFolder();
@@ -47,13 +50,13 @@ CDlgDownloader::CDlgDownloader(std::unique_ptr<CBT> engine)
       executableFolder_(ExecutableFolderOrDot()),
       folderHost_(*this, engine_.get()),
       folder_(folderHost_, executableFolder_ / "dl.ini") {
-  Clicks().Bind("btnClose", [this] { OnCloseClicked(); });
-  Clicks().Bind("btnMin", [this] { Minimize(); });
-  Clicks().Bind("btnBrowse", [this] { OnBrowseClicked(); });
-  Clicks().Bind("btnSetting", [this] { OnSettingClicked(); });
-  Clicks().Bind("btnStart", [this] { OnStartClicked(); });
-  Clicks().Bind("btnInstall", [this] { OnInstallClicked(); });
-  Clicks().Bind("btnPause", [this] { OnPauseClicked(); });
+  Clicks().Bind(ids::kBtnClose, [this] { OnCloseClicked(); });
+  Clicks().Bind(ids::kBtnMin, [this] { Minimize(); });
+  Clicks().Bind(ids::kBtnBrowse, [this] { OnBrowseClicked(); });
+  Clicks().Bind(ids::kBtnSetting, [this] { OnSettingClicked(); });
+  Clicks().Bind(ids::kBtnStart, [this] { OnStartClicked(); });
+  Clicks().Bind(ids::kBtnInstall, [this] { OnInstallClicked(); });
+  Clicks().Bind(ids::kBtnPause, [this] { OnPauseClicked(); });
   desktop_ = MakeWindowDesktopServices(*this, MakeCompletion().ShortcutName().string());
 }
 
@@ -80,20 +83,24 @@ void CDlgDownloader::InitWindow() {
   SelectPage(kPagePrepare);
 
   if (engine_->GetTotalSize() == 0) {
-    toolkit::MessageBox(this, kTorrentLoadFailed, L"DEBUG");
-    SetText("_label", kTorrentLoadFailed);
+    // The caption "DEBUG" is the product's required wording and stays as it
+    // is, though players see it: the box only appears when the package itself
+    // carries no readable torrent, a fault of whoever built the package that
+    // nothing on the player's side can mend, so it is worded for them.
+    toolkit::MessageBox(this, texts::kTorrentLoadFailed, texts::kTorrentLoadFailedCaption);
+    SetText(ids::kLabel, texts::kTorrentLoadFailed);
     // Nothing can be downloaded: no folder to show, no start to offer.
-    SetText("txtPath", L"");
-    for (const char* name : {"btnStart", "btnBrowse"}) {
+    SetText(ids::kTxtPath, L"");
+    for (const char* name : {ids::kBtnStart, ids::kBtnBrowse}) {
       if (auto* control = FindControl(name)) control->SetEnabled(false);
     }
     return;
   }
-  if (auto* path = FindControl("txtPath")) path->SetReadOnly(true);
+  if (auto* path = FindControl(ids::kTxtPath)) path->SetReadOnly(true);
   if (engine_->HasResumeData()) {
-    if (auto* browse = FindControl("btnBrowse")) browse->SetEnabled(true);
-    if (auto* start = FindControl("btnStart")) {
-      start->SetText(L"继续下载");
+    if (auto* browse = FindControl(ids::kBtnBrowse)) browse->SetEnabled(true);
+    if (auto* start = FindControl(ids::kBtnStart)) {
+      start->SetText(texts::kContinueDownload);
       start->SetEnabled(true);
     }
     folder_.LoadSavedFolder();
@@ -104,7 +111,7 @@ void CDlgDownloader::InitWindow() {
 }
 
 void CDlgDownloader::SetupWebView() {
-  toolkit::Control* container = FindControl("_WEB_");
+  toolkit::Control* container = FindControl(ids::kWEB);
   auto view = std::make_unique<CWkeWebkitUI>();
   std::string url;
   if (container) url = container->GetCustomAttribute("URL").value_or("");
@@ -115,7 +122,7 @@ void CDlgDownloader::SetupWebView() {
 }
 
 void CDlgDownloader::SelectPage(int page) {
-  if (auto* tools = FindControl("tools")) tools->SelectItem(page);
+  if (auto* tools = FindControl(ids::kTools)) tools->SelectItem(page);
 }
 
 void CDlgDownloader::SetText(const char* control, const std::wstring& text) {
@@ -123,7 +130,7 @@ void CDlgDownloader::SetText(const char* control, const std::wstring& text) {
 }
 
 void CDlgDownloader::SetProgress(std::uint32_t done, std::uint32_t all, bool report) {
-  toolkit::Control* bar = FindControl("_pgsbar");
+  toolkit::Control* bar = FindControl(ids::kPgsbar);
   if (!bar) return;
   bar->SetMaxValue(100);
   bar->SetMinValue(0);
@@ -144,10 +151,10 @@ bool CDlgDownloader::StartDownload() {
   if (engine_->IsAdded()) {
     if (!engine_->IsPaused()) {
       engine_->Pause(0);
-      SetText("btnStart", L"恢复下载");
+      SetText(ids::kBtnStart, texts::kResumeDownload);
     } else {
       ResumeAfterPause();
-      SetText("btnStart", L"暂停下载");
+      SetText(ids::kBtnStart, texts::kPauseDownload);
     }
     UpdateDesktop();
     return true;
@@ -170,15 +177,14 @@ bool CDlgDownloader::StartDownload() {
     engine_->Resume();
   } else {
     engine_->Resume();
-    SetText("btnStart", L"暂停下载");
+    SetText(ids::kBtnStart, texts::kPauseDownload);
     PostUsageEvent("begin", 0);
   }
   wchar_t size[kMaxPath];
   FormatSize(engine_->GetTotalSize(), size);
   std::vector<wchar_t> label(kMaxPath * 3);
-  std::swprintf(label.data(), label.size(), L"正在准备下载：%ls ,\t容量： %ls",
-                TorrentName().c_str(), size);
-  SetText("_label", label.data());
+  std::swprintf(label.data(), label.size(), texts::kPreparingFormat, TorrentName().c_str(), size);
+  SetText(ids::kLabel, label.data());
   folder_.SaveFolder();
   UpdateDesktop();
   return true;
@@ -198,7 +204,7 @@ void CDlgDownloader::OnBrowseClicked() {
 }
 
 void CDlgDownloader::OnPauseClicked() {
-  toolkit::Control* pause = FindControl("btnPause");
+  toolkit::Control* pause = FindControl(ids::kBtnPause);
   if (!pause) return;
   if (!engine_->IsPaused()) {
     pause->SetNormalImage("skin\\downloader\\btnstart_Normal.png");

@@ -4,25 +4,26 @@
 #include <vector>
 
 #include "base/util/format.h"
+#include "ui/texts/bramble_texts.h"
 
 const wchar_t* TorrentStateName(int state) {
   switch (state) {
     case 1:
-      return L"验证内容";
+      return texts::kStateChecking;
     case 2:
-      return L"下载种子";
+      return texts::kStateMetadata;
     case 3:
-      return L"正在下载";
+      return texts::kStateDownloading;
     case 4:
-      return L"完成下载";
+      return texts::kStateFinished;
     case 5:
-      return L"种子模式";
+      return texts::kStateSeeding;
     case 6:
-      return L"分配空间";
+      return texts::kStateAllocating;
     case 7:
-      return L"检测恢复";
+      return texts::kStateCheckingResume;
     default:
-      return L"<>";
+      return texts::kStateUnknown;
   }
 }
 
@@ -44,11 +45,11 @@ StatusView ComposeStatus(const StatusFigures& figures, std::int64_t totalSize, b
   std::wstring remaining;
   if (paused) {
     rate = FormatSizeText(0);
-    remaining = L"n/a";
+    remaining = texts::kRemainingUnknown;
   } else {
     rate = FormatSizeText(figures.downloadPayloadRate);
     if (figures.downloadPayloadRate == 0) {
-      remaining = L"正在计算";
+      remaining = texts::kRemainingCalculating;
     } else {
       remaining = FormatDurationText((totalSize - figures.totalDone) /
                                      static_cast<std::int64_t>(figures.downloadPayloadRate));
@@ -58,14 +59,13 @@ StatusView ComposeStatus(const StatusFigures& figures, std::int64_t totalSize, b
   view.reportsProgress = figures.state == kStateDownloading;
   view.partsDone = static_cast<std::uint32_t>(figures.progressPpm);
   if (figures.roomNeeded > 0) {
-    view.statusLine = Printf(L"磁盘空间不足，下载已暂停，还需 %lsB 空间；腾出空间后将自动继续",
-                             FormatSizeText(figures.roomNeeded).c_str());
+    view.statusLine = Printf(texts::kDiskFullFormat, FormatSizeText(figures.roomNeeded).c_str());
   } else {
-    view.statusLine = Printf(L"%ls %lsB/s ,剩余:%ls ,种子:%d ,用户:%d ,连接:%d",
-                             TorrentStateName(figures.state), rate.c_str(), remaining.c_str(),
-                             figures.numSeeds, figures.numPeers, figures.numConnections);
+    view.statusLine =
+        Printf(texts::kStatusFormat, TorrentStateName(figures.state), rate.c_str(),
+               remaining.c_str(), figures.numSeeds, figures.numPeers, figures.numConnections);
   }
   view.progressText =
-      Printf(L"%.2f%% (%lsB/%lsB)", figures.progressPpm / 10000.0, done.c_str(), total.c_str());
+      Printf(texts::kProgressFormat, figures.progressPpm / 10000.0, done.c_str(), total.c_str());
   return view;
 }

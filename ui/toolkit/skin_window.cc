@@ -9,6 +9,7 @@
 
 #include "base/core/text.h"
 #include "ui/toolkit/message_box.h"
+#include "ui/toolkit/missing_control.h"
 #include "ui/toolkit/modal_loops.h"
 #include "ui/toolkit/painter.h"
 #include "ui/toolkit/skin_resources.h"
@@ -174,7 +175,14 @@ void SkinWindow::Notify(const Notification& notification) {
 }
 
 Control* SkinWindow::FindControl(std::string_view name) const {
-  return document_ ? document_->FindControl(name) : nullptr;
+  if (!document_) return nullptr;
+  Control* control = document_->FindControl(name);
+  if (!control) ReportMissingControl(GetSkinFile(), name);
+  return control;
+}
+
+bool SkinWindow::HasControl(std::string_view name) const {
+  return document_ && document_->FindControl(name);
 }
 
 GtkWindow* SkinWindow::GtkHandle() const {

@@ -110,8 +110,12 @@ class SkinWindow : public ControlHost {
 
   // ---- layout ----
   LayoutDocument* Document() const { return document_.get(); }
-  // Named control of the layout, or null.
+  // Named control of the layout, or null. Once the layout is loaded, a name
+  // it lacks is reported through ReportMissingControl (missing_control.h).
   Control* FindControl(std::string_view name) const;
+  // Whether the layout has the named control; a question, so nothing is
+  // reported when it has not.
+  bool HasControl(std::string_view name) const;
   ClickTable& Clicks() { return clicks_; }
   SkinWindow* Owner() const { return owner_; }
 

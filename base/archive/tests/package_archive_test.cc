@@ -108,7 +108,7 @@ TEST_F(PackageArchiveTest, AttributesOfEntriesMadeElsewhere) {
   auto archive = PackageArchive::OpenMemory(Bytes(zip));
   ASSERT_TRUE(archive);
   const auto& e = archive->Entries();
-  // No Unix permission bits: read-only, as a Windows reader would see it.
+  // No Unix permission bits, so no owner-write bit: read-only.
   EXPECT_TRUE(e[0].IsReadOnly());
   EXPECT_EQ(e[0].PermissionBits(), 0444u);
   EXPECT_FALSE(e[0].IsFolder());

@@ -6,6 +6,7 @@
 
 #include "ui/dialogs/tests/fake_rate_limits.h"
 #include "ui/dialogs/tests/form_layouts.h"
+#include "ui/skin/ids/exit_confirm_ids.h"
 #include "ui/toolkit/layout_document.h"
 
 namespace {
@@ -17,8 +18,8 @@ using ConfirmFormTest = dialogs_test::FormTest<dialogs_test::ConfirmLayoutXml>;
 TEST_F(ConfirmFormTest, ShowsTheDownloadLimitAndKeepsOptionFonts) {
   engine_.download = 51200;
   dialogs::FillConfirmControls(Lookup(), &engine_);
-  EXPECT_EQ(Find("txtLimit").TextW(), L"50");
-  for (const char* name : {"cbLimit", "cbExit"}) {
+  EXPECT_EQ(Find(exit_confirm_ids::kTxtLimit).TextW(), L"50");
+  for (const char* name : {exit_confirm_ids::kCbLimit, exit_confirm_ids::kCbExit}) {
     const toolkit::ControlFonts& fonts = Find(name).Fonts();
     EXPECT_EQ(fonts.normal, 1) << name;
     EXPECT_EQ(fonts.hot, fonts.normal) << name;
@@ -27,12 +28,12 @@ TEST_F(ConfirmFormTest, ShowsTheDownloadLimitAndKeepsOptionFonts) {
   }
   engine_.download = 0;
   dialogs::FillConfirmControls(Lookup(), &engine_);
-  EXPECT_EQ(Find("txtLimit").TextW(), L"0");
+  EXPECT_EQ(Find(exit_confirm_ids::kTxtLimit).TextW(), L"0");
 }
 
 TEST_F(ConfirmFormTest, LimitChoiceAppliesAndStays) {
-  ASSERT_TRUE(Find("cbLimit").IsSelected());  // the layout's choice at opening
-  ASSERT_FALSE(Find("cbExit").IsSelected());
+  ASSERT_TRUE(Find(exit_confirm_ids::kCbLimit).IsSelected());  // the layout's choice at opening
+  ASSERT_FALSE(Find(exit_confirm_ids::kCbExit).IsSelected());
   struct Case {
     const wchar_t* text;
     std::optional<int> applied;
@@ -45,16 +46,16 @@ TEST_F(ConfirmFormTest, LimitChoiceAppliesAndStays) {
   };
   for (const Case& c : cases) {
     engine_ = FakeRateLimits{};
-    Find("txtLimit").SetText(c.text);
+    Find(exit_confirm_ids::kTxtLimit).SetText(c.text);
     EXPECT_EQ(dialogs::ConfirmChoice(Lookup(), &engine_), dialogs::kConfirmStay) << c.text;
     EXPECT_EQ(engine_.downloadSet, c.applied) << c.text;
   }
 }
 
 TEST_F(ConfirmFormTest, ExitChoiceQuitsAndIgnoresTheField) {
-  Find("cbExit").Selected(true);
-  EXPECT_FALSE(Find("cbLimit").IsSelected());  // one radio group
-  Find("txtLimit").SetText(L"100");
+  Find(exit_confirm_ids::kCbExit).Selected(true);
+  EXPECT_FALSE(Find(exit_confirm_ids::kCbLimit).IsSelected());  // one radio group
+  Find(exit_confirm_ids::kTxtLimit).SetText(L"100");
   EXPECT_EQ(dialogs::ConfirmChoice(Lookup(), &engine_), dialogs::kConfirmExit);
   EXPECT_FALSE(engine_.downloadSet);
 }

@@ -7,6 +7,8 @@
 #include "ui/dialogs/setting_form.h"
 #include "ui/dialogs/tests/engine_fixture.h"
 #include "ui/dialogs/tests/form_layouts.h"
+#include "ui/skin/ids/exit_confirm_ids.h"
+#include "ui/skin/ids/settings_ids.h"
 #include "ui/toolkit/layout_document.h"
 
 namespace {
@@ -29,16 +31,16 @@ TEST_F(EngineRateLimitsTest, SettingsShowAndApplyTheTorrentsLimits) {
   engine_->SetUploadLimit(51200);
   auto document = Load(dialogs_test::SettingLayoutXml());
   dialogs::FillSettingControls(LookupIn(*document), &limits);
-  EXPECT_EQ(document->FindControl("txtSpeed")->TextW(), L"1500");
-  EXPECT_EQ(document->FindControl("txtSpeed2")->TextW(), L"50");
+  EXPECT_EQ(document->FindControl(settings_ids::kTxtSpeed)->TextW(), L"1500");
+  EXPECT_EQ(document->FindControl(settings_ids::kTxtSpeed2)->TextW(), L"50");
 
-  document->FindControl("txtSpeed")->SetText(L"200");
-  document->FindControl("txtSpeed2")->SetText(L"");
+  document->FindControl(settings_ids::kTxtSpeed)->SetText(L"200");
+  document->FindControl(settings_ids::kTxtSpeed2)->SetText(L"");
   dialogs::ApplySettingControls(LookupIn(*document), &limits);
   EXPECT_EQ(engine_->GetDownloadLimit(), 204800);
   EXPECT_EQ(engine_->GetUploadLimit(), 51200);  // the cleared field left it alone
 
-  document->FindControl("txtSpeed")->SetText(L"99999999");
+  document->FindControl(settings_ids::kTxtSpeed)->SetText(L"99999999");
   dialogs::ApplySettingControls(LookupIn(*document), &limits);
   EXPECT_EQ(engine_->GetDownloadLimit(), 2097151 * 1024);  // clamped, not wrapped
 }
@@ -47,9 +49,9 @@ TEST_F(EngineRateLimitsTest, ConfirmShowsAndAppliesTheDownloadLimit) {
   dialogs::EngineRateLimits limits(*engine_);
   auto document = Load(dialogs_test::ConfirmLayoutXml());
   dialogs::FillConfirmControls(LookupIn(*document), &limits);
-  EXPECT_EQ(document->FindControl("txtLimit")->TextW(), L"0");  // unlimited
+  EXPECT_EQ(document->FindControl(exit_confirm_ids::kTxtLimit)->TextW(), L"0");  // unlimited
 
-  document->FindControl("txtLimit")->SetText(L"100");
+  document->FindControl(exit_confirm_ids::kTxtLimit)->SetText(L"100");
   EXPECT_EQ(dialogs::ConfirmChoice(LookupIn(*document), &limits), dialogs::kConfirmStay);
   EXPECT_EQ(engine_->GetDownloadLimit(), 102400);
 }

@@ -70,8 +70,13 @@ class FormTest : public ::testing::Test {
     document_ = toolkit::LayoutDocument::Parse(LayoutXmlOf(), &error);
     ASSERT_TRUE(document_) << error;
   }
+  // The form logic asks only for controls its layout has.
   dialogs::ControlLookup Lookup() {
-    return [this](std::string_view name) { return document_->FindControl(name); };
+    return [this](std::string_view name) {
+      toolkit::Control* control = document_->FindControl(name);
+      EXPECT_TRUE(control) << "the layout has no control named " << name;
+      return control;
+    };
   }
   toolkit::Control& Find(std::string_view name) { return *document_->FindControl(name); }
 

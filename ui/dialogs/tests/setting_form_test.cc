@@ -6,6 +6,7 @@
 
 #include "ui/dialogs/tests/fake_rate_limits.h"
 #include "ui/dialogs/tests/form_layouts.h"
+#include "ui/skin/ids/settings_ids.h"
 #include "ui/toolkit/layout_document.h"
 
 namespace {
@@ -27,26 +28,26 @@ TEST_F(SettingFormTest, ShowsLimitsInKbPerSecond) {
     engine_.download = c.download;
     engine_.upload = c.upload;
     dialogs::FillSettingControls(Lookup(), &engine_);
-    EXPECT_EQ(Find("txtSpeed").TextW(), c.downloadText);
-    EXPECT_EQ(Find("txtSpeed2").TextW(), c.uploadText);
+    EXPECT_EQ(Find(settings_ids::kTxtSpeed).TextW(), c.downloadText);
+    EXPECT_EQ(Find(settings_ids::kTxtSpeed2).TextW(), c.uploadText);
   }
 }
 
 TEST_F(SettingFormTest, OffersOnlyTheNoProxyItem) {
   dialogs::FillSettingControls(Lookup(), &engine_);
   dialogs::FillSettingControls(Lookup(), &engine_);  // no second copy on a refill
-  const toolkit::Control& proxy = Find("cbProxy");
+  const toolkit::Control& proxy = Find(settings_ids::kCbProxy);
   ASSERT_EQ(proxy.Items().size(), 1u);
   EXPECT_EQ(proxy.Items()[0], "不使用代理服务器");
   EXPECT_EQ(proxy.CurSel(), 0);
 }
 
 TEST_F(SettingFormTest, WithoutEngineShowsZeroAndAppliesNothing) {
-  Find("txtSpeed").SetText(L"77");
+  Find(settings_ids::kTxtSpeed).SetText(L"77");
   dialogs::FillSettingControls(Lookup(), nullptr);
-  EXPECT_EQ(Find("txtSpeed").TextW(), L"0");
-  EXPECT_EQ(Find("txtSpeed2").TextW(), L"0");
-  Find("txtSpeed").SetText(L"5");
+  EXPECT_EQ(Find(settings_ids::kTxtSpeed).TextW(), L"0");
+  EXPECT_EQ(Find(settings_ids::kTxtSpeed2).TextW(), L"0");
+  Find(settings_ids::kTxtSpeed).SetText(L"5");
   dialogs::ApplySettingControls(Lookup(), nullptr);  // must not crash
 }
 
@@ -64,8 +65,8 @@ TEST_F(SettingFormTest, AppliesTypedValuesTimes1024) {
   };
   for (const Case& c : cases) {
     engine_ = FakeRateLimits{};
-    Find("txtSpeed").SetText(c.download);
-    Find("txtSpeed2").SetText(c.upload);
+    Find(settings_ids::kTxtSpeed).SetText(c.download);
+    Find(settings_ids::kTxtSpeed2).SetText(c.upload);
     dialogs::ApplySettingControls(Lookup(), &engine_);
     EXPECT_EQ(engine_.downloadSet, c.downloadSet) << c.download;
     EXPECT_EQ(engine_.uploadSet, c.uploadSet) << c.upload;

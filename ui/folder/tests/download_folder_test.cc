@@ -11,8 +11,8 @@
 #include "base/system/ini_file.h"
 #include "tests/support/sandbox.h"
 #include "ui/folder/folder_rules.h"
-#include "ui/folder/folder_texts.h"
 #include "ui/folder/tests/fake_folder_host.h"
+#include "ui/texts/bramble_texts.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ TEST_F(DownloadFolderTest, SpaceCheckRefusesFoldersWithoutADrive) {
     folder_->SetFolder(text);
     folder_->SetNeedsSpaceCheck(1);
     EXPECT_FALSE(folder_->CheckDiskSpace()) << text;
-    EXPECT_EQ(host_.warnings.back().text, folder::kNoSpaceText);
+    EXPECT_EQ(host_.warnings.back().text, texts::kNoSpaceText);
   }
 }
 
@@ -214,7 +214,7 @@ TEST_F(DownloadFolderTest, SpaceCheckRefusesAFolderDlIniCannotHold) {
   // DemoGame deleted on the next move.
   folder_->SetFolder(ToText(data_ / "x\nother"));
   EXPECT_FALSE(folder_->CheckDiskSpace());
-  EXPECT_EQ(host_.warnings.back().text, folder::kNotWritableText);
+  EXPECT_EQ(host_.warnings.back().text, texts::kNotWritableText);
   EXPECT_FALSE(fs::exists(settingsFile_));
 }
 
@@ -241,7 +241,7 @@ TEST_F(DownloadFolderTest, SavedFolderReadsBackExactlyOrIsRefused) {
     if (c.refused) {
       EXPECT_FALSE(started) << ToPath(c.name);
       ASSERT_FALSE(host_.warnings.empty()) << ToPath(c.name);
-      EXPECT_EQ(host_.warnings.back().text, folder::kNotWritableText);
+      EXPECT_EQ(host_.warnings.back().text, texts::kNotWritableText);
       EXPECT_FALSE(fs::exists(settingsFile_)) << ToPath(c.name);
       continue;
     }
@@ -330,7 +330,7 @@ TEST_F(DownloadFolderTest, ConfirmedChangeToAFolderWithoutRoomDeletesNothing) {
   EXPECT_FALSE(folder_->ConfirmFolderChange());
   EXPECT_EQ(host_.questions.size(), 1u);
   ASSERT_EQ(host_.warnings.size(), 1u);
-  EXPECT_EQ(host_.warnings[0].text, folder::kNoSpaceText);
+  EXPECT_EQ(host_.warnings[0].text, texts::kNoSpaceText);
   EXPECT_TRUE(fs::exists(old / "game.bin"));
   EXPECT_TRUE(fs::exists(host_.resumeFile));
   EXPECT_EQ(SavedFolder(), ToText(data_ / "Games"));

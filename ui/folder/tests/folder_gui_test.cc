@@ -11,6 +11,7 @@
 #include "ui/folder/download_folder.h"
 #include "ui/folder/folder_rules.h"
 #include "ui/folder/window_folder_host.h"
+#include "ui/skin/ids/downloader_ids.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/tests/gui_support.h"
 
@@ -66,7 +67,7 @@ TEST_F(FolderGuiTest, BrowsingPutsTheChosenFolderIntoTxtPath) {
   EXPECT_TRUE(ownerDisabled);
   EXPECT_TRUE(owner_.IsWindowEnabled());
   EXPECT_EQ(downloadFolder.Folder(), ToText(picked));
-  EXPECT_EQ(owner_.FindControl("txtPath")->TextW(), ToText(picked));
+  EXPECT_EQ(owner_.FindControl(downloader_ids::kTxtPath)->TextW(), ToText(picked));
   EXPECT_EQ(downloadFolder.NeedsSpaceCheck(), 1);
 }
 
@@ -74,7 +75,7 @@ TEST_F(FolderGuiTest, CancellingTheChooserKeepsTheFolder) {
   CWindowFolderHost host(owner_, nullptr);
   folder::CDownloadFolder downloadFolder(host, sandbox_ / "dl.ini");
   downloadFolder.SetFolder(L"/before");
-  owner_.FindControl("txtPath")->SetText(L"/before");
+  owner_.FindControl(downloader_ids::kTxtPath)->SetText(L"/before");
   // Escape until the chooser is gone: on a busy machine a key sent before the
   // chooser has the focus is lost, and the chooser would wait for ever.
   Later([] {
@@ -87,7 +88,7 @@ TEST_F(FolderGuiTest, CancellingTheChooserKeepsTheFolder) {
   });
   downloadFolder.BrowseFolder();
   EXPECT_EQ(downloadFolder.Folder(), L"/before");
-  EXPECT_EQ(owner_.FindControl("txtPath")->TextW(), L"/before");
+  EXPECT_EQ(owner_.FindControl(downloader_ids::kTxtPath)->TextW(), L"/before");
   EXPECT_TRUE(owner_.IsWindowEnabled());
 }
 
@@ -118,7 +119,7 @@ TEST_F(FolderGuiTest, PathFieldIsTheLayoutsTxtPath) {
   CWindowFolderHost host(owner_, nullptr);
   EXPECT_TRUE(host.HasPathField());
   host.ShowPath(L"/data/游戏");
-  EXPECT_EQ(owner_.FindControl("txtPath")->Text(), "/data/游戏");
+  EXPECT_EQ(owner_.FindControl(downloader_ids::kTxtPath)->Text(), "/data/游戏");
 
   LayoutWindow settings("settings.xml");  // a layout without txtPath
   ASSERT_TRUE(settings.Create(nullptr, "x"));

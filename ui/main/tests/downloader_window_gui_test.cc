@@ -26,6 +26,7 @@
 #include "tests/support/sandbox.h"
 #include "tools/demo_game/demo_game.h"
 #include "ui/main/downloader_window.h"
+#include "ui/skin/ids/downloader_ids.h"
 #include "ui/toolkit/control.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/tests/gui_support.h"
@@ -146,7 +147,7 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
     guitest::ShowAt(*window_, 40, 30);
   }
 
-  int Page() { return window_->FindControl("tools")->CurSel(); }
+  int Page() { return window_->FindControl(downloader_ids::kTools)->CurSel(); }
   std::wstring Text(const char* control) { return window_->FindControl(control)->TextW(); }
 
   // A real click in the middle of the control, as the player makes it.
@@ -186,13 +187,13 @@ TEST_F(DownloaderWindowGuiTest, AnUnreadableTorrentLeavesNothingToStart) {
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].text, WideToUtf8(kLoadFailed));
   EXPECT_EQ(boxes_[0].caption, "DEBUG");
-  EXPECT_FALSE(window_->FindControl("btnStart")->IsEnabled());
-  EXPECT_NE(Text("txtPath"), L"test1123435");  // no placeholder posing as a folder
+  EXPECT_FALSE(window_->FindControl(downloader_ids::kBtnStart)->IsEnabled());
+  EXPECT_NE(Text(downloader_ids::kTxtPath), L"test1123435");  // no placeholder posing as a folder
 
-  ClickOn("btnStart");
+  ClickOn(downloader_ids::kBtnStart);
   EXPECT_EQ(boxes_.size(), 1u) << (boxes_.size() > 1 ? boxes_.back().text : "");
   EXPECT_EQ(Page(), 0);
-  EXPECT_EQ(Text("_label"), kLoadFailed);
+  EXPECT_EQ(Text(downloader_ids::kLabel), kLoadFailed);
   EXPECT_TRUE(Events().empty());
 }
 
@@ -212,15 +213,15 @@ TEST_F(DownloaderWindowGuiTest, ATorrentTheLibraryRefusesIsReportedAndTheStartPa
                  "[DOWNLOAD]\r\nPATH=" + (sandbox_ / "dl").string() + "\r\n");
   OpenWindow();
   ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
-  ASSERT_EQ(Text("btnStart"), L"继续下载");
+  ASSERT_EQ(Text(downloader_ids::kBtnStart), L"继续下载");
 
-  ClickOn("btnStart");
+  ClickOn(downloader_ids::kBtnStart);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].caption, "游戏下载器");
   EXPECT_EQ(boxes_[0].text.rfind("下载出错：", 0), 0u) << boxes_[0].text;
   EXPECT_EQ(Page(), 0);
   EXPECT_EQ(window_->Engine().IsAdded(), 0);
-  EXPECT_EQ(Text("_label").rfind(L"下载出错：", 0), 0u);
+  EXPECT_EQ(Text(downloader_ids::kLabel).rfind(L"下载出错：", 0), 0u);
   const std::vector<std::string> events = Events();
   EXPECT_EQ(std::count(events.begin(), events.end(), "continue"), 0);
 }

@@ -13,10 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "ui/toolkit/missing_control.h"
 #include "ui/toolkit/skin_window.h"
 #include "ui/toolkit/toolkit.h"
 
 namespace guitest {
+
+// In these tests a window asking for a control its layout lacks fails the
+// test instead of carrying on with null.
+inline const bool kMissingControlsFail = [] {
+  toolkit::SetMissingControlHandler([](std::string_view layout, std::string_view name) {
+    ADD_FAILURE() << layout << " has no control named " << name;
+  });
+  return true;
+}();
 
 inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
   auto end = std::chrono::steady_clock::now() + deadline;

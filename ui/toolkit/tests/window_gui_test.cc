@@ -57,7 +57,7 @@ TEST_F(WindowGuiTest, ScreenshotsShowBackgroundsAndTextsInPlace) {
     SCOPED_TRACE(std::string(c.layout) + " page " + std::to_string(c.page));
     LayoutWindow window(c.layout);
     ASSERT_TRUE(window.Create(nullptr, "shot"));
-    if (auto* tools = window.FindControl("tools")) tools->SelectItem(c.page);
+    if (window.HasControl("tools")) window.FindControl("tools")->SelectItem(c.page);
     ShowAt(window, 40, 30);
     toolkit::Rect at = Origin(window);
     Screen screen(at.left, at.top, at.Width(), at.Height());

@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "ui/toolkit/missing_control.h"
 #include "ui/toolkit/skin_resources.h"
 #include "ui/toolkit/skin_window.h"
 
 namespace {
+
+void UseRealSkin() {
+  std::filesystem::path archive = BRAMBLE_SKIN_ARCHIVE_PATH;
+  toolkit::SkinResources::Instance().SetResourcePath(archive.parent_path());
+  toolkit::SkinResources::Instance().SetResourceZip(archive.filename().string());
+}
 
 class ConfirmLogic : public toolkit::SkinWindow {
  public:
@@ -21,9 +30,7 @@ class ConfirmLogic : public toolkit::SkinWindow {
 };
 
 TEST(WindowLogicTest, ClicksRunHandlersAndCloseResultsWithoutADisplay) {
-  std::filesystem::path archive = BRAMBLE_SKIN_ARCHIVE_PATH;
-  toolkit::SkinResources::Instance().SetResourcePath(archive.parent_path());
-  toolkit::SkinResources::Instance().SetResourceZip(archive.filename().string());
+  UseRealSkin();
 
   ConfirmLogic window;
   ASSERT_TRUE(window.LoadLayout());
@@ -42,6 +49,29 @@ TEST(WindowLogicTest, ClicksRunHandlersAndCloseResultsWithoutADisplay) {
     std::string GetSkinFile() const override { return "nothing.xml"; }
   } missing;
   EXPECT_FALSE(missing.LoadLayout());
+}
+
+std::vector<std::string> missingSeen;
+
+// A name the layout lacks still answers null, but no longer silently; asking
+// whether a control is there reports nothing.
+TEST(WindowLogicTest, LookupOfANameTheLayoutLacksIsReported) {
+  UseRealSkin();
+  ConfirmLogic window;
+  ASSERT_TRUE(window.LoadLayout());
+  missingSeen.clear();
+  toolkit::SetMissingControlHandler([](std::string_view layout, std::string_view name) {
+    missingSeen.push_back(std::string(layout) + ":" + std::string(name));
+  });
+
+  EXPECT_NE(window.FindControl("txtLimit"), nullptr);
+  EXPECT_TRUE(window.HasControl("txtLimit"));
+  EXPECT_FALSE(window.HasControl("txtPath"));
+  EXPECT_TRUE(missingSeen.empty());
+
+  EXPECT_EQ(window.FindControl("txtLimt"), nullptr);
+  toolkit::SetMissingControlHandler(nullptr);
+  EXPECT_EQ(missingSeen, std::vector<std::string>{"exit_confirm.xml:txtLimt"});
 }
 
 }  // namespace
