@@ -18,7 +18,7 @@ TEST(ModuleFolder, IsTheFolderOfThisTestProgram) {
   ASSERT_TRUE(GetModuleFolder(buffer, kMaxPath));
   const fs::path folder = ModuleFolder();
   EXPECT_EQ(WideToUtf8(buffer), folder.string());
-  EXPECT_TRUE(fs::exists(folder / "common_tests"));
+  EXPECT_TRUE(fs::exists(folder / "base_core_tests"));
   EXPECT_NE(folder.string().back(), '/');
 }
 
