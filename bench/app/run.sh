@@ -478,11 +478,13 @@ if ((do_trace)); then
     log "$(printf '  %-58s %s s' "$1" "$2")"
   }
   timeline "thistle execve" 0.000
-  timeline "thistle opens its package (first open of its own file)" \
-    "$(trace_at "$trace" '/openat\(.*thistle"/')"
+  timeline "thistle creates the first unpacked file" "$(trace_at "$trace" '/openat\(.*O_CREAT/')"
+  timeline "thistle creates the last unpacked file" \
+    "$(awk -v t0="$t0" '/openat\(.*O_CREAT/ && !/logs|lock/ {t = $2} /execve\(.*bramble"/ {exit} END {printf "%.3f", t - t0}' "$trace")"
   timeline "bramble execve" "$(trace_at "$trace" '/execve\(.*bramble"/')"
-  timeline "bramble: last shared library opened" \
-    "$(awk -v p="$bramble_pid" -v t0="$t0" '$1 == p && /openat\(.*\.so[.0-9]*"/ && !/ENOENT/ {t = $2} END {printf "%.3f", t - t0}' "$trace")"
+  timeline "bramble: last shared library opened before main" \
+    "$(awk -v p="$bramble_pid" -v t0="$t0" '$1 == p && /openat\(.*logs\/.*\.log"/ {exit}
+      $1 == p && /openat\(.*\.so[.0-9]*"/ && !/ENOENT/ {t = $2} END {printf "%.3f", t - t0}' "$trace")"
   timeline "bramble: log file opened (main has started)" \
     "$(trace_at "$trace" '/openat\(.*logs\/.*\.log"/')"
   timeline "bramble: connects to the X server (gtk_init)" \
@@ -495,7 +497,8 @@ if ((do_trace)); then
   timeline "WebKit network process execve" "$(trace_at "$trace" '/execve\(.*WebKitNetworkProcess"/')"
   timeline "WebKit web process execve" "$(trace_at "$trace" '/execve\(.*WebKitWebProcess"/')"
   timeline "page drawn (X watcher: settled)" "$(awk -v a="$t0" -v b="$t_settled" 'BEGIN {printf "%.3f", b - a}')"
-  log "  shared libraries bramble opened: $(awk -v p="$bramble_pid" '$1 == p && /openat\(.*\.so[.0-9]*"/ && !/ENOENT/' "$trace" | wc -l)"
+  log "  shared libraries bramble opened before main: $(awk -v p="$bramble_pid" '$1 == p && /openat\(.*logs\/.*\.log"/ {exit}
+    $1 == p && /openat\(.*\.so[.0-9]*"/ && !/ENOENT/' "$trace" | wc -l)"
   log "  dynamic linker statistics (each process, LD_DEBUG=statistics):"
   for f in "$run"/ld.*; do
     grep -hE 'total startup time|time needed for relocation|number of relocations:|final number of relocations' "$f" |
