@@ -9,11 +9,14 @@
 #      on the same swarm (2 aria2c seeders + nginx web seed)
 #   3. CPU of bramble and WebKit's helpers over 60 s paused and 60 s downloading
 #      under a seeder rate limit (no web seed), and their peak RSS
+#   4. with --trace-startup: one more start-up under strace (execve, openat,
+#      connect) and LD_DEBUG=statistics, as a timeline of where the time between
+#      thistle's start and the first paint goes (strace slows every step down)
 #
 #   bench/app/run.sh BUILD_DIR [--runs N] [--download-rounds N] [--settle-seconds N]
 #                    [--idle-seconds N]
 #                    [--seeder-limit BPS] [--work DIR] [--skip-startup]
-#                    [--skip-download] [--skip-idle]
+#                    [--skip-download] [--skip-idle] [--trace-startup]
 # BUILD_DIR: configured with -DBRAMBLE_DEMO_GAME_MIB=1024 and tests on; targets
 # thistle swarm_run demo_click bt_driver app_watch reference_window. Run as root to drop the page
 # cache between downloads (skipped otherwise).
@@ -29,7 +32,7 @@ fi
 ip link set lo up
 
 runs=5 rounds=3 settle=6 idle_seconds=60 seeder_limit=$((1024 * 1024)) work="" do_startup=1 do_download=1
-do_idle=1
+do_idle=1 do_trace=0
 while (($#)); do
   case $1 in
     --runs) runs=$2; shift ;;
@@ -41,6 +44,7 @@ while (($#)); do
     --skip-startup) do_startup=0 ;;
     --skip-download) do_download=0 ;;
     --skip-idle) do_idle=0 ;;
+    --trace-startup) do_trace=1 ;;
     *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
@@ -163,7 +167,12 @@ start_app() {  # run_dir
   local watcher=$!
   sleep 0.2  # the watcher is looking before thistle starts
   t_start=$(now)
-  "$thistle" >"$run/thistle.log" 2>&1
+  if [[ -n ${APP_LAUNCH_PREFIX:-} ]]; then
+    # A tracer stays until bramble ends: in the background.
+    $APP_LAUNCH_PREFIX "$thistle" >"$run/thistle.log" 2>&1 &
+  else
+    "$thistle" >"$run/thistle.log" 2>&1
+  fi
   t_unpacked=$(now)
   wait $watcher || true
   t_mapped=$(awk '$1 == "mapped" {print $2}' "$run/window.txt")
@@ -443,6 +452,58 @@ if ((do_idle)); then
   sleep 10
   measure_cpu downloading "$idle_seconds" "$run"
   log "# goal: bramble itself under 2 % of one core while paused"
+  stop_app
+  stop_swarm
+  rm -rf "$run/home/GameDownload"
+fi
+
+# ---------------------------------------------------------------- start-up trace
+# Seconds after thistle's execve of the first matching strace line.
+trace_at() {  # strace_file awk_condition
+  awk -v t0="$(awk '/execve\(/ {print $2; exit}' "$1")" "$2"' {printf "%.3f", $2 - t0; exit}' "$1"
+}
+if ((do_trace)); then
+  log ""
+  log "## 4. one start-up under strace -f (execve, openat, connect) and LD_DEBUG=statistics"
+  run=$work/trace
+  rm -rf "$run"
+  mkdir -p "$run"
+  start_swarm --seeders 2 --no-webseed --seeder-limit "$seeder_limit"
+  APP_LAUNCH_PREFIX="env LD_DEBUG=statistics LD_DEBUG_OUTPUT=$run/ld strace -f -ttt -e trace=execve,openat,connect -o $run/strace.txt" \
+    start_app "$run"
+  trace=$run/strace.txt
+  t0=$(awk '/execve\(/ {print $2; exit}' "$trace")
+  bramble_pid=$(awk '/execve\(.*bramble"/ {print $1; exit}' "$trace")
+  timeline() {  # label seconds
+    log "$(printf '  %-58s %s s' "$1" "$2")"
+  }
+  timeline "thistle execve" 0.000
+  timeline "thistle creates the first unpacked file" "$(trace_at "$trace" '/openat\(.*O_CREAT/')"
+  timeline "thistle creates the last unpacked file" \
+    "$(awk -v t0="$t0" '/openat\(.*O_CREAT/ && !/logs|lock/ {t = $2} /execve\(.*bramble"/ {exit} END {printf "%.3f", t - t0}' "$trace")"
+  timeline "bramble execve" "$(trace_at "$trace" '/execve\(.*bramble"/')"
+  timeline "bramble: last shared library opened before main" \
+    "$(awk -v p="$bramble_pid" -v t0="$t0" '$1 == p && /openat\(.*logs\/.*\.log"/ {exit}
+      $1 == p && /openat\(.*\.so[.0-9]*"/ && !/ENOENT/ {t = $2} END {printf "%.3f", t - t0}' "$trace")"
+  timeline "bramble: log file opened (main has started)" \
+    "$(trace_at "$trace" '/openat\(.*logs\/.*\.log"/')"
+  timeline "bramble: connects to the X server (gtk_init)" \
+    "$(trace_at "$trace" '$1 == '"$bramble_pid"' && /connect\(.*X11-unix/')"
+  timeline "bramble: opens downloader.skin (layout, images)" \
+    "$(trace_at "$trace" '/openat\(.*downloader\.skin"/')"
+  timeline "bramble: opens the torrent" "$(trace_at "$trace" '/openat\(.*\.torrent"/')"
+  timeline "window mapped (X watcher)" "$(awk -v a="$t0" -v b="$t_mapped" 'BEGIN {printf "%.3f", b - a}')"
+  timeline "first paint (X watcher)" "$(awk -v a="$t0" -v b="$t_painted" 'BEGIN {printf "%.3f", b - a}')"
+  timeline "WebKit network process execve" "$(trace_at "$trace" '/execve\(.*WebKitNetworkProcess"/')"
+  timeline "WebKit web process execve" "$(trace_at "$trace" '/execve\(.*WebKitWebProcess"/')"
+  timeline "page drawn (X watcher: settled)" "$(awk -v a="$t0" -v b="$t_settled" 'BEGIN {printf "%.3f", b - a}')"
+  log "  shared libraries bramble opened before main: $(awk -v p="$bramble_pid" '$1 == p && /openat\(.*logs\/.*\.log"/ {exit}
+    $1 == p && /openat\(.*\.so[.0-9]*"/ && !/ENOENT/' "$trace" | wc -l)"
+  log "  dynamic linker statistics (each process, LD_DEBUG=statistics):"
+  for f in "$run"/ld.*; do
+    grep -hE 'total startup time|time needed for relocation|number of relocations:|final number of relocations' "$f" |
+      sed -E 's/^ *[0-9]+: *//; s/^/    /' | tr -s ' \t' ' ' | paste -sd ';' | sed "s|^|    $(basename "$f"): |" | tee -a "$results"
+  done
   stop_app
   stop_swarm
   rm -rf "$run/home/GameDownload"

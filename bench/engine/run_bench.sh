@@ -3,7 +3,9 @@
 # and transmission-cli download from the same local swarm (peers only, peers
 # plus web seed, web seed only), bare and over a rate-shaped loopback; then a
 # full hash check (bt_driver, transmission-cli, sha1sum) and the machine's
-# limits (loopback TCP, disk write, SHA-1). Runs in its own network namespace.
+# limits (loopback TCP, disk write, SHA-1). Each line gives CPU seconds per GiB;
+# the driver's peak RSS is held against its 150 MB budget. Runs in its own
+# network namespace.
 #
 #   bench/engine/run_bench.sh [--mib N] [--shaped-mib N] [--build DIR] [--work DIR]
 #                             [--drop-caches] [--skip-shaped] [--skip-transmission]
@@ -42,6 +44,7 @@ tracker_port=16999 webseed_port=18099
 
 log() { echo "$*" | tee -a "$results"; }
 now() { date +%s.%N; }
+load_average() { cut -d ' ' -f 1 /proc/loadavg; }
 drop_caches() { if ((drop)); then sync; echo 3 >/proc/sys/vm/drop_caches; fi; }
 
 # Runs a command under GNU time; "seconds cpu rss_kb" of it land in $timing.
@@ -62,16 +65,38 @@ make_game() {  # name size
   echo "$dir"
 }
 
-start_swarm() {  # game_dir variant
-  local args=()
-  case $2 in
-    peers) args=(--seeders 2 --no-webseed) ;;
-    peers+webseed) args=(--seeders 2) ;;
-    webseed) args=(--seeders 0) ;;
+seeders_of() {  # variant
+  case $1 in
+    peers | peers+webseed) echo 2 ;;
+    *) echo 0 ;;
   esac
+}
+
+start_swarm() {  # game_dir variant [seeders]
+  local args=(--seeders "${3:-$(seeders_of "$2")}")
+  [[ $2 == *webseed* ]] || args+=(--no-webseed)
   "$swarm" start "$work/swarm" "$1/game.torrent" "$1/payload" "${args[@]}" >/dev/null
 }
-stop_swarm() { "$swarm" stop "$work/swarm"; rm -rf "$work/swarm"; }
+# Seeders that join after the client announced: they learn its address from
+# the tracker and dial it (for transmission-cli, see run_transmission).
+start_late_seeders() {  # game_dir count
+  "$swarm" start "$work/late-seeders" "$1/game.torrent" "$1/payload" --seeders "$2" \
+    --no-tracker --no-webseed >/dev/null
+}
+stop_swarm() {
+  "$swarm" stop "$work/late-seeders"
+  "$swarm" stop "$work/swarm"
+  rm -rf "$work/swarm" "$work/late-seeders"
+}
+
+# Leechers the tracker knows of (scrape "incomplete").
+tracker_leechers() {
+  local hash
+  hash=$(awk '{for (i = 1; i <= NF; i++) if ($i ~ /^infohash=/) print substr($i, 10)}' \
+    "$work/swarm/swarm.out" | sed 's/../%&/g')
+  curl -s --noproxy '*' --max-time 2 "http://127.0.0.1:$tracker_port/scrape?info_hash=$hash" |
+    grep -aoE 'incompletei[0-9]+e' | grep -oE '[0-9]+' || echo 0
+}
 
 # Each client function: game_dir run_dir; prints "seconds cpu rss_mb".
 run_driver() {
@@ -94,22 +119,38 @@ run_aria2c() {
 }
 
 # transmission-cli seeds forever: watch for "Seeding" and end it there.
+# It drops every peer address in 127.0.0.0/8 a tracker hands it (it treats
+# loopback as a "martian" address), so on this swarm it never dials the
+# seeders; it does take connections they open. With LATE_SEEDERS=N the swarm
+# was started without seeders and N seeders join once the tracker lists
+# transmission-cli as a leecher: they get its address and dial it. The clock
+# runs from transmission-cli's start, that wait included.
 run_transmission() {  # game_dir run_dir [extra options]
-  local out=$2/transmission start pid seconds=nan
+  local out=$2/transmission start pid seconds=nan late=${LATE_SEEDERS:-0} dialled=""
   mkdir -p "$2/tr-config" "$2/dl"
   echo '{"dht-enabled": false, "lpd-enabled": false, "pex-enabled": false, "port-forwarding-enabled": false}' \
     >"$2/tr-config/settings.json"
   start=$(now)
-  /usr/bin/time -f '%e %U %S %M' -o "$out.time" transmission-cli -g "$2/tr-config" -w "${TR_DIR:-$2/dl}" \
+  # Unbuffered: into a file its status lines would otherwise come out in 4 KiB
+  # blocks, up to ~10 s after the fact.
+  /usr/bin/time -f '%e %U %S %M' -o "$out.time" stdbuf -o0 transmission-cli -g "$2/tr-config" -w "${TR_DIR:-$2/dl}" \
     -p 51413 -M -D -U "${@:3}" "$1/game.torrent" >"$out.log" 2>&1 &
   pid=$!
-  # It gets no peers from a tracker on 127.x, only those that dial it; give up
-  # after 30 s without progress.
+  if ((late > 0)); then
+    local tries=0
+    while (($(tracker_leechers) < 1 && tries < 300)); do sleep 0.1; tries=$((tries + 1)); done
+    start_late_seeders "$1" "$late"
+    dialled=$(now)
+  fi
+  # Give up after 30 s without progress.
   local last="" still=0 progress
   while kill -0 $pid 2>/dev/null; do
     progress=$(tr '\r' '\n' <"$out.log" | grep -oE '^(Seeding|Progress: [0-9.]+%|Verifying[^,]*)' | tail -n 1)
     if [[ $progress == Seeding* ]]; then
-      seconds=$(awk -v s="$start" -v e="$(now)" 'BEGIN {printf "%.1f", e - s}'); break
+      seconds=$(awk -v s="$start" -v e="$(now)" 'BEGIN {printf "%.1f", e - s}')
+      [[ -z $dialled ]] || awk -v s="$start" -v d="$dialled" -v e="$(now)" \
+        'BEGIN {printf "seeders joined %.1f s after its start, %.1f s from then", d - s, e - d}' >"$out.late"
+      break
     fi
     if [[ $progress == "$last" ]]; then
       still=$((still + 1)); ((still < 300)) || break
@@ -124,24 +165,46 @@ run_transmission() {  # game_dir run_dir [extra options]
   echo "$seconds $(cpu_of "$out") $(rss_mb_of "$out")"
 }
 
+per_gib() {  # cpu_seconds mib
+  awk -v c="$1" -v m="$2" 'BEGIN {printf "%.1f", c * 1024 / m}'
+}
+ratio() {  # a b
+  awk -v a="$1" -v b="$2" 'BEGIN {if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else print "-"}'
+}
+rss_budget_mb=150
+rss_verdict() {  # rss_mb
+  if (($1 < rss_budget_mb)); then echo "(< $rss_budget_mb MB: pass)"; else echo "(>= $rss_budget_mb MB: FAIL)"; fi
+}
+
 report_variant() {  # label game_dir mib variant
   local label=$1 game=$2 size=$3 variant=$4 clients=(driver aria2c) fastest="" line
   ((transmission)) && clients+=(transmission)
   declare -A seconds
+  declare -A cpus
   for client in "${clients[@]}"; do
-    local run=$work/run-$label-$variant-$client
+    local run=$work/run-$label-$variant-$client late=0 note=""
     rm -rf "$run"; mkdir -p "$run"
-    start_swarm "$game" "$variant"
+    if [[ $client == transmission ]]; then
+      late=$(seeders_of "$variant")
+      start_swarm "$game" "$variant" 0
+    else
+      start_swarm "$game" "$variant"
+    fi
     drop_caches
-    line=$("run_$client" "$game" "$run")
+    line=$(LATE_SEEDERS=$late "run_$client" "$game" "$run")
     stop_swarm
     read -r s cpu rss <<<"$line"
-    seconds[$client]=$s
-    log "$(printf '%-8s %-14s %-13s %8s s %8s MiB/s  cpu %6s s  rss %6s MB' "$label" "$variant" \
-      "$client" "$s" "$(awk -v m="$size" -v s="$s" 'BEGIN {if (s + 0 > 0) printf "%.0f", m / s; else print "-"}')" \
-      "$cpu" "$rss")"
+    seconds[$client]=$s cpus[$client]=$cpu
+    [[ $client == driver ]] && note=$(rss_verdict "$rss")
+    [[ -f $run/transmission.late ]] && note="($(cat "$run/transmission.late"))"
+    log "$(printf '%-8s %-14s %-13s %8s s %8s MiB/s  cpu %6s s %6s s/GiB  rss %6s MB  load %s %s' \
+      "$label" "$variant" "$client" "$s" \
+      "$(awk -v m="$size" -v s="$s" 'BEGIN {if (s + 0 > 0) printf "%.0f", m / s; else print "-"}')" \
+      "$cpu" "$(per_gib "$cpu" "$size")" "$rss" "$(load_average)" "$note")"
     rm -rf "$run/dl"
   done
+  log "$(printf '%-8s %-14s driver CPU / aria2c CPU: %s' "$label" "$variant" \
+    "$(ratio "${cpus[driver]}" "${cpus[aria2c]}")")"
   for client in aria2c transmission; do
     [[ -n ${seconds[$client]:-} && ${seconds[$client]} != nan ]] || continue
     if [[ -z $fastest ]] || awk -v a="${seconds[$client]}" -v b="$fastest" 'BEGIN {exit !(a < b)}'; then
@@ -149,8 +212,8 @@ report_variant() {  # label game_dir mib variant
     fi
   done
   if [[ -n $fastest && ${seconds[driver]} != nan ]]; then
-    log "$(printf '%-8s %-14s driver time / fastest other client: %.2f' "$label" "$variant" \
-      "$(awk -v a="${seconds[driver]}" -v b="$fastest" 'BEGIN {print a / b}')")"
+    log "$(printf '%-8s %-14s driver time / fastest other client: %s (goal <= 1.00)' "$label" \
+      "$variant" "$(ratio "${seconds[driver]}" "$fastest")")"
   fi
 }
 
@@ -203,18 +266,23 @@ full_check() {  # game_dir size
   timed "$run/driver" "$driver" --folder "$run/home" --save "$data" --torrent "$1/game.torrent" \
     --exit-when-finished --quiet
   local d=$(awk '$2 == "finished" {print $1; exit}' "$run/driver.log")
-  log "$(printf 'check bt_driver        %6s s %6s MiB/s  cpu %s s  rss %s MB' "$d" \
-    "$(awk -v m="$2" -v s="$d" 'BEGIN {printf "%.0f", m / s}')" "$(cpu_of "$run/driver")" "$(rss_mb_of "$run/driver")")"
+  local rss
+  rss=$(rss_mb_of "$run/driver")
+  log "$(printf 'check bt_driver        %6s s %6s MiB/s  cpu %s s %s s/GiB  rss %s MB %s' "$d" \
+    "$(awk -v m="$2" -v s="$d" 'BEGIN {printf "%.0f", m / s}')" "$(cpu_of "$run/driver")" \
+    "$(per_gib "$(cpu_of "$run/driver")" "$2")" "$rss" "$(rss_verdict "$rss")")"
   if ((transmission)); then
     drop_caches
     line=$(TR_DIR=$data run_transmission "$1" "$run" -v)
     read -r t cpu rss <<<"$line"
-    log "$(printf 'check transmission-cli %6s s %6s MiB/s  cpu %s s  rss %s MB' "$t" \
-      "$(awk -v m="$2" -v s="$t" 'BEGIN {if (s + 0 > 0) printf "%.0f", m / s; else print "-"}')" "$cpu" "$rss")"
+    log "$(printf 'check transmission-cli %6s s %6s MiB/s  cpu %s s %s s/GiB  rss %s MB' "$t" \
+      "$(awk -v m="$2" -v s="$t" 'BEGIN {if (s + 0 > 0) printf "%.0f", m / s; else print "-"}')" "$cpu" \
+      "$(per_gib "$cpu" "$2")" "$rss")"
+    log "check driver time / transmission-cli time: $(ratio "$d" "$t") (goal <= 1.00)"
   fi
 }
 
-log "# engine benchmark $(date -u +%FT%TZ), $(nproc) cores, torrent ${mib} MiB, work $work"
+log "# engine benchmark $(date -u +%FT%TZ), $(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg), torrent ${mib} MiB, work $work"
 game=$(make_game "game-$mib" "$mib")
 limits "$mib"
 for variant in peers peers+webseed webseed; do

@@ -37,8 +37,23 @@ function(bramble_package_entries out_entries out_depends out_targets)
       _add_file("${name}" "${_file}" ${mode})
     endif()
   endmacro()
+  # Built code goes in without its debug sections: they made bramble 30 MB of
+  # the package's 41 and every player's first start unpacked them. The symbol
+  # tables stay, so crash reports still name their frames.
+  macro(_add_built_code name target mode)
+    if(CMAKE_OBJCOPY)
+      set(_lean "${CMAKE_CURRENT_BINARY_DIR}/packaged${name}")
+      add_custom_command(OUTPUT "${_lean}"
+                         COMMAND ${CMAKE_OBJCOPY} --strip-debug "$<TARGET_FILE:${target}>" "${_lean}"
+                         DEPENDS ${target} VERBATIM)
+      list(APPEND targets ${target})
+      _add_file("${name}" "${_lean}" ${mode})
+    else()
+      _add_file("${name}" "$<TARGET_FILE:${target}>" ${mode})
+    endif()
+  endmacro()
   macro(_add_program name target)
-    _add_file("${name}" "$<TARGET_FILE:${target}>" 0100700)
+    _add_built_code("${name}" ${target} 0100700)
   endmacro()
 
   # The crash reporter's language file and sender.
@@ -70,10 +85,10 @@ function(bramble_package_entries out_entries out_depends out_targets)
       set(_extension_name libbramble-webext.so)
     endif()
     if(TARGET ${_extension})
-      list(APPEND targets ${_extension})
-      set(_extension "$<TARGET_FILE:${_extension}>")
+      _add_built_code("/${_extension_name}" ${_extension} 0100600)
+    else()
+      _add_file("/${_extension_name}" "${_extension}" 0100600)
     endif()
-    _add_file("/${_extension_name}" "${_extension}" 0100600)
   endif()
 
   _add_property_file(/error.html BRAMBLE_ERROR_PAGE 0100600)
