@@ -95,15 +95,7 @@ TEST_F(DesktopRuntimeTest, FirstRunFromThistleDownloadsFinishesAndPlacesTheLaunc
   ASSERT_TRUE(WaitForEvent("open", 30s)) << install_->Log();
   ASSERT_TRUE(Click("btnStart"));
   ASSERT_TRUE(WaitForEvent("finish", 180s)) << install_->Log();
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        for (const auto& entry : fs::directory_iterator(install_->Desktop())) {
-          if (entry.path().extension() == ".desktop") return true;
-        }
-        return false;
-      },
-      10s))
-      << install_->Log();
+  EXPECT_TRUE(WaitForDesktopLauncher(10s)) << install_->Log();
   EXPECT_EQ(ReadFileBytes(GameFolder() / "union.db"),
             ReadFileBytes(install_->Folder() / "union.db"));
 

@@ -62,26 +62,13 @@ int ForcedFullCheck(const fs::path& torrentFile, const fs::path& resumeFile,
 }
 
 TEST_F(DownloaderTest, FirstRunDownloadsFinishesAndStartsTheGame) {
-  StartSwarm();
-  ASSERT_TRUE(install_->Start());
-  ASSERT_TRUE(FindWindow("DownLoader", 30s)) << install_->Log();
-  ASSERT_TRUE(WaitForEvent("open", 20s));
-  ASSERT_TRUE(Click("btnStart"));
-  ASSERT_TRUE(WaitForEvent("finish", 180s)) << install_->Log();
+  ASSERT_NO_FATAL_FAILURE(DownloadToTheFinish());
 
   // Completion: the channel file and the desktop launcher are in place.
   EXPECT_EQ(ReadFileBytes(GameFolder() / "union.db"),
             ReadFileBytes(install_->Folder() / "union.db"));
   // The launcher is placed right after the "finish" report.
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        for (const auto& entry : fs::directory_iterator(install_->Desktop())) {
-          if (entry.path().extension() == ".desktop") return true;
-        }
-        return false;
-      },
-      10s))
-      << install_->Log();
+  EXPECT_TRUE(WaitForDesktopLauncher(10s)) << install_->Log();
   for (const char* name : {"GameLauncher.exe", "union.db"}) {
     EXPECT_TRUE(fs::exists(GameFolder() / name)) << name;
   }

@@ -113,4 +113,25 @@ bool DownloaderTest::Click(const std::string& control, const std::string& title,
   return ClickControl(title, install_->Skin(), layout, control);
 }
 
+void DownloaderTest::DownloadToTheFinish() {
+  using namespace std::chrono_literals;
+  StartSwarm();
+  ASSERT_TRUE(install_->Start());
+  ASSERT_TRUE(FindWindow("DownLoader", 30s)) << install_->Log();
+  ASSERT_TRUE(WaitForEvent("open", 20s));
+  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(WaitForEvent("finish", 180s)) << install_->Log();
+}
+
+bool DownloaderTest::WaitForDesktopLauncher(std::chrono::milliseconds deadline) const {
+  return testing_support::WaitFor(
+      [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(install_->Desktop())) {
+          if (entry.path().extension() == ".desktop") return true;
+        }
+        return false;
+      },
+      deadline);
+}
+
 }  // namespace e2e

@@ -45,6 +45,11 @@ class DownloaderTest : public testing_support::SandboxTest {
 
   bool Click(const std::string& control, const std::string& title = "DownLoader",
              const std::string& layout = "downloader.xml");
+  // The first run from the swarm to the "finish" report: start, wait for the
+  // window and "open", click "开始安装". Fails the test (fatally) on the way.
+  void DownloadToTheFinish();
+  // Whether a desktop launcher appears on the player's desktop within deadline.
+  bool WaitForDesktopLauncher(std::chrono::milliseconds deadline) const;
   std::filesystem::path GameFolder() const;
   std::filesystem::path DemoPayload() const;
 

@@ -137,12 +137,7 @@ std::string HoldersOf(const std::string& socket) {
 // with it. It must hold none of the downloader's sockets, and the port the
 // downloader listened on is free once the downloader has ended.
 TEST_F(DownloaderTest, TheStartedGameHoldsNoSocketAndLeavesTheListenPortFree) {
-  StartSwarm();
-  ASSERT_TRUE(install_->Start());
-  ASSERT_TRUE(FindWindow("DownLoader", 30s)) << install_->Log();
-  ASSERT_TRUE(WaitForEvent("open", 20s));
-  ASSERT_TRUE(Click("btnStart"));
-  ASSERT_TRUE(WaitForEvent("finish", 180s)) << install_->Log();
+  ASSERT_NO_FATAL_FAILURE(DownloadToTheFinish());
 
   // The sockets the downloader itself listens on, by port.
   const std::set<std::string> downloaderSockets = SocketsOf(install_->Pid());

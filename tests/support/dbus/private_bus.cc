@@ -7,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/command_output.h"
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
@@ -26,17 +28,6 @@ std::string Quote(const std::string& text) {
       quoted.push_back(c);
   }
   return quoted + "'";
-}
-
-std::optional<std::string> Run(const std::string& command) {
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return std::nullopt;
-  std::string out;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  if (::pclose(pipe) != 0) return std::nullopt;
-  return out;
 }
 
 bool WaitUntil(const std::function<bool()>& done) {
@@ -109,7 +100,7 @@ std::optional<std::string> PrivateBus::Call(const std::string& destination, cons
   std::string command = Env() + "gdbus call --session --timeout 10 --dest " + Quote(destination) +
                         " --object-path " + Quote(path) + " --method " + Quote(method);
   for (const auto& argument : arguments) command += " " + Quote(argument);
-  return Run(command + " 2>/dev/null");
+  return testing_support::CommandOutput(command + " 2>/dev/null");
 }
 
 bool PrivateBus::NameHasOwner(const std::string& name) const {

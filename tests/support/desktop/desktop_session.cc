@@ -8,20 +8,13 @@
 #include <thread>
 
 #include "base/archive/package_archive.h"
+#include "tests/support/command_output.h"
 #include "ui/toolkit/layout_document.h"
 
 namespace e2e {
 
 std::optional<std::string> Capture(const std::string& command) {
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return std::nullopt;
-  std::string out;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  int status = ::pclose(pipe);
-  if (status != 0) return std::nullopt;
-  return out;
+  return testing_support::CommandOutput(command);
 }
 
 namespace {
