@@ -14,8 +14,3 @@ std::string ResumeFileNameFor(const lt::torrent_info& torrent);
 
 // Reads every byte of file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::filesystem::path& file, std::vector<char>* bytes);
-
-// Writes bytes to a temporary file beside target, flushes it to disk and
-// renames it over target, so a crash or a full disk never leaves a truncated
-// file behind. False (and target untouched) on any failure.
-bool ReplaceFileAtomically(const std::filesystem::path& target, const std::vector<char>& bytes);
