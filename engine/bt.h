@@ -114,6 +114,8 @@ class CBT {
   const std::string& GetResumePath() const { return resumePath_; }
   int GetListenPort() const;
   lt::settings_pack GetSessionSettings() const { return session_->get_settings(); }
+  // The one name of the resume-data file (set by SetResumeFolder): presence,
+  // deletion, loading and every save use it. Empty without a torrent.
   // Replaces how downloaded files are synced before resume data is written.
   void SetStorageSync(StorageSync sync);
 
@@ -132,7 +134,6 @@ class CBT {
   void ReportTorrentError(const std::string& filename, const std::string& message, void* context);
   lt::torrent_handle CurrentHandle() const;
   bool HasFailed() const { return GetTorrentError(nullptr, nullptr); }
-  std::string ResumeFileName() const;
 
   lt::settings_pack settings_;
   // Lets MoveTorrentFile see the library's answers while the loop waits for it.
