@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "status.h"
+#include "outcome.h"
 
 // Writes every byte of bytes to fd, retrying interrupted and short writes. A
 // failure carries the errno of the write that failed.
-Status WriteAll(int fd, std::string_view bytes);
+Outcome WriteAll(int fd, std::string_view bytes);

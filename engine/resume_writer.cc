@@ -90,7 +90,7 @@ void ResumeWriter::WriteOne(const Job& job, const StorageSync& sync) {
                                      std::chrono::steady_clock::now() - started)
                                      .count();
   const std::vector<char> bytes = lt::write_resume_data_buf(job.params);
-  const Status written =
+  const Outcome written =
       ReplaceFileAtomically(job.target, std::string_view(bytes.data(), bytes.size()));
   if (!written) {
     done_(false, "resume file could not be written: " + written.message());

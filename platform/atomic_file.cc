@@ -9,8 +9,8 @@
 
 #include "write_all.h"
 
-Status ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                             std::optional<mode_t> mode) {
+Outcome ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                              std::optional<mode_t> mode) {
   if (!mode) {
     struct stat existing;
     mode = ::stat(target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
@@ -19,13 +19,13 @@ Status ReplaceFileAtomically(const std::filesystem::path& target, std::string_vi
   std::string temp =
       (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Status::FromErrno("cannot create a file beside " + target.string(), errno);
-  Status status = WriteAll(fd, bytes);
-  if (status && ::fchmod(fd, *mode) != 0) status = Status::FromErrno("fchmod", errno);
-  if (status && ::fsync(fd) != 0) status = Status::FromErrno("fsync", errno);
-  if (::close(fd) != 0 && status) status = Status::FromErrno("close", errno);
+  if (fd < 0) return Outcome::FromErrno("cannot create a file beside " + target.string(), errno);
+  Outcome status = WriteAll(fd, bytes);
+  if (status && ::fchmod(fd, *mode) != 0) status = Outcome::FromErrno("fchmod", errno);
+  if (status && ::fsync(fd) != 0) status = Outcome::FromErrno("fsync", errno);
+  if (::close(fd) != 0 && status) status = Outcome::FromErrno("close", errno);
   if (status && ::rename(temp.c_str(), target.c_str()) != 0)
-    status = Status::FromErrno("cannot rename over " + target.string(), errno);
+    status = Outcome::FromErrno("cannot rename over " + target.string(), errno);
   if (!status) ::unlink(temp.c_str());
   return status;
 }

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string_view>
 
-#include "status.h"
+#include "outcome.h"
 
 // Writes bytes to a hidden temporary file beside target (a unique name, so two
 // writers never share one), flushes it to disk and renames it over target.
 // The file gets mode when given; otherwise target keeps its permission bits
 // when it existed, and a new file gets 0644. On failure target is untouched
 // and no temporary file is left.
-Status ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                             std::optional<mode_t> mode = std::nullopt);
+Outcome ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                              std::optional<mode_t> mode = std::nullopt);

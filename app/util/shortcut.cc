@@ -69,7 +69,7 @@ bool CreateShortcut(const wchar_t* target, const wchar_t* working_folder,
   text += "Icon=" + EscapeDesktopString(WideToUtf8(icon_file)) + "\n";
   text += "Terminal=false\n";
   // Executable: desktops start a launcher only when it may run.
-  const Status written = ReplaceFileAtomically(entryPath, text, 0755);
+  const Outcome written = ReplaceFileAtomically(entryPath, text, 0755);
   if (!written) {
     CLogFile::Instance().Write("launcher not written: %s\r\n", written.message().c_str());
     return false;

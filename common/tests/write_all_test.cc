@@ -53,7 +53,7 @@ TEST_F(InterruptingPipe, EveryByteArrivesInOrderThroughShortAndInterruptedWrites
       received.append(piece, static_cast<std::size_t>(n));
     }
   });
-  const Status written = WriteAll(fds_[1], bytes);
+  const Outcome written = WriteAll(fds_[1], bytes);
   ::close(fds_[1]);
   fds_[1] = -1;
   reader.join();
@@ -76,7 +76,7 @@ TEST(WriteAll, FailureCarriesTheSystemError) {
   ASSERT_EQ(::pipe(readOnly), 0);
   cases[1].fd = readOnly[0];
   for (const Case& c : cases) {
-    const Status status = WriteAll(c.fd, "bytes");
+    const Outcome status = WriteAll(c.fd, "bytes");
     EXPECT_FALSE(status.ok()) << c.what;
     EXPECT_EQ(status.system_error(), c.error) << c.what;
     EXPECT_NE(status.message().find("write"), std::string::npos) << c.what;

@@ -190,7 +190,7 @@ int MinizipArchive::ExtractFile(const ArchiveEntry& entry, const std::filesystem
       result = kExtractCorrupt;
       break;
     }
-    const Status status =
+    const Outcome status =
         WriteAll(fd, std::string_view(piece.data(), static_cast<std::size_t>(got)));
     if (!status) {
       result = status.system_error();

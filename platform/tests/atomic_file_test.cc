@@ -55,7 +55,7 @@ TEST_F(AtomicFileTest, ModeIsKeptGivenOrTheDefault) {
       WriteFileBytes(file, "old");
       ASSERT_EQ(::chmod(file.c_str(), *c.before), 0);
     }
-    const Status status = ReplaceFileAtomically(file, std::string("new\0bytes", 9), c.asked);
+    const Outcome status = ReplaceFileAtomically(file, std::string("new\0bytes", 9), c.asked);
     ASSERT_TRUE(status.ok()) << c.what << ": " << status.message();
     EXPECT_EQ(ReadFileBytes(file), std::string("new\0bytes", 9)) << c.what;
     EXPECT_EQ(ModeOf(file), c.expected) << c.what;
@@ -69,7 +69,7 @@ TEST_F(AtomicFileTest, FailureLeavesTheTargetAndNoTemporaryFile) {
   // The target is a folder: the rename over it fails after the bytes were written.
   const fs::path folder = Sandbox() / "a folder";
   fs::create_directory(folder);
-  Status status = ReplaceFileAtomically(folder, "new");
+  Outcome status = ReplaceFileAtomically(folder, "new");
   EXPECT_FALSE(status.ok());
   EXPECT_NE(status.system_error(), 0);
   EXPECT_NE(status.message().find(folder.string()), std::string::npos) << status.message();
