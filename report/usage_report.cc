@@ -101,7 +101,8 @@ std::string UsageReportBody(std::string_view event_name, std::string_view appid,
                             std::string_view client_id, std::string_view unid, int progress) {
   return "eventType=" + FormEncode(event_name) + "&appid=" + FormEncode(appid) +
          "&cid=" + FormEncode(client_id) + "&unid=" + FormEncode(unid) +
-         "&version=" + FormEncode(kDownloaderVersion) + "&progress=" + std::to_string(progress);
+         "&version=" + FormEncode(build_settings::kVersion) +
+         "&progress=" + std::to_string(progress);
 }
 
 void PostUsageEvent(const char* event_name, int progress) {

@@ -16,7 +16,6 @@
 
 class CLogFile;
 
-inline constexpr char kDownloaderVersion[] = "1.0.1.0";
 inline constexpr char kUsageReportPath[] = "/client/downloader";
 
 struct UsageReportOptions {
@@ -56,7 +55,7 @@ bool StopUsageReports(std::chrono::milliseconds drain);
 // a blank becomes '+', every other byte %XX.
 std::string FormEncode(std::string_view value);
 
-// "eventType=..&appid=..&cid=..&unid=..&version=1.0.1.0&progress=.." with each
+// "eventType=..&appid=..&cid=..&unid=..&version=<kVersion>&progress=.." with each
 // value form-encoded.
 std::string UsageReportBody(std::string_view event_name, std::string_view appid,
                             std::string_view client_id, std::string_view unid, int progress);
