@@ -117,7 +117,7 @@ bool CBT::DeleteResumeData() {
   return true;
 }
 
-bool CBT::AddTorrent(int withResumeData, std::string* error) {
+Outcome CBT::AddTorrent(int withResumeData) {
   log_.Write("addTorrent %d\r\n", withResumeData);
   resumeMode_ = withResumeData;
 
@@ -151,13 +151,12 @@ bool CBT::AddTorrent(int withResumeData, std::string* error) {
   if (ec || !added.is_valid()) {
     const std::string why = ec ? ec.message() : "invalid torrent handle";
     log_.Write("addTorrent failed: %s\r\n", why.c_str());
-    if (error) *error = why;
-    return false;
+    return Outcome::Error(why);
   }
   std::lock_guard<std::mutex> hold(mutex_);
   handle_ = added;
   added_ = 1;
-  return true;
+  return Outcome::Ok();
 }
 
 int CBT::IsAdded() const {

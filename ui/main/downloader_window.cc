@@ -33,7 +33,8 @@ std::filesystem::path ExecutableFolderOrDot() {
 
 std::unique_ptr<CBT> MakeEngine(const std::filesystem::path& executableFolder) {
   auto engine = std::make_unique<CBT>();
-  engine->LoadTorrent();
+  // A missing or damaged torrent shows later, as a total size of 0.
+  (void)engine->LoadTorrent();
   engine->SetResumeFolder(Utf8ToWide(executableFolder.string()));
   return engine;
 }
@@ -159,10 +160,9 @@ bool CDlgDownloader::StartDownload() {
     startedFolder_ = folder_.Folder();
   }
   const bool continuing = engine_->HasResumeData();
-  std::string refusal;
-  if (!engine_->AddTorrent(continuing ? 1 : 0, &refusal)) {
+  if (const Outcome added = engine_->AddTorrent(continuing ? 1 : 0); !added) {
     // Not added: the next click takes this first-start path again.
-    ShowStartRefused(refusal);
+    ShowStartRefused(added.message());
     return false;
   }
   if (continuing) {
