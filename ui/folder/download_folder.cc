@@ -41,9 +41,11 @@ std::optional<std::wstring> CDownloadFolder::ReadSavedFolder() const {
   return saved;
 }
 
-bool CDownloadFolder::SaveFolder() {
+Outcome CDownloadFolder::SaveFolder() {
   // dl.ini has no hidden attribute to set here; the write itself is atomic.
-  return WritePrivateProfileString(kSettingsSection, kSettingsPathKey, folder_, settingsFile_);
+  if (!WritePrivateProfileString(kSettingsSection, kSettingsPathKey, folder_, settingsFile_))
+    return Outcome::Error("cannot write " + settingsFile_.string());
+  return Outcome::Ok();
 }
 
 void CDownloadFolder::BrowseFolder() {
@@ -89,7 +91,10 @@ bool CDownloadFolder::ConfirmFolderChange() {
     CLogFile::Instance().Write("Download folder changed, old download left in place\r\n");
   }
   host_.DeleteResumeData();
-  SaveFolder();
+  // The start goes on either way: the next start asks again if dl.ini kept
+  // the old folder.
+  if (const Outcome saved = SaveFolder(); !saved)
+    CLogFile::Instance().Write("%s\r\n", saved.message().c_str());
   return true;
 }
 

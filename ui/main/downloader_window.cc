@@ -97,7 +97,8 @@ void CDlgDownloader::InitWindow() {
       start->SetText(L"继续下载");
       start->SetEnabled(true);
     }
-    folder_.LoadSavedFolder();
+    // Without a saved folder the proposed one stays and the start checks it.
+    (void)folder_.LoadSavedFolder();
   } else {
     folder_.ChooseDefaultFolder();
   }
@@ -179,7 +180,9 @@ bool CDlgDownloader::StartDownload() {
   std::swprintf(label.data(), label.size(), L"正在准备下载：%ls ,\t容量： %ls",
                 TorrentName().c_str(), size);
   SetText("_label", label.data());
-  folder_.SaveFolder();
+  // The download runs either way; the next run proposes a folder afresh.
+  if (const Outcome saved = folder_.SaveFolder(); !saved)
+    CLogFile::Instance().Write("%s\r\n", saved.message().c_str());
   UpdateDesktop();
   return true;
 }
