@@ -58,7 +58,8 @@ std::shared_ptr<ReportSender> Sender() {
   if (!slot) {
     slot = std::make_shared<ReportSender>([](const QueuedReport& report) {
       ++g_requests_running;
-      PostForm(report.url.c_str(), report.body.c_str(), report.limits);
+      // Usage reports are sent once and never retried: a lost one stays lost.
+      (void)PostForm(report.url.c_str(), report.body.c_str(), report.limits);
       --g_requests_running;
     });
   }

@@ -49,7 +49,7 @@ inline constexpr std::chrono::milliseconds kUsageReportDrainAtExit{2000};
 // log line. True when no request is still running, so the HTTP library may be
 // shut down; false leaves that to the end of the process. A report raised
 // later starts a new sender.
-bool StopUsageReports(std::chrono::milliseconds drain);
+[[nodiscard]] bool StopUsageReports(std::chrono::milliseconds drain);
 
 // application/x-www-form-urlencoded value: letters, digits and "-._~" stay,
 // a blank becomes '+', every other byte %XX.
