@@ -46,11 +46,12 @@ template <typename T>
 class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}             // NOLINT: a value converts to success
-  Result(Outcome failure) : status_(std::move(failure)) {}  // NOLINT: a failure converts too
+  // failure is an error; a Result holds a value or says why there is none.
+  Result(Outcome failure) : outcome_(std::move(failure)) {}  // NOLINT: a failure converts too
 
   bool ok() const { return value_.has_value(); }
   explicit operator bool() const { return ok(); }
-  const Outcome& status() const { return status_; }
+  const Outcome& outcome() const { return outcome_; }
   T& value() { return *value_; }
   const T& value() const { return *value_; }
   T* operator->() { return &*value_; }
@@ -60,5 +61,5 @@ class [[nodiscard]] Result {
 
  private:
   std::optional<T> value_;
-  Outcome status_;
+  Outcome outcome_;
 };

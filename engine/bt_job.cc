@@ -95,9 +95,12 @@ int CBT::LoadResumeData() {
   const std::string& file = GetResumePath();
   std::error_code ec;
   if (file.empty() || !std::filesystem::exists(file, ec)) return 0;
-  std::vector<char> bytes;
-  if (!ReadWholeFile(file, &bytes)) return 0;
-  resumeData_ = std::move(bytes);
+  Result<std::vector<char>> bytes = ReadWholeFile(file);
+  if (!bytes) {
+    log_.Write("%s\r\n", bytes.outcome().message().c_str());
+    return 0;
+  }
+  resumeData_ = std::move(*bytes);
   return 1;
 }
 

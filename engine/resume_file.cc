@@ -22,9 +22,10 @@ std::string ResumeFileNameFor(const lt::torrent_info& torrent) {
   return InfoHashHex(torrent) + ".cfg";
 }
 
-bool ReadWholeFile(const std::filesystem::path& file, std::vector<char>* bytes) {
+Result<std::vector<char>> ReadWholeFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  if (!in) return Outcome::Error("cannot open " + file.string());
+  std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+  if (in.bad()) return Outcome::Error("cannot read " + file.string());
+  return bytes;
 }

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "outcome.h"
+
 // The torrent's v1 info-hash as 40 lower-case hex digits.
 std::string InfoHashHex(const lt::torrent_info& torrent);
 
 // "<hex>.cfg": the resume-data file's name.
 std::string ResumeFileNameFor(const lt::torrent_info& torrent);
 
-// Reads every byte of file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::filesystem::path& file, std::vector<char>* bytes);
+// Every byte of file, or why it could not be opened or read.
+Result<std::vector<char>> ReadWholeFile(const std::filesystem::path& file);
