@@ -45,7 +45,7 @@ class [[nodiscard]] Outcome {
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}             // NOLINT: a value converts to success
+  Result(T value) : value_(std::move(value)) {}  // NOLINT: a value converts to success
   // failure is an error; a Result holds a value or says why there is none.
   Result(Outcome failure) : outcome_(std::move(failure)) {}  // NOLINT: a failure converts too
 
