@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/core/outcome.h"
 #include "engine/engine_settings.h"
 #include "engine/resume_writer.h"
 
@@ -68,8 +69,10 @@ class CBT {
   int GetUploadLimit();
   void SetUploadLimit(int bytesPerSecond);
 
-  // The torrent job.
-  int LoadTorrent();
+  // The torrent job. LoadTorrent and LoadResumeData answer 1 done, 0 not, as
+  // the window has always read them; SetSavePath (always 1) and
+  // DeleteResumeData (always true) cannot fail.
+  [[nodiscard]] int LoadTorrent();
   void SetResumeFolder(std::wstring_view folder);
   int SetSavePath(std::wstring_view folder);
   std::shared_ptr<const lt::torrent_info> GetTorrentInfo() const;
@@ -77,12 +80,12 @@ class CBT {
   std::int64_t GetTotalSize() const;
   // Writes 40 lower-case hex digits, no terminator; nothing without a torrent.
   void GetInfoHash(wchar_t* buffer) const;
-  int LoadResumeData();
+  [[nodiscard]] int LoadResumeData();
   bool HasResumeData() const;
   bool DeleteResumeData();
-  // False when the library refused the torrent, with its reason in error;
-  // IsAdded then stays 0.
-  bool AddTorrent(int withResumeData, std::string* error = nullptr);
+  // A failure when the library refused the torrent, with its reason; IsAdded
+  // then stays 0.
+  Outcome AddTorrent(int withResumeData);
   int IsAdded() const;
   bool IsPaused();
   void Pause(int flags);
@@ -94,7 +97,7 @@ class CBT {
   // and writes the resume data that records the move before it returns. For
   // the completion step: may be called from inside the status callback; waits
   // for the library's answers.
-  FileMoveResult MoveTorrentFile(const std::string& path, const std::string& newPath);
+  [[nodiscard]] FileMoveResult MoveTorrentFile(const std::string& path, const std::string& newPath);
 
   // The alert loop; returns once stopped and every resume-data save written.
   // It acts on alerts as they arrive and hands status every two seconds.
@@ -111,6 +114,8 @@ class CBT {
   // Observers for tools and tests.
   LoopState GetLoopState() const;
   int GetPendingSaves() const;
+  // The one name of the resume-data file (set by SetResumeFolder): presence,
+  // deletion, loading and every save use it. Empty without a torrent.
   const std::string& GetResumePath() const { return resumePath_; }
   int GetListenPort() const;
   lt::settings_pack GetSessionSettings() const { return session_->get_settings(); }
@@ -132,7 +137,6 @@ class CBT {
   void ReportTorrentError(const std::string& filename, const std::string& message, void* context);
   lt::torrent_handle CurrentHandle() const;
   bool HasFailed() const { return GetTorrentError(nullptr, nullptr); }
-  std::string ResumeFileName() const;
 
   lt::settings_pack settings_;
   // Lets MoveTorrentFile see the library's answers while the loop waits for it.

@@ -55,7 +55,7 @@ void CBT::SetResumeFolder(std::wstring_view folder) {
   std::wstring digits = Utf8ToWide(InfoHashHex(*torrent));
   log_.WriteW(L"infoHash:%s\r\n", digits.c_str());
   std::filesystem::path file =
-      std::filesystem::path(WideToUtf8(folder)) / (InfoHashHex(*torrent) + ".cfg");
+      std::filesystem::path(WideToUtf8(folder)) / ResumeFileNameFor(*torrent);
   log_.WriteW(L"%s\r\n", Utf8ToWide(file.string()).c_str());
   // No fixed buffer: a long or non-ASCII folder still names its file whole.
   resumePath_ = file.string();
@@ -91,27 +91,27 @@ void CBT::GetInfoHash(wchar_t* buffer) const {
   std::copy(digits.begin(), digits.end(), buffer);
 }
 
-std::string CBT::ResumeFileName() const {
-  return params_.ti ? ResumeFileNameFor(*params_.ti) : std::string();
-}
-
 int CBT::LoadResumeData() {
+  const std::string& file = GetResumePath();
   std::error_code ec;
-  if (resumePath_.empty() || !std::filesystem::exists(resumePath_, ec)) return 0;
-  std::vector<char> bytes;
-  if (!ReadWholeFile(resumePath_, &bytes)) return 0;
-  resumeData_ = std::move(bytes);
+  if (file.empty() || !std::filesystem::exists(file, ec)) return 0;
+  Result<std::vector<char>> bytes = ReadWholeFile(file);
+  if (!bytes) {
+    log_.Write("%s\r\n", bytes.outcome().message().c_str());
+    return 0;
+  }
+  resumeData_ = std::move(*bytes);
   return 1;
 }
 
 bool CBT::HasResumeData() const {
-  std::string name = ResumeFileName();
+  const std::string& name = GetResumePath();
   std::error_code ec;
   return !name.empty() && std::filesystem::exists(name, ec);
 }
 
 bool CBT::DeleteResumeData() {
-  std::string name = ResumeFileName();
+  const std::string& name = GetResumePath();
   if (name.empty()) return true;
   std::error_code ec;
   std::filesystem::permissions(name, std::filesystem::perms::owner_write,
@@ -120,7 +120,7 @@ bool CBT::DeleteResumeData() {
   return true;
 }
 
-bool CBT::AddTorrent(int withResumeData, std::string* error) {
+Outcome CBT::AddTorrent(int withResumeData) {
   log_.Write("addTorrent %d\r\n", withResumeData);
   resumeMode_ = withResumeData;
 
@@ -154,13 +154,12 @@ bool CBT::AddTorrent(int withResumeData, std::string* error) {
   if (ec || !added.is_valid()) {
     const std::string why = ec ? ec.message() : "invalid torrent handle";
     log_.Write("addTorrent failed: %s\r\n", why.c_str());
-    if (error) *error = why;
-    return false;
+    return Outcome::Error(why);
   }
   std::lock_guard<std::mutex> hold(mutex_);
   handle_ = added;
   added_ = 1;
-  return true;
+  return Outcome::Ok();
 }
 
 int CBT::IsAdded() const {

@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/core/outcome.h"
+
 // The torrent's v1 info-hash as 40 lower-case hex digits.
 std::string InfoHashHex(const lt::torrent_info& torrent);
 
 // "<hex>.cfg": the resume-data file's name.
 std::string ResumeFileNameFor(const lt::torrent_info& torrent);
 
-// Reads every byte of file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::filesystem::path& file, std::vector<char>* bytes);
-
-// Writes bytes to a temporary file beside target, flushes it to disk and
-// renames it over target, so a crash or a full disk never leaves a truncated
-// file behind. False (and target untouched) on any failure.
-bool ReplaceFileAtomically(const std::filesystem::path& target, const std::vector<char>& bytes);
+// Every byte of file, or why it could not be opened or read.
+Result<std::vector<char>> ReadWholeFile(const std::filesystem::path& file);

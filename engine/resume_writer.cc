@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <libtorrent/write_resume_data.hpp>
 
+#include "base/system/atomic_file.h"
 #include "base/system/thread_signal_stack.h"
 #include "engine/resume_file.h"
 
@@ -88,8 +89,11 @@ void ResumeWriter::WriteOne(const Job& job, const StorageSync& sync) {
   const long long milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now() - started)
                                      .count();
-  if (!ReplaceFileAtomically(job.target, lt::write_resume_data_buf(job.params))) {
-    done_(false, "resume file could not be written");
+  const std::vector<char> bytes = lt::write_resume_data_buf(job.params);
+  const Outcome written =
+      ReplaceFileAtomically(job.target, std::string_view(bytes.data(), bytes.size()));
+  if (!written) {
+    done_(false, "resume file could not be written: " + written.message());
     return;
   }
   claimed_.MarkSynced(job.params, files);

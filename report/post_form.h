@@ -3,6 +3,8 @@
 
 #include <chrono>
 
+#include "base/core/outcome.h"
+
 // A report must never hold the sender thread for long: the reports behind it
 // wait. A dead name service, a dead or a silent server costs at most these
 // times; connect includes the name lookup, total the whole exchange.
@@ -12,7 +14,7 @@ struct PostLimits {
 };
 
 // POSTs body (application/x-www-form-urlencoded) to url in one exchange of its
-// own; redirects are not followed and nothing is retried. True when an answer
-// arrived, whatever its status; callers are free to ignore it. Any thread may
+// own; redirects are not followed and nothing is retried. Success when an
+// answer arrived, whatever its status; otherwise why none came. Any thread may
 // call it; nothing needs setting up first.
-bool PostForm(const char* url, const char* body, const PostLimits& limits = PostLimits{});
+Outcome PostForm(const char* url, const char* body, const PostLimits& limits = PostLimits{});

@@ -58,7 +58,8 @@ std::shared_ptr<ReportSender> Sender() {
   if (!slot) {
     slot = std::make_shared<ReportSender>([](const QueuedReport& report) {
       ++g_requests_running;
-      PostForm(report.url.c_str(), report.body.c_str(), report.limits);
+      // Usage reports are sent once and never retried: a lost one stays lost.
+      (void)PostForm(report.url.c_str(), report.body.c_str(), report.limits);
       --g_requests_running;
     });
   }
@@ -101,7 +102,8 @@ std::string UsageReportBody(std::string_view event_name, std::string_view appid,
                             std::string_view client_id, std::string_view unid, int progress) {
   return "eventType=" + FormEncode(event_name) + "&appid=" + FormEncode(appid) +
          "&cid=" + FormEncode(client_id) + "&unid=" + FormEncode(unid) +
-         "&version=" + FormEncode(kDownloaderVersion) + "&progress=" + std::to_string(progress);
+         "&version=" + FormEncode(build_settings::kVersion) +
+         "&progress=" + std::to_string(progress);
 }
 
 void PostUsageEvent(const char* event_name, int progress) {

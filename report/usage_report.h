@@ -16,7 +16,6 @@
 
 class CLogFile;
 
-inline constexpr char kDownloaderVersion[] = "1.0.1.0";
 inline constexpr char kUsageReportPath[] = "/client/downloader";
 
 struct UsageReportOptions {
@@ -50,13 +49,13 @@ inline constexpr std::chrono::milliseconds kUsageReportDrainAtExit{2000};
 // log line. True when no request is still running, so the HTTP library may be
 // shut down; false leaves that to the end of the process. A report raised
 // later starts a new sender.
-bool StopUsageReports(std::chrono::milliseconds drain);
+[[nodiscard]] bool StopUsageReports(std::chrono::milliseconds drain);
 
 // application/x-www-form-urlencoded value: letters, digits and "-._~" stay,
 // a blank becomes '+', every other byte %XX.
 std::string FormEncode(std::string_view value);
 
-// "eventType=..&appid=..&cid=..&unid=..&version=1.0.1.0&progress=.." with each
+// "eventType=..&appid=..&cid=..&unid=..&version=<kVersion>&progress=.." with each
 // value form-encoded.
 std::string UsageReportBody(std::string_view event_name, std::string_view appid,
                             std::string_view client_id, std::string_view unid, int progress);

@@ -54,7 +54,7 @@ CrashGuardInstallResult Failure(std::string reason) {
 CrashGuardConfig DownloaderCrashGuardConfig() {
   CrashGuardConfig config;
   config.app_name = "downloader";
-  config.app_version = "1.0.1.0";
+  config.app_version = build_settings::kVersion;
   config.upload_url = build_settings::kCrashUploadUrl;
   config.privacy_url = build_settings::kPrivacyUrl;
   return config;

@@ -32,7 +32,7 @@ struct CrashGuardConfig {
   int screenshot_quality = 0;
 };
 
-// The downloader's installation record: "downloader" 1.0.1.0, the configured
+// The downloader's installation record: "downloader", the build's version, the configured
 // upload and privacy addresses, every other value left to its default.
 CrashGuardConfig DownloaderCrashGuardConfig();
 

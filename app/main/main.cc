@@ -149,8 +149,9 @@ int main(int argc, char** argv) {
   SetCrashGuardWindow(0);
   toolkit::Terminate();
   // The reports still queued get a short while to go out; what is left after
-  // that is dropped with a log line.
-  StopUsageReports(kUsageReportDrainAtExit);
+  // that is dropped with a log line. A request still running only means the
+  // HTTP library is left to the end of the process.
+  (void)StopUsageReports(kUsageReportDrainAtExit);
   log.Close();
   UninstallCrashGuard();
   return 0;

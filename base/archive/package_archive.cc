@@ -13,6 +13,7 @@
 
 #include "base/archive/memory_io.h"
 #include "base/archive/zip_times.h"
+#include "base/core/write_all.h"
 
 namespace {
 
@@ -36,20 +37,6 @@ bool PlausibleSizes(const ArchiveEntry& entry, std::uint64_t archiveSize) {
 
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
-}
-
-// Writes all of data to fd, retrying short writes. 0 or the system error.
-int WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t done = ::write(fd, data, size);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return 0;
 }
 
 class MinizipArchive final : public PackageArchive {
@@ -203,7 +190,12 @@ int MinizipArchive::ExtractFile(const ArchiveEntry& entry, const std::filesystem
       result = kExtractCorrupt;
       break;
     }
-    if ((result = WriteAll(fd, piece.data(), static_cast<std::size_t>(got))) != 0) break;
+    const Outcome status =
+        WriteAll(fd, std::string_view(piece.data(), static_cast<std::size_t>(got)));
+    if (!status) {
+      result = status.system_error();
+      break;
+    }
     written += static_cast<std::uint64_t>(got);
   }
   // Read while the entry is open; closing checks the CRC.

@@ -39,11 +39,11 @@ inline constexpr int kExtractCorrupt = 0x10002;   // reading, inflating or the C
 class PackageArchive {
  public:
   // Opens an archive held in memory; the bytes must outlive the archive.
-  static std::unique_ptr<PackageArchive> OpenMemory(std::span<const std::uint8_t> bytes,
-                                                    std::string* error = nullptr);
+  [[nodiscard]] static std::unique_ptr<PackageArchive> OpenMemory(
+      std::span<const std::uint8_t> bytes, std::string* error = nullptr);
   // Opens an archive file.
-  static std::unique_ptr<PackageArchive> OpenFile(const std::filesystem::path& file,
-                                                  std::string* error = nullptr);
+  [[nodiscard]] static std::unique_ptr<PackageArchive> OpenFile(const std::filesystem::path& file,
+                                                                std::string* error = nullptr);
   virtual ~PackageArchive() = default;
 
   virtual std::size_t EntryCount() const = 0;
@@ -65,5 +65,5 @@ class PackageArchive {
   // archive cannot hold fails as corrupt before anything is written. Returns 0,
   // a system error number, or one of the kExtract codes above. Writes in pieces
   // of 16 384 bytes.
-  virtual int ExtractTo(std::size_t index, const std::filesystem::path& target) = 0;
+  [[nodiscard]] virtual int ExtractTo(std::size_t index, const std::filesystem::path& target) = 0;
 };

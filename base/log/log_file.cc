@@ -11,20 +11,9 @@
 
 #include "base/core/folders.h"
 #include "base/core/text.h"
+#include "base/core/write_all.h"
 
 namespace {
-
-void WriteAll(int fd, const std::string& bytes) {
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a failed write is ignored
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-}
 
 std::string FormatPrefix(const LogTime& t) {
   char prefix[64];
@@ -144,6 +133,7 @@ void CLogFile::VWriteW(const wchar_t* format, va_list args) {
 void CLogFile::WriteLine(const std::string& message) {
   std::lock_guard<std::mutex> guard(lock_);
   if (fd_ < 0) return;
-  WriteAll(fd_, FormatPrefix(clock_()));
-  WriteAll(fd_, message);
+  // A line the disk refuses is lost; the log has nowhere to say so.
+  (void)WriteAll(fd_, FormatPrefix(clock_()));
+  (void)WriteAll(fd_, message);
 }

@@ -7,30 +7,25 @@
 #include <cerrno>
 #include <string>
 
-bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-  mode_t mode = 0644;
-  struct stat st;
-  if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+#include "base/core/write_all.h"
 
-  std::string temp = target.string() + ".tmp-XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = false;
-    else {
-      data += n;
-      left -= static_cast<std::size_t>(n);
-    }
+Outcome ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                              std::optional<mode_t> mode) {
+  if (!mode) {
+    struct stat existing;
+    mode = ::stat(target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
   }
-  ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  // Hidden, so a file manager showing the folder never shows it.
+  std::string temp =
+      (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Outcome::FromErrno("cannot create a file beside " + target.string(), errno);
+  Outcome status = WriteAll(fd, bytes);
+  if (status && ::fchmod(fd, *mode) != 0) status = Outcome::FromErrno("fchmod", errno);
+  if (status && ::fsync(fd) != 0) status = Outcome::FromErrno("fsync", errno);
+  if (::close(fd) != 0 && status) status = Outcome::FromErrno("close", errno);
+  if (status && ::rename(temp.c_str(), target.c_str()) != 0)
+    status = Outcome::FromErrno("cannot rename over " + target.string(), errno);
+  if (!status) ::unlink(temp.c_str());
+  return status;
 }

@@ -1,10 +1,18 @@
-// Replacing a state file so that a crash or a full disk never leaves it half written.
+// Replacing a file so that a crash or a full disk never leaves it half written.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
-// Writes bytes to a temporary file beside target, flushes it to disk and renames
-// it over target. The target keeps its permission bits when it existed (0644
-// otherwise). False (and target untouched) on any failure.
-bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+#include "base/core/outcome.h"
+
+// Writes bytes to a hidden temporary file beside target (a unique name, so two
+// writers never share one), flushes it to disk and renames it over target.
+// The file gets mode when given; otherwise target keeps its permission bits
+// when it existed, and a new file gets 0644. On failure target is untouched
+// and no temporary file is left.
+Outcome ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                              std::optional<mode_t> mode = std::nullopt);

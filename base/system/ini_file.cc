@@ -194,7 +194,8 @@ bool WritePrivateProfileString(std::wstring_view section, std::wstring_view key,
     bytes += WideToUtf8(text.lines[i]);
     if (!last || text.endsWithLineEnd) bytes += text.lineEnd;
   }
-  return ReplaceFileAtomically(file, bytes);
+  // The profile call answers yes or no; why a write failed is not part of it.
+  return ReplaceFileAtomically(file, bytes).ok();
 }
 
 bool ProfileValueReadsBack(std::wstring_view value) {

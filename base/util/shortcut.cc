@@ -1,45 +1,13 @@
 #include "base/util/shortcut.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
 #include "base/core/text.h"
 #include "base/desktop/trusted_launcher.h"
 #include "base/log/log_file.h"
+#include "base/system/atomic_file.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Temporary file beside target, executable, synced, then renamed over it.
-bool ReplaceExecutableFile(const fs::path& target, std::string_view bytes) {
-  std::string temp =
-      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes) && fchmod(fd, 0755) == 0 && fsync(fd) == 0;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), target.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string QuoteExecArgument(std::string_view argument) {
   std::string quoted = "\"";
@@ -100,7 +68,12 @@ bool CreateShortcut(const wchar_t* target, const wchar_t* working_folder,
   text += "Path=" + EscapeDesktopString(WideToUtf8(working_folder)) + "\n";
   text += "Icon=" + EscapeDesktopString(WideToUtf8(icon_file)) + "\n";
   text += "Terminal=false\n";
-  if (!ReplaceExecutableFile(entryPath, text)) return false;
+  // Executable: desktops start a launcher only when it may run.
+  const Outcome written = ReplaceFileAtomically(entryPath, text, 0755);
+  if (!written) {
+    CLogFile::Instance().Write("launcher not written: %s\r\n", written.message().c_str());
+    return false;
+  }
   // Desktops that keep file metadata start a trusted launcher without asking;
   // elsewhere the launcher works as it is.
   std::string why;

@@ -100,20 +100,27 @@ TEST_F(BtJobTest, ResumeFileIsNamedByInfoHashInTheGivenFolder) {
   EXPECT_NE(log.find("infoHash:" + Hex() + "\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find((folder / (Hex() + ".cfg")).string() + "\r\n"), std::string::npos) << log;
 
-  // Presence is tested by the bare name in the working folder.
+  // Presence, deletion, loading and saving all name that one file; a file of
+  // the same name in the working folder is someone else's.
+  const auto resumeFile = folder / (Hex() + ".cfg");
+  const auto elsewhere = Sandbox() / (Hex() + ".cfg");
+  WriteFileBytes(elsewhere, "x");
   EXPECT_FALSE(engine->HasResumeData());
-  std::filesystem::create_directory(Hex() + ".cfg");
+  EXPECT_EQ(engine->LoadResumeData(), 0);
+  std::filesystem::create_directories(resumeFile);
   EXPECT_TRUE(engine->HasResumeData());  // a folder of that name counts too
-  std::filesystem::remove(Hex() + ".cfg");
+  std::filesystem::remove(resumeFile);
 
-  WriteFileBytes(Sandbox() / (Hex() + ".cfg"), "x");
-  ::chmod((Hex() + ".cfg").c_str(), 0444);
+  WriteFileBytes(resumeFile, "x");
+  ::chmod(resumeFile.c_str(), 0444);
+  EXPECT_TRUE(engine->HasResumeData());
   EXPECT_TRUE(engine->DeleteResumeData());
-  EXPECT_FALSE(std::filesystem::exists(Hex() + ".cfg"));
+  EXPECT_FALSE(std::filesystem::exists(resumeFile));
+  EXPECT_TRUE(std::filesystem::exists(elsewhere));
   EXPECT_TRUE(engine->DeleteResumeData());  // nothing there: still true
 
   EXPECT_EQ(engine->LoadResumeData(), 0);
-  WriteFileBytes(folder / (Hex() + ".cfg"), std::string("\x00\r\n\x1a", 4));
+  WriteFileBytes(resumeFile, std::string("\x00\r\n\x1a", 4));
   EXPECT_EQ(engine->LoadResumeData(), 1);
 }
 

@@ -218,7 +218,11 @@ TEST_F(BtSwarmTest, ResumeDataWrittenOnTheWayAndAfterStopIsHonouredOnRestart) {
   lt::add_torrent_params saved = ReadResumeFile(resumeFile);
   const int pieceSize = demo_game::kPieceSize;
   EXPECT_GE(static_cast<std::int64_t>(PiecesHave(saved)) * pieceSize, doneAtStop - pieceSize);
-  EXPECT_FALSE(std::filesystem::exists(resumeFile.string() + ".tmp"));
+  // No temporary file of a save is left beside it.
+  for (const auto& entry : std::filesystem::directory_iterator(resumeFile.parent_path()))
+    EXPECT_EQ(entry.path().filename().string().find("." + resumeFile.filename().string()),
+              std::string::npos)
+        << entry.path();
 
   // The next run continues: no full check, nothing fetched twice.
   auto engine = MakeEngine();

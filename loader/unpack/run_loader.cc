@@ -31,7 +31,8 @@ int RunLoader(std::span<const std::uint8_t> package, std::FILE* out,
 
   DesktopRuntimeCheck runtimeCheck(runtime);
   CLoader loader(folder, package, out);
-  loader.Extract();
+  // An archive that cannot be opened leaves files missing, which Check finds.
+  (void)loader.Extract();
   if (const DesktopLibrary* missing = runtimeCheck.FirstMissing()) {
     std::fflush(out);
     std::fprintf(problems,
@@ -42,7 +43,9 @@ int RunLoader(std::span<const std::uint8_t> package, std::FILE* out,
     return kExitNoDesktopRuntime;
   }
   if (loader.Check()) {
-    loader.Start();
+    // A downloader that cannot be started leaves nothing more for the loader
+    // to do; the player starts it again.
+    (void)loader.Start();
   } else {
     std::fprintf(out, "zip file extract is not finished.");
   }

@@ -28,11 +28,16 @@ TEST(PostFormTest, FailuresAreValuesNotWaits) {
   HttpRecorder server;
   server.Hang();
   const PostLimits shortLimits{std::chrono::milliseconds(300), std::chrono::milliseconds(600)};
-  EXPECT_FALSE(PostForm(server.Url("/x").c_str(), "k=v", shortLimits));
+  const std::string hung = server.Url("/x");
+  const Outcome silent = PostForm(hung.c_str(), "k=v", shortLimits);
   server.GoDown();
-  EXPECT_FALSE(PostForm(server.Url("/x").c_str(), "k=v", shortLimits));
-  EXPECT_FALSE(PostForm(nullptr, "k=v"));
-  EXPECT_FALSE(PostForm(server.Url("/x").c_str(), nullptr));
+  const Outcome refused = PostForm(hung.c_str(), "k=v", shortLimits);
+  const Outcome noAddress = PostForm(nullptr, "k=v");
+  const Outcome noBody = PostForm(hung.c_str(), nullptr);
+  for (const Outcome* failed : {&silent, &refused, &noAddress, &noBody}) {
+    EXPECT_FALSE(failed->ok());
+    EXPECT_FALSE(failed->message().empty());  // the log can say why
+  }
 }
 
 // Runs one PostForm in a child that sees only the given resolver and hosts
@@ -50,7 +55,7 @@ std::optional<std::chrono::milliseconds> PostFormTimeBehind(
     ::close(pipe_fds[0]);
     if (!testing_support::BindOverInPrivateMountNamespace(binds, std::size(binds))) ::_exit(2);
     const auto start = std::chrono::steady_clock::now();
-    PostForm(url.c_str(), "k=v", limits);
+    (void)PostForm(url.c_str(), "k=v", limits);  // only its duration counts here
     const long long took = std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now() - start)
                                .count();

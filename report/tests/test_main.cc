@@ -6,6 +6,6 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
-  StopUsageReports(std::chrono::milliseconds(0));
+  (void)StopUsageReports(std::chrono::milliseconds(0));  // a test left hanging ends with us
   return result;
 }

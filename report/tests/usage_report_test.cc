@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/core/build_settings.h"
 #include "base/log/log_file.h"
 #include "base/util/client_id.h"
 #include "tests/support/http/http_recorder.h"
@@ -16,6 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::HttpRecorder;
+// The downloader's version as every report carries it.
+const std::string kVersionText = build_settings::kVersion;
 using testing_support::ReadFileBytes;
 using testing_support::WaitFor;
 using testing_support::WriteFileBytes;
@@ -97,8 +100,8 @@ TEST_F(UsageReportTest, EveryEventPostsItsBodyToTheDownloaderPath) {
   ASSERT_EQ(logged.size(), std::size(events));
   for (std::size_t i = 0; i < std::size(events); ++i) {
     const std::string body = std::string("eventType=") + events[i].event +
-                             "&appid=10000001&cid=001A2B3C4D5E&unid=17&version=1.0.1.0&progress=" +
-                             std::to_string(events[i].progress);
+                             "&appid=10000001&cid=001A2B3C4D5E&unid=17&version=" + kVersionText +
+                             "&progress=" + std::to_string(events[i].progress);
     SCOPED_TRACE(body);
     EXPECT_EQ(requests[i].method, "POST");
     EXPECT_EQ(requests[i].path, "/client/downloader");
@@ -111,8 +114,9 @@ TEST_F(UsageReportTest, EveryEventPostsItsBodyToTheDownloaderPath) {
 TEST_F(UsageReportTest, MissingUnionFileSendsZeros) {
   PostUsageEvent("open", 0, Options());
   ASSERT_TRUE(server_->WaitForRequests(1, kDeadline));
-  EXPECT_EQ(server_->Requests().at(0).body,
-            "eventType=open&appid=0&cid=001A2B3C4D5E&unid=0&version=1.0.1.0&progress=0");
+  EXPECT_EQ(
+      server_->Requests().at(0).body,
+      "eventType=open&appid=0&cid=001A2B3C4D5E&unid=0&version=" + kVersionText + "&progress=0");
 }
 
 TEST_F(UsageReportTest, MissingKeysSendZerosAndTheFileIsReadForEveryEvent) {
@@ -122,10 +126,10 @@ TEST_F(UsageReportTest, MissingKeysSendZerosAndTheFileIsReadForEveryEvent) {
   PostUsageEvent("begin", 0, Options());
   ASSERT_TRUE(server_->WaitForRequests(2, kDeadline));
   const auto requests = server_->Requests();
-  EXPECT_EQ(requests[0].body,
-            "eventType=open&appid=0&cid=001A2B3C4D5E&unid=5&version=1.0.1.0&progress=0");
-  EXPECT_EQ(requests[1].body,
-            "eventType=begin&appid=77&cid=001A2B3C4D5E&unid=0&version=1.0.1.0&progress=0");
+  EXPECT_EQ(requests[0].body, "eventType=open&appid=0&cid=001A2B3C4D5E&unid=5&version=" +
+                                  kVersionText + "&progress=0");
+  EXPECT_EQ(requests[1].body, "eventType=begin&appid=77&cid=001A2B3C4D5E&unid=0&version=" +
+                                  kVersionText + "&progress=0");
 }
 
 TEST_F(UsageReportTest, EmptyAppIdSendsAndLogsNothing) {
@@ -145,8 +149,9 @@ TEST_F(UsageReportTest, NoWiredAdapterSendsAnEmptyClientId) {
   WriteUnion("[UNION]\nID=17\nAPPID=10000001\n");
   PostUsageEvent("progress", 1, Options(WirelessMachine));
   ASSERT_TRUE(server_->WaitForRequests(1, kDeadline));
-  EXPECT_EQ(server_->Requests().at(0).body,
-            "eventType=progress&appid=10000001&cid=&unid=17&version=1.0.1.0&progress=1");
+  EXPECT_EQ(
+      server_->Requests().at(0).body,
+      "eventType=progress&appid=10000001&cid=&unid=17&version=" + kVersionText + "&progress=1");
 }
 
 TEST_F(UsageReportTest, ValuesAreFormEncodedAndCut) {
@@ -157,7 +162,8 @@ TEST_F(UsageReportTest, ValuesAreFormEncodedAndCut) {
   ASSERT_TRUE(server_->WaitForRequests(1, kDeadline));
   EXPECT_EQ(server_->Requests().at(0).body, "eventType=open&appid=" + std::string(31, '9') +
                                                 "&cid=001A2B3C4D5E&unid=17%26progress%3D100"
-                                                "&version=1.0.1.0&progress=-1");
+                                                "&version=" +
+                                                kVersionText + "&progress=-1");
 }
 
 TEST(FormEncodeTest, KeepsOnlyUnreservedCharacters) {
@@ -228,8 +234,8 @@ TEST_F(UsageReportTest, TheRaisingThreadNeverWaitsAndEveryReportArrivesInOrder) 
   ASSERT_EQ(requests.size(), std::size(events));
   for (std::size_t i = 0; i < std::size(events); ++i) {
     EXPECT_EQ(requests[i].body, std::string("eventType=") + events[i].event +
-                                    "&appid=1&cid=001A2B3C4D5E&unid=17&version=1.0.1.0&progress=" +
-                                    std::to_string(events[i].progress));
+                                    "&appid=1&cid=001A2B3C4D5E&unid=17&version=" + kVersionText +
+                                    "&progress=" + std::to_string(events[i].progress));
   }
 }
 
@@ -291,8 +297,9 @@ TEST(UsageReportDefaultsTest, ProgramsCanPointReportsElsewhere) {
   SetDefaultUsageReportOptions(before);
 
   ASSERT_TRUE(server.WaitForRequests(1, kDeadline));
-  EXPECT_EQ(server.Requests().at(0).body,
-            "eventType=launch&appid=4&cid=ABCDEF012345&unid=3&version=1.0.1.0&progress=100");
+  EXPECT_EQ(
+      server.Requests().at(0).body,
+      "eventType=launch&appid=4&cid=ABCDEF012345&unid=3&version=" + kVersionText + "&progress=100");
   testing_support::RemoveTree(folder);
 }
 

@@ -29,7 +29,7 @@ BrambleInstall::BrambleInstall(const fs::path& root, const fs::path& packageZip)
                  std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                bytes.size()),
                  quiet);
-  loader.Extract();
+  (void)loader.Extract();  // Check judges the outcome
   ready_ = loader.Check();
   std::fclose(quiet);
 }

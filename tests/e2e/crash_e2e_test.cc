@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "base/archive/package_archive.h"
+#include "base/core/build_settings.h"
 #include "tests/e2e/e2e_fixture.h"
 
 namespace e2e {
@@ -46,7 +47,9 @@ TEST_F(DownloaderTest, ACrashIsReportedWithItsStackAndUploaded) {
   ASSERT_TRUE(archive);
   const auto report = archive->ReadEntry("report.txt");
   ASSERT_TRUE(report);
-  EXPECT_NE(report->find("Application: downloader\nVersion: 1.0.1.0\n"), std::string::npos);
+  EXPECT_NE(report->find(std::string("Application: downloader\nVersion: ") +
+                         build_settings::kVersion + "\n"),
+            std::string::npos);
   EXPECT_NE(report->find("DeliberateCrashDereferenceNull"), std::string::npos) << *report;
   const auto screenshot = archive->ReadEntry("screenshot.jpg");
   ASSERT_TRUE(screenshot);

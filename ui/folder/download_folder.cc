@@ -48,9 +48,11 @@ std::optional<std::wstring> CDownloadFolder::ReadSavedFolder() const {
   return saved;
 }
 
-bool CDownloadFolder::SaveFolder() {
+Outcome CDownloadFolder::SaveFolder() {
   // Replaced in one step, so a crash mid-write leaves the last folder readable.
-  return WritePrivateProfileString(kSettingsSection, kSettingsPathKey, folder_, settingsFile_);
+  if (!WritePrivateProfileString(kSettingsSection, kSettingsPathKey, folder_, settingsFile_))
+    return Outcome::Error("cannot write " + settingsFile_.string());
+  return Outcome::Ok();
 }
 
 void CDownloadFolder::BrowseFolder() {
@@ -96,7 +98,10 @@ bool CDownloadFolder::ConfirmFolderChange() {
     CLogFile::Instance().Write("Download folder changed, old download left in place\r\n");
   }
   host_.DeleteResumeData();
-  SaveFolder();
+  // The start goes on either way: the next start asks again if dl.ini kept
+  // the old folder.
+  if (const Outcome saved = SaveFolder(); !saved)
+    CLogFile::Instance().Write("%s\r\n", saved.message().c_str());
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/core/outcome.h"
 #include "base/util/disk_space.h"
 #include "ui/folder/folder_host.h"
 
@@ -38,20 +39,21 @@ class CDownloadFolder {
   // With resume data: the folder of the last start from dl.ini, shown in
   // txtPath and trusted without a space check. False, folder untouched and a
   // check required, when dl.ini holds none.
-  bool LoadSavedFolder();
+  [[nodiscard]] bool LoadSavedFolder();
   // The non-empty PATH of dl.ini, if any.
   std::optional<std::wstring> ReadSavedFolder() const;
-  // Writes the folder to dl.ini; false when it cannot be written.
-  bool SaveFolder();
+  // Writes the folder to dl.ini; a failure names the file that could not be
+  // written.
+  Outcome SaveFolder();
   // The folder dialog; a chosen folder replaces ours when txtPath exists.
   void BrowseFolder();
   // Whether the start may go on in this folder: trusted, or with room on its
   // file system and writable by us. Otherwise warns and requires a new check.
-  bool CheckDiskSpace();
+  [[nodiscard]] bool CheckDiskSpace();
   // Before handing the folder to the engine: when it differs from the saved
   // one, asks, checks the new folder, deletes the old download and its resume
   // data and saves the new folder. False when the start must not go on.
-  bool ConfirmFolderChange();
+  [[nodiscard]] bool ConfirmFolderChange();
 
   const std::wstring& Folder() const { return folder_; }
   void SetFolder(std::wstring folder) { folder_ = std::move(folder); }

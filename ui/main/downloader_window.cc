@@ -36,7 +36,8 @@ std::filesystem::path ExecutableFolderOrDot() {
 
 std::unique_ptr<CBT> MakeEngine(const std::filesystem::path& executableFolder) {
   auto engine = std::make_unique<CBT>();
-  engine->LoadTorrent();
+  // A missing or damaged torrent shows later, as a total size of 0.
+  (void)engine->LoadTorrent();
   engine->SetResumeFolder(Utf8ToWide(executableFolder.string()));
   return engine;
 }
@@ -103,7 +104,8 @@ void CDlgDownloader::InitWindow() {
       start->SetText(texts::kContinueDownload);
       start->SetEnabled(true);
     }
-    folder_.LoadSavedFolder();
+    // Without a saved folder the proposed one stays and the start checks it.
+    (void)folder_.LoadSavedFolder();
   } else {
     folder_.ChooseDefaultFolder();
   }
@@ -166,10 +168,9 @@ bool CDlgDownloader::StartDownload() {
     startedFolder_ = folder_.Folder();
   }
   const bool continuing = engine_->HasResumeData();
-  std::string refusal;
-  if (!engine_->AddTorrent(continuing ? 1 : 0, &refusal)) {
+  if (const Outcome added = engine_->AddTorrent(continuing ? 1 : 0); !added) {
     // Not added: the next click takes this first-start path again.
-    ShowStartRefused(refusal);
+    ShowStartRefused(added.message());
     return false;
   }
   if (continuing) {
@@ -185,7 +186,9 @@ bool CDlgDownloader::StartDownload() {
   std::vector<wchar_t> label(kMaxPath * 3);
   std::swprintf(label.data(), label.size(), texts::kPreparingFormat, TorrentName().c_str(), size);
   SetText(ids::kLabel, label.data());
-  folder_.SaveFolder();
+  // The download runs either way; the next run proposes a folder afresh.
+  if (const Outcome saved = folder_.SaveFolder(); !saved)
+    CLogFile::Instance().Write("%s\r\n", saved.message().c_str());
   UpdateDesktop();
   return true;
 }

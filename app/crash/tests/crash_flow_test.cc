@@ -12,6 +12,7 @@
 
 #include "app/crash/report_layout.h"
 #include "app/crash/tests/victim_process.h"
+#include "base/core/build_settings.h"
 #include "tests/support/http/http_recorder.h"
 #include "tests/support/sandbox.h"
 
@@ -107,7 +108,9 @@ TEST_F(CrashFlowTest, EachKindOfCrashLeavesASymbolisedReport) {
     auto reports = folder.FinishedReports();
     ASSERT_EQ(reports.size(), 1u);
     const std::string report = ReadFileBytes(reports[0] / kReportTextName);
-    EXPECT_NE(report.find("Application: downloader\nVersion: 1.0.1.0\n"), std::string::npos);
+    EXPECT_NE(report.find(std::string("Application: downloader\nVersion: ") +
+                          build_settings::kVersion + "\n"),
+              std::string::npos);
     EXPECT_NE(report.find("Signal: " + std::string(sigabbrev_np(c.signal)).insert(0, "SIG")),
               std::string::npos);
     EXPECT_NE(CrashedThreadSection(report).find(c.function), std::string::npos) << report;
@@ -159,7 +162,7 @@ TEST_F(CrashFlowTest, AcceptedReportIsUploadedAsMultipartAndRemoved) {
   ASSERT_NE(request.Part("appname"), nullptr);
   EXPECT_EQ(request.Part("appname")->body, "downloader");
   ASSERT_NE(request.Part("appversion"), nullptr);
-  EXPECT_EQ(request.Part("appversion")->body, "1.0.1.0");
+  EXPECT_EQ(request.Part("appversion")->body, build_settings::kVersion);
   ASSERT_NE(request.Part("crashguid"), nullptr);
   const testing_support::HttpPart* archive = request.Part("crashrpt");
   ASSERT_NE(archive, nullptr);

@@ -52,7 +52,7 @@ class CrashGuardTest : public testing_support::SandboxTest {
 TEST(CrashGuardRecord, CarriesTheDownloadersValues) {
   CrashGuardConfig config = DownloaderCrashGuardConfig();
   EXPECT_EQ(config.app_name, "downloader");
-  EXPECT_EQ(config.app_version, "1.0.1.0");
+  EXPECT_EQ(config.app_version, build_settings::kVersion);
   EXPECT_EQ(config.upload_url, build_settings::kCrashUploadUrl);
   EXPECT_TRUE(config.upload_url.ends_with("/index.php/crashReport/uploadExternal"));
   EXPECT_EQ(config.privacy_url, build_settings::kPrivacyUrl);
@@ -132,7 +132,9 @@ TEST_F(CrashGuardTest, OffersReportsLeftFromAnEarlierRun) {
   const std::string arguments = ReadFileBytes(Sandbox() / "started");
   EXPECT_TRUE(arguments.starts_with("offer --reports " + (Sandbox() / "reports").string()))
       << arguments;
-  EXPECT_NE(arguments.find("--app-name downloader --app-version 1.0.1.0"), std::string::npos);
+  EXPECT_NE(arguments.find(std::string("--app-name downloader --app-version ") +
+                           build_settings::kVersion),
+            std::string::npos);
 }
 
 TEST_F(CrashGuardTest, StartsNoSenderWithoutFinishedReports) {

@@ -140,7 +140,10 @@ TEST_F(DownloadFolderTest, SavingFailsWhenDlIniCannotBeWritten) {
   WriteFileBytes(Sandbox() / "blocker", "a file where a folder should be");
   CDownloadFolder blocked(host_, Sandbox() / "blocker" / "dl.ini", Probe());
   blocked.SetFolder(ToText(data_));
-  EXPECT_FALSE(blocked.SaveFolder());
+  const Outcome saved = blocked.SaveFolder();
+  EXPECT_FALSE(saved.ok());
+  EXPECT_NE(saved.message().find((Sandbox() / "blocker" / "dl.ini").string()), std::string::npos)
+      << saved.message();
 }
 
 TEST_F(DownloadFolderTest, SavedFolderIsTrustedWithoutASpaceCheck) {
@@ -167,7 +170,7 @@ TEST_F(DownloadFolderTest, ResumeDataWithoutDlIniRefusesTheStartUntilAFolderIsPi
   }
   EXPECT_TRUE(host_.shownPaths.empty());  // txtPath keeps the layout's text
   host_.folderChoice = ToText(data_ / "Picked");
-  folder_->LoadSavedFolder();
+  EXPECT_FALSE(folder_->LoadSavedFolder());
   folder_->BrowseFolder();
   EXPECT_TRUE(folder_->CheckDiskSpace());
 }

@@ -140,7 +140,7 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
 
   void OpenWindow() {
     auto engine = std::make_unique<CBT>(LoopbackEngineConfig(), log_.get());
-    engine->LoadTorrent();
+    (void)engine->LoadTorrent();  // one case opens the window on a damaged torrent
     engine->SetResumeFolder(Utf8ToWide(work_.string()));
     window_ = std::make_unique<CDlgDownloader>(std::move(engine));
     ASSERT_TRUE(window_->Create(nullptr, "DownLoader"));
