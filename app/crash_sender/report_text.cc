@@ -37,10 +37,10 @@ std::string FormatFrame(std::size_t index, const StackFrame& frame,
   std::string line = "#" + std::to_string(index);
   line.append(index < 10 ? "  " : " ");
   line += Hex(frame.ip, 16) + " ";
-  if (frame.signal_frame)
+  if (frame.signalFrame)
     line += "<signal handler called>";
   else if (!frame.function.empty())
-    line += frame.function + "+" + Hex(frame.function_offset);
+    line += frame.function + "+" + Hex(frame.functionOffset);
   else
     line += "??";
   if (const MappedRange* range = FindMappedRange(modules, frame.ip))
