@@ -20,8 +20,8 @@
 }
 
 [[gnu::noinline]] void DeliberateCrashExhaustMemory() {
-  volatile std::size_t tooMuch = std::size_t(1) << 62;
-  void* volatile block = ::operator new(tooMuch);
+  volatile std::size_t too_much = std::size_t(1) << 62;
+  void* volatile block = ::operator new(too_much);
   (void)block;
 }
 

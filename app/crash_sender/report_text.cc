@@ -37,10 +37,10 @@ std::string FormatFrame(std::size_t index, const StackFrame& frame,
   std::string line = "#" + std::to_string(index);
   line.append(index < 10 ? "  " : " ");
   line += Hex(frame.ip, 16) + " ";
-  if (frame.signalFrame)
+  if (frame.signal_frame)
     line += "<signal handler called>";
   else if (!frame.function.empty())
-    line += frame.function + "+" + Hex(frame.functionOffset);
+    line += frame.function + "+" + Hex(frame.function_offset);
   else
     line += "??";
   if (const MappedRange* range = FindMappedRange(modules, frame.ip))

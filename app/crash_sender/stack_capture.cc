@@ -74,12 +74,12 @@ void Unwind(unw_addr_space_t space, ThreadStack& stack) {
       // libunwind flags the frame the signal interrupted; the one above it,
       // already recorded, is the kernel's trampoline.
       if (unw_is_signal_frame(&cursor) > 0 && !stack.frames.empty())
-        stack.frames.back().signalFrame = true;
+        stack.frames.back().signal_frame = true;
       char name[512];
       unw_word_t offset = 0;
       if (unw_get_proc_name(&cursor, name, sizeof(name), &offset) == 0) {
         frame.function = Demangle(name);
-        frame.functionOffset = offset;
+        frame.function_offset = offset;
       }
       stack.frames.push_back(std::move(frame));
       if (depth + 1 == kMaxFrames) {
@@ -116,11 +116,11 @@ std::vector<ThreadStack> CaptureStacks(pid_t pid, std::string* error) {
   std::set<pid_t> seen;
   std::vector<pid_t> attached;
   // Threads may start while the others are being stopped; list until no new ones.
-  for (bool foundNew = true; foundNew;) {
-    foundNew = false;
+  for (bool found_new = true; found_new;) {
+    found_new = false;
     for (pid_t tid : ListThreads(pid)) {
       if (!seen.insert(tid).second) continue;
-      foundNew = true;
+      found_new = true;
       ThreadStack stack;
       stack.tid = tid;
       stack.name = ThreadName(pid, tid);

@@ -12,8 +12,8 @@
 struct StackFrame {
   std::uint64_t ip = 0;
   std::string function;  // demangled; empty when unknown
-  std::uint64_t functionOffset = 0;
-  bool signalFrame = false;  // the kernel's signal trampoline
+  std::uint64_t function_offset = 0;
+  bool signal_frame = false;  // the kernel's signal trampoline
 };
 
 struct ThreadStack {

@@ -27,10 +27,10 @@ bool SaveWindowAsJpeg(unsigned long window, int quality, const std::filesystem::
   gdk_x11_display_error_trap_pop_ignored(display);
   if (picture == nullptr) return fail("cannot read window " + std::to_string(window));
 
-  const std::string qualityText = std::to_string(quality);
+  const std::string quality_text = std::to_string(quality);
   GError* failure = nullptr;
   gboolean saved = gdk_pixbuf_save(picture, file.c_str(), "jpeg", &failure, "quality",
-                                   qualityText.c_str(), nullptr);
+                                   quality_text.c_str(), nullptr);
   g_object_unref(picture);
   if (!saved) {
     std::string why = failure ? failure->message : "cannot write the JPEG";
