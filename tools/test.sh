@@ -52,8 +52,10 @@ if ((fast)); then
 fi
 
 # Lint needs only the compile commands (and the header configure writes), so it
-# runs before the build. The GUI layer (ui/) is left out: its WebKitGTK headers
-# make each file several times slower to analyse than the build allows.
+# runs before the build. It covers every layer below the window (about 80 files,
+# some 8 CPU minutes); the GUI layer's 80-odd files under ui/ would add about 7
+# more, which the CI time cannot spare. Its headers that the programs include
+# are checked all the same; tools/check-tidy.sh build/test '^ui/' covers the rest.
 step "clang-tidy" "$top/tools/check-tidy.sh" "$build" '^(common|platform|app|engine|report|loader|tools)/'
 step "build" cmake --build "$build" --parallel "$(nproc)"
 step "tests" in_namespace "$build" "$@"
