@@ -62,10 +62,12 @@ step "tests" in_namespace "$build" "$@"
 
 # The sanitizer run: the unit and engine suites (and the programs they start)
 # built with -fsanitize=address,undefined; any report fails its test.
-step "configure sanitizer build" configure "$asan_build" -DBRAMBLE_SANITIZE=ON
-step "sanitizer build" cmake --build "$asan_build" --parallel "$(nproc)" \
-  --target suites_unit suites_engine
+# The options hold for the build too: it runs tools it has just built (the
+# skin images).
 export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$top/tools/sanitizer/lsan.supp:print_suppressions=0
+step "configure sanitizer build" configure "$asan_build" -DBRAMBLE_SANITIZE=ON
+step "sanitizer build" cmake --build "$asan_build" --parallel "$(nproc)" \
+  --target suites_unit suites_engine
 step "sanitizer tests" in_namespace "$asan_build" -L '^(unit|engine)$'
