@@ -1,5 +1,11 @@
 #include "engine/resume_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -10,10 +16,9 @@ std::string InfoHashHex(const lt::torrent_info& torrent) {
   const lt::sha1_hash& hash = torrent.info_hashes().v1;
   std::string hex;
   hex.reserve(40);
-  for (char byte : hash) {
-    auto value = static_cast<unsigned char>(byte);
-    hex.push_back(kDigits[value >> 4]);
-    hex.push_back(kDigits[value & 0xF]);
+  for (std::uint8_t byte : hash) {
+    hex.push_back(kDigits[byte >> 4]);
+    hex.push_back(kDigits[byte & 0xF]);
   }
   return hex;
 }

@@ -98,33 +98,33 @@ std::string FormEncode(std::string_view value) {
   return encoded;
 }
 
-std::string UsageReportBody(std::string_view event_name, std::string_view appid,
-                            std::string_view client_id, std::string_view unid, int progress) {
-  return "eventType=" + FormEncode(event_name) + "&appid=" + FormEncode(appid) +
-         "&cid=" + FormEncode(client_id) + "&unid=" + FormEncode(unid) +
+std::string UsageReportBody(std::string_view eventName, std::string_view appid,
+                            std::string_view clientId, std::string_view unid, int progress) {
+  return "eventType=" + FormEncode(eventName) + "&appid=" + FormEncode(appid) +
+         "&cid=" + FormEncode(clientId) + "&unid=" + FormEncode(unid) +
          "&version=" + FormEncode(build_settings::kVersion) +
          "&progress=" + std::to_string(progress);
 }
 
-void PostUsageEvent(const char* event_name, int progress) {
-  PostUsageEvent(event_name, progress, DefaultUsageReportOptions());
+void PostUsageEvent(const char* eventName, int progress) {
+  PostUsageEvent(eventName, progress, DefaultUsageReportOptions());
 }
 
-void PostUsageEvent(const char* event_name, int progress, const UsageReportOptions& options) {
-  const std::filesystem::path unionDb = options.working_folder.empty()
+void PostUsageEvent(const char* eventName, int progress, const UsageReportOptions& options) {
+  const std::filesystem::path unionDb = options.workingFolder.empty()
                                             ? std::filesystem::path("union.db")
-                                            : options.working_folder / "union.db";
+                                            : options.workingFolder / "union.db";
   const std::string unid = ReadUnionValue(unionDb, L"ID");
   const std::string appid = ReadUnionValue(unionDb, L"APPID");
-  const std::string clientId = options.client_id ? options.client_id() : ClientIdText();
+  const std::string clientId = options.clientId ? options.clientId() : ClientIdText();
   if (appid.empty()) return;  // the channel asked for no reports
 
   const std::string body =
-      UsageReportBody(event_name ? event_name : "", appid, clientId, unid, progress);
+      UsageReportBody(eventName ? eventName : "", appid, clientId, unid, progress);
   CLogFile& log = options.log ? *options.log : CLogFile::Instance();
   log.Write("%s\r\n", body.c_str());
 
-  const std::string base = options.base_url.empty() ? build_settings::kStatsBase : options.base_url;
+  const std::string base = options.baseUrl.empty() ? build_settings::kStatsBase : options.baseUrl;
   Sender()->Push(QueuedReport{base + kUsageReportPath, body, options.limits});
 }
 

@@ -21,11 +21,11 @@ inline constexpr char kUsageReportPath[] = "/client/downloader";
 struct UsageReportOptions {
   // Scheme and host of the statistics server, no trailing slash; empty means
   // the build's statistics address.
-  std::string base_url;
+  std::string baseUrl;
   // Folder that holds union.db; empty means the current folder.
-  std::filesystem::path working_folder;
+  std::filesystem::path workingFolder;
   // Source of the client id; empty means GetClientId over this machine's adapters.
-  std::function<std::string()> client_id;
+  std::function<std::string()> clientId;
   // Log that receives the body line; null means CLogFile::Instance().
   CLogFile* log = nullptr;
   PostLimits limits;
@@ -39,8 +39,8 @@ void SetDefaultUsageReportOptions(UsageReportOptions options);
 // Reads union.db anew, logs the body line and queues the POST to
 // <base>/client/downloader; returns without waiting for the network.
 // An empty APPID in union.db skips the report silently.
-void PostUsageEvent(const char* event_name, int progress);
-void PostUsageEvent(const char* event_name, int progress, const UsageReportOptions& options);
+void PostUsageEvent(const char* eventName, int progress);
+void PostUsageEvent(const char* eventName, int progress, const UsageReportOptions& options);
 
 // How long the reports still queued at exit may take to go out.
 inline constexpr std::chrono::milliseconds kUsageReportDrainAtExit{2000};
@@ -57,5 +57,5 @@ std::string FormEncode(std::string_view value);
 
 // "eventType=..&appid=..&cid=..&unid=..&version=<kVersion>&progress=.." with each
 // value form-encoded.
-std::string UsageReportBody(std::string_view event_name, std::string_view appid,
-                            std::string_view client_id, std::string_view unid, int progress);
+std::string UsageReportBody(std::string_view eventName, std::string_view appid,
+                            std::string_view clientId, std::string_view unid, int progress);

@@ -30,7 +30,7 @@ constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, S
 // How long the crashed process waits for the sender to collect its report. The
 // dialog runs in a separate, detached process, so this only bounds a stuck collector.
 constexpr int kSenderWaitSeconds = 60;
-constexpr std::size_t kAltStackSize = 64 * 1024;
+constexpr std::size_t kAltStackSize = std::size_t{64} * 1024;
 
 std::atomic<SenderCommand*> g_command{nullptr};
 std::atomic<bool> g_crashing{false};
@@ -73,7 +73,7 @@ void StartSenderAndWait(SenderCommand& command) {
     close(gate[1]);
   }
   if (child < 0) return;
-  const struct timespec step = {0, 50 * 1000 * 1000};
+  const struct timespec step = {0, 50L * 1000 * 1000};
   for (int waited = 0; waited < kSenderWaitSeconds * 20; ++waited) {
     pid_t done = waitpid(child, nullptr, WNOHANG);
     if (done == child || (done < 0 && errno != EINTR)) return;

@@ -48,7 +48,7 @@ void CrashDeliberately(std::string_view kind) {
   if (kind == "thread") {
     // Set up as every thread of the program is.
     std::thread worker([] {
-      ThreadSignalStack signalStack;
+      ThreadSignalStack signal_stack;
       pthread_setname_np(pthread_self(), "victim-worker");
       DeliberateCrashDereferenceNull();
     });
@@ -56,7 +56,7 @@ void CrashDeliberately(std::string_view kind) {
   }
   if (kind == "thread-overflow") {
     std::thread worker([] {
-      ThreadSignalStack signalStack;
+      ThreadSignalStack signal_stack;
       pthread_setname_np(pthread_self(), "victim-worker");
       DeliberateCrashRecurse(0);
     });

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr std::size_t kLogLines = 200;
-constexpr std::size_t kLogBytes = 64 * 1024;
+constexpr std::size_t kLogBytes = std::size_t{64} * 1024;
 
 std::string FormatUtc(std::time_t when, const char* format) {
   std::tm utc{};

@@ -103,8 +103,11 @@ std::vector<pid_t> ListThreads(pid_t pid) {
   std::error_code ec;
   std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
   for (std::filesystem::directory_iterator it(tasks, ec), end; !ec && it != end; it.increment(ec)) {
+    // Parsed from a string of our own: rest points into it, and a temporary
+    // path's c_str() would be gone before rest is read.
+    const std::string name = it->path().filename().string();
     char* rest = nullptr;
-    long tid = std::strtol(it->path().filename().c_str(), &rest, 10);
+    long tid = std::strtol(name.c_str(), &rest, 10);
     if (rest != nullptr && *rest == '\0' && tid > 0) threads.push_back(static_cast<pid_t>(tid));
   }
   std::sort(threads.begin(), threads.end());

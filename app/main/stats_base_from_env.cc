@@ -8,6 +8,6 @@ void UseStatsBaseFromEnvironment() {
   const char* base = std::getenv("BRAMBLE_STATS_BASE");
   if (!base || !*base) return;
   UsageReportOptions options = DefaultUsageReportOptions();
-  options.base_url = base;
+  options.baseUrl = base;
   SetDefaultUsageReportOptions(std::move(options));
 }

@@ -23,9 +23,9 @@ constexpr std::uint16_t kHostUnix = 3;
 constexpr std::uint64_t kLargestEntry = std::uint64_t(4) << 30;
 // Deflate never expands by more than this factor (plus a little for the end).
 constexpr std::uint64_t kMostInflation = 1032;
-constexpr std::uint64_t kInflationSlack = 64 * 1024;
+constexpr std::uint64_t kInflationSlack = 64 * std::uint64_t{1024};
 // What ReadEntry sets aside before reading; larger entries grow as they arrive.
-constexpr std::uint64_t kLargestUpfrontReserve = 16 * 1024 * 1024;
+constexpr std::uint64_t kLargestUpfrontReserve = std::uint64_t{16} * 1024 * 1024;
 
 // Whether an entry's declared sizes are possible in an archive of archiveSize
 // bytes. They are checked before anything is allocated or written on their word.

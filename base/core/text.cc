@@ -21,7 +21,8 @@ std::basic_string<Out> Convert(const In* input, std::size_t count, const char* t
   std::basic_string<Out> result;
   if (count == 0) return result;
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return result;
+  // iconv_open's documented failure value.
+  if (cd == reinterpret_cast<iconv_t>(-1)) return result;  // NOLINT(performance-no-int-to-ptr)
 
   char* in = reinterpret_cast<char*>(const_cast<In*>(input));
   std::size_t inLeft = count * sizeof(In);

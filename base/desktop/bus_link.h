@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
-typedef struct _GDBusConnection GDBusConnection;
+// GLib's own spelling of its connection type, declared here so that callers
+// need not include gio.
+typedef struct _GDBusConnection GDBusConnection;  // NOLINT(bugprone-reserved-identifier)
 
 namespace desktop {
 

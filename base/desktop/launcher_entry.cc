@@ -13,7 +13,8 @@ constexpr char kPathPrefix[] = "/com/canonical/unity/launcherentry/";
 
 }  // namespace
 
-LauncherEntry::LauncherEntry(std::string launcherFileName, std::shared_ptr<BusLink> sessionBus)
+LauncherEntry::LauncherEntry(const std::string& launcherFileName,
+                             std::shared_ptr<BusLink> sessionBus)
     : appUri_("application://" + launcherFileName),
       objectPath_(kPathPrefix + std::to_string(g_str_hash(appUri_.c_str()))),
       bus_(std::move(sessionBus)) {}

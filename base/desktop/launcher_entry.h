@@ -13,7 +13,7 @@ namespace desktop {
 
 class LauncherEntry {
  public:
-  LauncherEntry(std::string launcherFileName, std::shared_ptr<BusLink> sessionBus);
+  LauncherEntry(const std::string& launcherFileName, std::shared_ptr<BusLink> sessionBus);
 
   // progress from 0 to 1; visible false hides the dock's bar.
   void Publish(double progress, bool visible);

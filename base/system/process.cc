@@ -20,6 +20,7 @@ bool SpawnDetached(const std::string& file, bool searchPath,
   argvStrings.push_back(file);
   argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(argvStrings.size() + 1);
   for (auto& s : argvStrings) argv.push_back(s.data());
   argv.push_back(nullptr);
   const std::string folder = workingFolder.string();

@@ -7,7 +7,7 @@
 namespace {
 
 // As much as the main thread's: the handler starts the sender and waits for it.
-constexpr std::size_t kStackSize = 64 * 1024;
+constexpr std::size_t kStackSize = std::size_t{64} * 1024;
 
 }  // namespace
 

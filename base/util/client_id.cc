@@ -23,7 +23,7 @@ AdapterType TypeOf(const sockaddr_ll& link, const std::filesystem::path& sysfs) 
 
 }  // namespace
 
-std::vector<NetworkAdapter> ListNetworkAdapters(const std::filesystem::path& sys_class_net) {
+std::vector<NetworkAdapter> ListNetworkAdapters(const std::filesystem::path& sysClassNet) {
   std::vector<NetworkAdapter> adapters;
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return adapters;
@@ -33,7 +33,7 @@ std::vector<NetworkAdapter> ListNetworkAdapters(const std::filesystem::path& sys
     NetworkAdapter adapter;
     adapter.name = it->ifa_name;
     adapter.index = static_cast<unsigned>(link.sll_ifindex);
-    adapter.type = TypeOf(link, sys_class_net / adapter.name);
+    adapter.type = TypeOf(link, sysClassNet / adapter.name);
     const std::size_t length = std::min<std::size_t>(link.sll_halen, sizeof(link.sll_addr));
     adapter.address.assign(link.sll_addr, link.sll_addr + length);
     adapters.push_back(std::move(adapter));

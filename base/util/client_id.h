@@ -21,9 +21,9 @@ using AdapterLister = std::function<std::vector<NetworkAdapter>()>;
 
 // This machine's adapters with a hardware address, in interface-index order.
 // Wireless adapters are told by their "wireless" or "phy80211" entry under
-// sys_class_net.
+// sysClassNet.
 std::vector<NetworkAdapter> ListNetworkAdapters(
-    const std::filesystem::path& sys_class_net = "/sys/class/net");
+    const std::filesystem::path& sysClassNet = "/sys/class/net");
 
 // The id of the first adapter in list order that is Ethernet, not loopback and
 // whose first six address bytes are not all zero; empty when there is none.

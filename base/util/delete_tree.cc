@@ -67,7 +67,9 @@ void DeleteTreeAt(int parent, const char* name, const std::string& shown) {
   }
   for (const auto& [child, type] : entries) {
     if (IsRealFolder(fd, child.c_str(), type)) {
-      DeleteTreeAt(fd, child.c_str(), shown + "/" + child);
+      // One name per folder deleted; the unlinks beside it cost far more.
+      DeleteTreeAt(fd, child.c_str(),
+                   shown + "/" + child);  // NOLINT(performance-inefficient-string-concatenation)
     } else {
       unlinkat(fd, child.c_str(), 0);  // a file that stays is reported by its folder
     }

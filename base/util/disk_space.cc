@@ -42,10 +42,10 @@ std::vector<DriveRoot> SystemDrives() {
     if (!seen.insert({entry.major, entry.minor}).second) continue;
     DriveKind kind = ClassifyMount(entry);
     // A disk the user cannot write to cannot take a download folder either.
-    if (kind == DriveKind::kFixed && access(entry.mount_point.c_str(), W_OK) != 0) {
+    if (kind == DriveKind::kFixed && access(entry.mountPoint.c_str(), W_OK) != 0) {
       kind = DriveKind::kReadOnly;
     }
-    drives.push_back({fs::path(entry.mount_point), kind});
+    drives.push_back({fs::path(entry.mountPoint), kind});
   }
   return drives;
 }
@@ -81,13 +81,13 @@ std::optional<fs::path> FindDriveWithSpace(std::uint64_t required, const DiskPro
     if (!space) continue;
     const std::wstring name = Utf8ToWide(drives[i].root.string());
     log.WriteW(L"Disk:%s\tFree:%I64u,\tTotal:%I64u,\tTotalFree:%I64u\r\n", name.c_str(),
-               static_cast<unsigned long long>(space->free_to_caller),
+               static_cast<unsigned long long>(space->freeToCaller),
                static_cast<unsigned long long>(space->total),
-               static_cast<unsigned long long>(space->total_free));
-    if (space->free_to_caller > required) return drives[i].root;
+               static_cast<unsigned long long>(space->totalFree));
+    if (space->freeToCaller > required) return drives[i].root;
   }
   const std::optional<DiskSpace> first = probe.space(drives[0].root);
-  if (first && first->free_to_caller > required) return drives[0].root;
+  if (first && first->freeToCaller > required) return drives[0].root;
   return std::nullopt;
 }
 
@@ -106,5 +106,5 @@ bool HasFreeSpace(std::uint64_t required, const wchar_t* path, const DiskProbe& 
   const fs::path target(WideToUtf8(path));
   if (!target.is_absolute()) return false;
   const std::optional<DiskSpace> space = probe.space(target);
-  return space && space->free_to_caller > required;
+  return space && space->freeToCaller > required;
 }

@@ -23,9 +23,9 @@ struct DriveRoot {
 };
 
 struct DiskSpace {
-  std::uint64_t free_to_caller = 0;
+  std::uint64_t freeToCaller = 0;
   std::uint64_t total = 0;
-  std::uint64_t total_free = 0;
+  std::uint64_t totalFree = 0;
 };
 
 // Where the drive list, the space figures and the log lines come from; tests

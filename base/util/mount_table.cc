@@ -80,26 +80,26 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
     } catch (const std::exception&) {
       continue;
     }
-    entry.mount_point = DecodeOctalEscapes(f[4]);
-    entry.fs_type = f[dash + 1];
+    entry.mountPoint = DecodeOctalEscapes(f[4]);
+    entry.fsType = f[dash + 1];
     entry.source = DecodeOctalEscapes(f[dash + 2]);
     const std::string superOptions = dash + 3 < f.size() ? f[dash + 3] : "";
-    entry.read_only = HasOption(f[5], "ro") || HasOption(superOptions, "ro");
+    entry.readOnly = HasOption(f[5], "ro") || HasOption(superOptions, "ro");
     entries.push_back(std::move(entry));
   }
   return entries;
 }
 
-DriveKind ClassifyMount(const MountEntry& entry, const std::filesystem::path& sys_dev_block) {
-  if (OneOf(entry.fs_type, kOpticalFileSystems)) return DriveKind::kOptical;
-  if (OneOf(entry.fs_type, kNetworkFileSystems)) return DriveKind::kNetwork;
-  if (!OneOf(entry.fs_type, kDiskFileSystems)) return DriveKind::kVirtual;
-  if (entry.read_only) return DriveKind::kReadOnly;
+DriveKind ClassifyMount(const MountEntry& entry, const std::filesystem::path& sysDevBlock) {
+  if (OneOf(entry.fsType, kOpticalFileSystems)) return DriveKind::kOptical;
+  if (OneOf(entry.fsType, kNetworkFileSystems)) return DriveKind::kNetwork;
+  if (!OneOf(entry.fsType, kDiskFileSystems)) return DriveKind::kVirtual;
+  if (entry.readOnly) return DriveKind::kReadOnly;
 
   // A partition carries no flag of its own; its disk (the parent folder) does.
   std::error_code ec;
   const auto device = std::filesystem::canonical(
-      sys_dev_block / (std::to_string(entry.major) + ":" + std::to_string(entry.minor)), ec);
+      sysDevBlock / (std::to_string(entry.major) + ":" + std::to_string(entry.minor)), ec);
   if (!ec) {
     const bool isPartition = std::filesystem::exists(device / "partition", ec);
     const auto disk = isPartition ? device.parent_path() : device;

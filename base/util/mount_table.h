@@ -8,10 +8,10 @@
 #include <vector>
 
 struct MountEntry {
-  std::string mount_point;
-  std::string fs_type;
+  std::string mountPoint;
+  std::string fsType;
   std::string source;
-  bool read_only = false;
+  bool readOnly = false;
   unsigned major = 0;  // device numbers of the mounted file system
   unsigned minor = 0;
 };
@@ -23,6 +23,6 @@ enum class DriveKind { kFixed, kRemovable, kOptical, kNetwork, kVirtual, kReadOn
 std::vector<MountEntry> ParseMountInfo(std::string_view text);
 
 // What kind of drive an entry is. Removable media are told by the "removable"
-// flag of the block device under sys_dev_block (/sys/dev/block/<major>:<minor>).
+// flag of the block device under sysDevBlock (/sys/dev/block/<major>:<minor>).
 DriveKind ClassifyMount(const MountEntry& entry,
-                        const std::filesystem::path& sys_dev_block = "/sys/dev/block");
+                        const std::filesystem::path& sysDevBlock = "/sys/dev/block");

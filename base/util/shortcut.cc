@@ -53,9 +53,9 @@ fs::path DesktopEntryPath(const fs::path& link) {
   return entry;
 }
 
-bool CreateShortcut(const wchar_t* target, const wchar_t* working_folder,
-                    const wchar_t* description, const wchar_t* icon_file, const wchar_t* link) {
-  if (!target || !working_folder || !description || !icon_file || !link) return false;
+bool CreateShortcut(const wchar_t* target, const wchar_t* workingFolder, const wchar_t* description,
+                    const wchar_t* iconFile, const wchar_t* link) {
+  if (!target || !workingFolder || !description || !iconFile || !link) return false;
   const fs::path entryPath = DesktopEntryPath(fs::path(WideToUtf8(link)));
   if (entryPath.filename().empty()) return false;
 
@@ -65,8 +65,8 @@ bool CreateShortcut(const wchar_t* target, const wchar_t* working_folder,
   text += "Name=" + EscapeDesktopString(entryPath.stem().string()) + "\n";
   text += "Comment=" + EscapeDesktopString(WideToUtf8(description)) + "\n";
   text += "Exec=" + EscapeDesktopString(QuoteExecArgument(WideToUtf8(target))) + "\n";
-  text += "Path=" + EscapeDesktopString(WideToUtf8(working_folder)) + "\n";
-  text += "Icon=" + EscapeDesktopString(WideToUtf8(icon_file)) + "\n";
+  text += "Path=" + EscapeDesktopString(WideToUtf8(workingFolder)) + "\n";
+  text += "Icon=" + EscapeDesktopString(WideToUtf8(iconFile)) + "\n";
   text += "Terminal=false\n";
   // Executable: desktops start a launcher only when it may run.
   const Outcome written = ReplaceFileAtomically(entryPath, text, 0755);

@@ -10,14 +10,14 @@
 // ".desktop" ("start.lnk" becomes "start.desktop").
 std::filesystem::path DesktopEntryPath(const std::filesystem::path& link);
 
-// Writes a launcher that starts target without arguments in working_folder,
-// with description as its comment and icon_file as its icon; its name is the
+// Writes a launcher that starts target without arguments in workingFolder,
+// with description as its comment and iconFile as its icon; its name is the
 // link's stem. The file is made executable and replaces an existing one
 // atomically, then marked trusted where the desktop keeps such a mark (a
 // failure there is logged and does not count). False when it cannot be written (for example when
 // the link's folder is missing) or an argument is null.
-bool CreateShortcut(const wchar_t* target, const wchar_t* working_folder,
-                    const wchar_t* description, const wchar_t* icon_file, const wchar_t* link);
+bool CreateShortcut(const wchar_t* target, const wchar_t* workingFolder, const wchar_t* description,
+                    const wchar_t* iconFile, const wchar_t* link);
 
 // One argument of an Exec key, quoted so that no character keeps a special
 // meaning ('"', '`', '$' and '\' escaped, '%' doubled).

@@ -55,9 +55,9 @@ class UsageReportTest : public testing_support::SandboxTest {
 
   UsageReportOptions Options(std::vector<NetworkAdapter> (*machine)() = WiredMachine) {
     UsageReportOptions options;
-    options.base_url = server_->BaseUrl();
-    options.working_folder = Sandbox();
-    options.client_id = [machine] {
+    options.baseUrl = server_->BaseUrl();
+    options.workingFolder = Sandbox();
+    options.clientId = [machine] {
       char id[32] = {};
       GetClientId(id, machine);
       return std::string(id);
@@ -280,16 +280,16 @@ TEST_F(UsageReportTest, AtExitWaitingReportsGoOutOrAreDroppedWithALogLine) {
 
 TEST(UsageReportDefaultsTest, ProgramsCanPointReportsElsewhere) {
   const UsageReportOptions before = DefaultUsageReportOptions();
-  EXPECT_TRUE(before.base_url.empty());  // the build's statistics address
-  EXPECT_TRUE(before.working_folder.empty());
+  EXPECT_TRUE(before.baseUrl.empty());  // the build's statistics address
+  EXPECT_TRUE(before.workingFolder.empty());
 
   HttpRecorder server;
   const fs::path folder = testing_support::MakeTempFolder("union");
   WriteFileBytes(folder / "union.db", "[UNION]\nID=3\nAPPID=4\n");
   UsageReportOptions options;
-  options.base_url = server.BaseUrl();
-  options.working_folder = folder;
-  options.client_id = [] { return std::string("ABCDEF012345"); };
+  options.baseUrl = server.BaseUrl();
+  options.workingFolder = folder;
+  options.clientId = [] { return std::string("ABCDEF012345"); };
   auto log = std::make_unique<CLogFile>(folder / "logs", &CLogFile::LocalNow);
   options.log = log.get();
   SetDefaultUsageReportOptions(options);

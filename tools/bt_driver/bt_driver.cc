@@ -73,9 +73,9 @@ void OnError(const char* filename, const char* message, void* context) {
   shared->changed.notify_all();
 }
 
-std::atomic<bool> interrupted{false};
+std::atomic<bool> g_interrupted{false};
 void OnSignal(int) {
-  interrupted = true;
+  g_interrupted = true;
 }
 
 }  // namespace
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
   {
     std::unique_lock<std::mutex> hold(shared.lock);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!interrupted && !shared.failed && !(exitWhenFinished && shared.finished) &&
+    while (!g_interrupted && !shared.failed && !(exitWhenFinished && shared.finished) &&
            (seconds <= 0 || std::chrono::steady_clock::now() < deadline))
       shared.changed.wait_for(hold, std::chrono::milliseconds(100));
   }

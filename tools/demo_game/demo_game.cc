@@ -11,7 +11,7 @@
 namespace demo_game {
 namespace {
 
-constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kMiB = std::uint64_t{1024} * 1024;
 
 // Starts the game: the demo only records that it ran, beside itself.
 constexpr std::string_view kLauncher =

@@ -23,6 +23,8 @@
 #include "ui/toolkit/geometry.h"
 #include "ui/toolkit/values.h"
 
+// cairo's own names, declared here so that callers need not include cairo.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 typedef struct _cairo cairo_t;
 
 namespace toolkit {

@@ -32,8 +32,9 @@
 #include "ui/toolkit/layout_document.h"
 #include "ui/toolkit/window_handle.h"
 
-typedef struct _GtkWidget GtkWidget;
-typedef struct _GtkWindow GtkWindow;
+// GTK's own names, declared here so that callers need not include gtk.
+typedef struct _GtkWidget GtkWidget;  // NOLINT(bugprone-reserved-identifier)
+typedef struct _GtkWindow GtkWindow;  // NOLINT(bugprone-reserved-identifier)
 
 namespace toolkit {
 

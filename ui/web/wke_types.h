@@ -4,7 +4,8 @@
 #include <string>
 
 class CWkeWebkitUI;
-typedef struct _WebKitWebView WebKitWebView;
+// WebKitGTK's own name, declared here so that callers need not include webkit.
+typedef struct _WebKitWebView WebKitWebView;  // NOLINT(bugprone-reserved-identifier)
 
 // A web view handle as the owner sees it.
 using WkeWebView = WebKitWebView*;

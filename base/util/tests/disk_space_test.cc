@@ -168,7 +168,7 @@ TEST_F(DiskSpaceTest, SystemProbeMeasuresTheNearestExistingFolder) {
   const auto space = SystemDiskSpace(notYet);
   ASSERT_TRUE(space.has_value());
   EXPECT_GT(space->total, 0u);
-  EXPECT_LE(space->free_to_caller, space->total);
+  EXPECT_LE(space->freeToCaller, space->total);
   EXPECT_FALSE(SystemDiskSpace("relative/folder").has_value());
 
   const std::wstring wide = Utf8ToWide(notYet.string());

@@ -26,21 +26,21 @@ TEST(ParseMountInfoTest, ReadsFieldsInMountOrder) {
   const auto entries = ParseMountInfo(kMountInfo);
   ASSERT_EQ(entries.size(), 9u);  // the two broken lines are passed over
 
-  EXPECT_EQ(entries[0].mount_point, "/");
-  EXPECT_EQ(entries[0].fs_type, "ext4");
+  EXPECT_EQ(entries[0].mountPoint, "/");
+  EXPECT_EQ(entries[0].fsType, "ext4");
   EXPECT_EQ(entries[0].source, "/dev/vda");
   EXPECT_EQ(entries[0].major, 254u);
   EXPECT_EQ(entries[0].minor, 0u);
-  EXPECT_FALSE(entries[0].read_only);
+  EXPECT_FALSE(entries[0].readOnly);
 
   // Optional fields before the separator and an escaped blank.
-  EXPECT_EQ(entries[2].mount_point, "/media/usb stick");
-  EXPECT_EQ(entries[2].fs_type, "vfat");
+  EXPECT_EQ(entries[2].mountPoint, "/media/usb stick");
+  EXPECT_EQ(entries[2].fsType, "vfat");
   EXPECT_EQ(entries[2].major, 8u);
   EXPECT_EQ(entries[2].minor, 17u);
 
-  EXPECT_TRUE(entries[3].read_only);  // per-mount "ro"
-  EXPECT_TRUE(entries[6].read_only);  // file-system "ro"
+  EXPECT_TRUE(entries[3].readOnly);  // per-mount "ro"
+  EXPECT_TRUE(entries[6].readOnly);  // file-system "ro"
   EXPECT_EQ(entries[4].source, "server:/export");
 }
 
@@ -84,7 +84,7 @@ TEST_F(ClassifyMountTest, TellsDriveKinds) {
   };
   ASSERT_EQ(entries.size(), std::size(expected));
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    EXPECT_EQ(ClassifyMount(entries[i], Block()), expected[i]) << entries[i].mount_point;
+    EXPECT_EQ(ClassifyMount(entries[i], Block()), expected[i]) << entries[i].mountPoint;
   }
 }
 

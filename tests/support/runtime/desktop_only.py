@@ -25,6 +25,10 @@ MS_REC = 16384
 MS_PRIVATE = 1 << 18
 
 LIBRARY_NAME = re.compile(r"\.so(\.[0-9.]+)?$")
+# The compiler's sanitizer runtimes stay visible: no player's machine has them,
+# but a program of the sanitizer build (tools/test.sh) cannot start without
+# them, and a program of any other build never loads them.
+SANITIZER_RUNTIME = re.compile(r"^lib(asan|ubsan|lsan|tsan|hwasan)\.so")
 DPKG_INFO = "/var/lib/dpkg/info"
 
 
@@ -73,6 +77,8 @@ def files_to_hide(allowed):
     hidden = []
     for path in library_files():
         if not LIBRARY_NAME.search(path) or os.path.islink(path) or not os.path.isfile(path):
+            continue
+        if SANITIZER_RUNTIME.match(os.path.basename(path)):
             continue
         if not owners.get(canonical(path), set()) & allowed:
             hidden.append(path)
