@@ -56,7 +56,7 @@ fi
 # some 8 CPU minutes); the GUI layer's 80-odd files under ui/ would add about 7
 # more, which the CI time cannot spare. Its headers that the programs include
 # are checked all the same; tools/check-tidy.sh build/test '^ui/' covers the rest.
-step "clang-tidy" "$top/tools/check-tidy.sh" "$build" '^(common|platform|app|engine|report|loader|tools)/'
+step "clang-tidy" "$top/tools/check-tidy.sh" "$build" '^(base|app|engine|report|loader|tools)/'
 step "build" cmake --build "$build" --parallel "$(nproc)"
 step "tests" in_namespace "$build" "$@"
 
