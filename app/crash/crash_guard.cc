@@ -95,7 +95,7 @@ CrashGuardInstallResult InstallCrashGuard(const CrashGuardConfig& requested) {
     std::vector<std::string> arguments = SharedArguments(config);
     arguments.insert(arguments.begin(), "offer");
     // A failure here only delays the offer to a later start.
-    StartDetached(config.sender_program, arguments, config.report_folder);
+    (void)StartDetached(config.sender_program, arguments, config.report_folder);
   }
   return {true, {}};
 }

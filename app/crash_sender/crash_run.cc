@@ -108,8 +108,9 @@ int RunCrash(const SenderOptions& options, const std::filesystem::path& sender_p
   }
   // The question may wait for the user for long; the crashed process is not
   // kept waiting for it.
-  if (!StartDetached(sender_program, OfferArguments(options), options.reports, &error)) {
-    std::fprintf(stderr, "crash-sender: cannot start the offer: %s\n", error.c_str());
+  if (Outcome started = StartDetached(sender_program, OfferArguments(options), options.reports);
+      !started) {
+    std::fprintf(stderr, "crash-sender: cannot start the offer: %s\n", started.message().c_str());
     return 1;
   }
   return 0;

@@ -35,10 +35,6 @@ bool PlausibleSizes(const ArchiveEntry& entry, std::uint64_t archiveSize) {
   return entry.uncompressedSize <= entry.compressedSize * kMostInflation + kInflationSlack;
 }
 
-void SetError(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-}
-
 class MinizipArchive final : public PackageArchive {
  public:
   // memory is kept alive for the archive's lifetime when reading from memory.
@@ -46,7 +42,7 @@ class MinizipArchive final : public PackageArchive {
       : zip_(zip), memory_(std::move(memory)), size_(size) {}
   ~MinizipArchive() override { unzClose(zip_); }
 
-  bool ReadDirectory(std::string* error);
+  Outcome ReadDirectory();
 
   std::size_t EntryCount() const override { return entries_.size(); }
   const std::vector<ArchiveEntry>& Entries() const override { return entries_; }
@@ -65,7 +61,7 @@ class MinizipArchive final : public PackageArchive {
   std::vector<unz64_file_pos> positions_;
 };
 
-bool MinizipArchive::ReadDirectory(std::string* error) {
+Outcome MinizipArchive::ReadDirectory() {
   int status = unzGoToFirstFile(zip_);
   while (status == UNZ_OK) {
     unz_file_info64 info{};
@@ -100,15 +96,10 @@ bool MinizipArchive::ReadDirectory(std::string* error) {
     positions_.push_back(position);
     status = unzGoToNextFile(zip_);
   }
-  if (status != UNZ_END_OF_LIST_OF_FILE && status != UNZ_OK) {
-    SetError(error, "the central directory cannot be read (" + std::to_string(status) + ")");
-    return false;
-  }
-  if (status == UNZ_OK) {
-    SetError(error, "an entry of the central directory cannot be read");
-    return false;
-  }
-  return true;
+  if (status != UNZ_END_OF_LIST_OF_FILE && status != UNZ_OK)
+    return Outcome::Error("the central directory cannot be read (" + std::to_string(status) + ")");
+  if (status == UNZ_OK) return Outcome::Error("an entry of the central directory cannot be read");
+  return Outcome::Ok();
 }
 
 std::optional<std::string> MinizipArchive::ReadEntry(const std::string& name) {
@@ -219,34 +210,28 @@ int MinizipArchive::ExtractFile(const ArchiveEntry& entry, const std::filesystem
   return result;
 }
 
-std::unique_ptr<PackageArchive> Finish(unzFile zip, std::unique_ptr<MemoryBlock> memory,
-                                       std::uint64_t size, std::string* error) {
-  if (!zip) {
-    SetError(error, "not a readable ZIP archive");
-    return nullptr;
-  }
+Result<std::unique_ptr<PackageArchive>> Finish(unzFile zip, std::unique_ptr<MemoryBlock> memory,
+                                               std::uint64_t size) {
+  if (!zip) return Outcome::Error("not a readable ZIP archive");
   auto archive = std::make_unique<MinizipArchive>(zip, std::move(memory), size);
-  if (!archive->ReadDirectory(error)) return nullptr;
-  return archive;
+  if (Outcome read = archive->ReadDirectory(); !read) return read;
+  return std::unique_ptr<PackageArchive>(std::move(archive));
 }
 
 }  // namespace
 
-std::unique_ptr<PackageArchive> PackageArchive::OpenMemory(std::span<const std::uint8_t> bytes,
-                                                           std::string* error) {
+Result<std::unique_ptr<PackageArchive>> PackageArchive::OpenMemory(
+    std::span<const std::uint8_t> bytes) {
   auto memory = std::make_unique<MemoryBlock>(MemoryBlock{bytes});
   zlib_filefunc64_def functions = MemoryFileFunctions();
   unzFile zip = unzOpen2_64(memory.get(), &functions);
-  return Finish(zip, std::move(memory), bytes.size(), error);
+  return Finish(zip, std::move(memory), bytes.size());
 }
 
-std::unique_ptr<PackageArchive> PackageArchive::OpenFile(const std::filesystem::path& file,
-                                                         std::string* error) {
+Result<std::unique_ptr<PackageArchive>> PackageArchive::OpenFile(
+    const std::filesystem::path& file) {
   struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) {
-    SetError(error, "not a readable ZIP archive");
-    return nullptr;
-  }
+  if (::stat(file.c_str(), &info) != 0) return Outcome::FromErrno("not a readable ZIP archive", errno);
   unzFile zip = unzOpen64(file.c_str());
-  return Finish(zip, nullptr, static_cast<std::uint64_t>(info.st_size), error);
+  return Finish(zip, nullptr, static_cast<std::uint64_t>(info.st_size));
 }

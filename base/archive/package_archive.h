@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/core/outcome.h"
+
 struct ArchiveEntry {
   std::string name;          // as stored (narrow text)
   std::uint32_t attributes;  // external attributes as stored (Unix mode in the high 16 bits)
@@ -38,12 +40,11 @@ inline constexpr int kExtractCorrupt = 0x10002;   // reading, inflating or the C
 
 class PackageArchive {
  public:
-  // Opens an archive held in memory; the bytes must outlive the archive.
-  [[nodiscard]] static std::unique_ptr<PackageArchive> OpenMemory(
-      std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+  // Opens an archive held in memory; the bytes must outlive the archive. A
+  // failure says why (not a ZIP archive, an unreadable central directory).
+  static Result<std::unique_ptr<PackageArchive>> OpenMemory(std::span<const std::uint8_t> bytes);
   // Opens an archive file.
-  [[nodiscard]] static std::unique_ptr<PackageArchive> OpenFile(const std::filesystem::path& file,
-                                                                std::string* error = nullptr);
+  static Result<std::unique_ptr<PackageArchive>> OpenFile(const std::filesystem::path& file);
   virtual ~PackageArchive() = default;
 
   virtual std::size_t EntryCount() const = 0;

@@ -13,9 +13,9 @@ namespace {
 
 // The grandchild reports a failed exec through a close-on-exec pipe; a clean exec
 // closes the pipe with nothing written.
-bool SpawnDetached(const std::string& file, bool searchPath,
-                   const std::vector<std::string>& arguments,
-                   const std::filesystem::path& workingFolder, std::string* error) {
+Outcome SpawnDetached(const std::string& file, bool searchPath,
+                      const std::vector<std::string>& arguments,
+                      const std::filesystem::path& workingFolder) {
   std::vector<std::string> argvStrings;
   argvStrings.push_back(file);
   argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
@@ -26,16 +26,13 @@ bool SpawnDetached(const std::string& file, bool searchPath,
   const std::string folder = workingFolder.string();
 
   int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-    if (error) *error = std::strerror(errno);
-    return false;
-  }
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return Outcome::FromErrno("pipe", errno);
   pid_t child = ::fork();
   if (child < 0) {
-    if (error) *error = std::strerror(errno);
+    const int forkError = errno;
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
-    return false;
+    return Outcome::FromErrno("fork", forkError);
   }
   if (child == 0) {
     ::close(pipeFds[0]);
@@ -74,15 +71,9 @@ bool SpawnDetached(const std::string& file, bool searchPath,
     n = ::read(pipeFds[0], &err, sizeof err);
   } while (n < 0 && errno == EINTR);
   ::close(pipeFds[0]);
-  if (n == static_cast<ssize_t>(sizeof err)) {
-    if (error) *error = std::strerror(err);
-    return false;
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    if (error) *error = "fork failed";
-    return false;
-  }
-  return true;
+  if (n == static_cast<ssize_t>(sizeof err)) return Outcome::FromErrno("cannot start " + file, err);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Outcome::Error("fork failed");
+  return Outcome::Ok();
 }
 
 }  // namespace
@@ -101,13 +92,14 @@ void CloseDescriptorsOnExec(int first) {
   }
 }
 
-bool StartDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   const std::filesystem::path& workingFolder, std::string* error) {
-  return SpawnDetached(program.string(), false, arguments, workingFolder, error);
+Outcome StartDetached(const std::filesystem::path& program,
+                      const std::vector<std::string>& arguments,
+                      const std::filesystem::path& workingFolder) {
+  return SpawnDetached(program.string(), false, arguments, workingFolder);
 }
 
-bool OpenWithDefaultHandler(const std::string& target, std::string* error) {
-  return SpawnDetached("xdg-open", true, {target}, std::filesystem::path(), error);
+Outcome OpenWithDefaultHandler(const std::string& target) {
+  return SpawnDetached("xdg-open", true, {target}, std::filesystem::path());
 }
 
 bool IsExecutableFile(const std::filesystem::path& path) {

@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "base/core/outcome.h"
+
 // Starts program with the given arguments in workingFolder, detached: in a new
-// session, not a child we wait for, standard streams on /dev/null. True once the
-// program has been executed (a missing or non-executable program gives false and,
-// when error is given, the reason).
-bool StartDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   const std::filesystem::path& workingFolder, std::string* error = nullptr);
+// session, not a child we wait for, standard streams on /dev/null. Succeeds once
+// the program has been executed; a missing or non-executable program, or a
+// working folder that cannot be entered, fails with the reason and its errno.
+Outcome StartDetached(const std::filesystem::path& program,
+                      const std::vector<std::string>& arguments,
+                      const std::filesystem::path& workingFolder);
 
 // Hands a file or address to the desktop's default handler (xdg-open), detached.
 // The target is passed as one argument, never through a shell.
-bool OpenWithDefaultHandler(const std::string& target, std::string* error = nullptr);
+Outcome OpenWithDefaultHandler(const std::string& target);
 
 // Marks every descriptor from first upwards close-on-exec, so that a program
 // started next inherits none of them (listening sockets above all). Safe in a

@@ -41,9 +41,10 @@ CLoader::CLoader(std::string folder, std::span<const std::uint8_t> package, std:
 
 int CLoader::Extract() {
   std::fprintf(out_, "CLoader::Extract()\n");
-  auto archive = PackageArchive::OpenMemory(package_);
+  auto opened = PackageArchive::OpenMemory(package_);
   failedEntries_ = 0;
-  if (!archive) return 0;
+  if (!opened) return 0;
+  const auto& archive = *opened;
   const std::filesystem::path folder(folder_);
   for (std::size_t index = 0; index < archive->EntryCount(); ++index) {
     const ArchiveEntry& entry = archive->Entry(index);
@@ -72,8 +73,9 @@ int CLoader::Extract() {
 
 bool CLoader::Check() {
   std::fprintf(out_, "CLoader::Check()\n");
-  auto archive = PackageArchive::OpenMemory(package_);
-  if (!archive) return false;
+  auto opened = PackageArchive::OpenMemory(package_);
+  if (!opened) return false;
+  const auto& archive = *opened;
   const std::filesystem::path folder(folder_);
   for (const ArchiveEntry& entry : archive->Entries()) {
     if (entry.IsFolder()) continue;
@@ -94,6 +96,9 @@ int CLoader::Start() {
   if (!SomethingAt(downloader)) return 0;
   std::fprintf(out_, "ShellExecute:%s\n", downloader.c_str());
   std::fflush(out_);
-  StartDetached(downloader, {}, folder_);
+  if (Outcome started = StartDetached(downloader, {}, folder_); !started) {
+    std::fprintf(out_, "ShellExecute failed: %s\n", started.message().c_str());
+    return 0;
+  }
   return 1;
 }

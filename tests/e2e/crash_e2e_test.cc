@@ -23,8 +23,9 @@ bool RunCrashing(BrambleInstall& install, const char* kind) {
 
 // The report ZIP sent as the upload's "crashrpt" part.
 std::unique_ptr<PackageArchive> ReportArchive(const testing_support::HttpPart& zip) {
-  return PackageArchive::OpenMemory(std::span<const std::uint8_t>(
+  auto opened = PackageArchive::OpenMemory(std::span<const std::uint8_t>(
       reinterpret_cast<const std::uint8_t*>(zip.body.data()), zip.body.size()));
+  return opened ? std::move(*opened) : nullptr;
 }
 
 TEST_F(DownloaderTest, ACrashIsReportedWithItsStackAndUploaded) {

@@ -113,7 +113,7 @@ bool GameCompletion::Start(const fs::path& target) {
   // A program of this platform runs directly, in the downloader's own working
   // folder; anything else (a Windows program, a document) goes to the desktop.
   if (IsExecutableFile(target)) {
-    return StartDetached(target, {}, setup_.workingFolder);
+    return StartDetached(target, {}, setup_.workingFolder).ok();
   }
-  return OpenWithDefaultHandler(target.string());
+  return OpenWithDefaultHandler(target.string()).ok();
 }

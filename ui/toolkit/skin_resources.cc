@@ -54,14 +54,14 @@ std::optional<std::string> SkinResources::Read(std::string_view path, std::strin
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (!archive_) {
-    std::string why;
-    auto zip = PackageArchive::OpenFile(folder_ / archiveName_, &why);
+    auto zip = PackageArchive::OpenFile(folder_ / archiveName_);
     if (!zip) {
-      if (error) *error = "cannot open " + (folder_ / archiveName_).string() + ": " + why;
+      if (error)
+        *error = "cannot open " + (folder_ / archiveName_).string() + ": " + zip.outcome().message();
       return std::nullopt;
     }
     archive_ = std::make_unique<Archive>();
-    archive_->zip = std::move(zip);
+    archive_->zip = std::move(*zip);
   }
   auto bytes = archive_->zip->ReadEntry(entry);
   if (!bytes && error) *error = "no entry " + entry + " in " + archiveName_;

@@ -59,9 +59,9 @@ TEST_F(PackageArchiveTest, MemoryArchiveListsEntriesAndUnpacksThem) {
   const std::string zip =
       Pack({Item("/bramble", "#!/bin/sh\n", 0100700), Item("union.db", big, 0100600),
             Item("/ro.txt", "ro", 0100400), stored});
-  std::string error;
-  auto archive = PackageArchive::OpenMemory(Bytes(zip), &error);
-  ASSERT_TRUE(archive) << error;
+  auto opened = PackageArchive::OpenMemory(Bytes(zip));
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  const auto& archive = *opened;
   ASSERT_EQ(archive->EntryCount(), 4u);
   EXPECT_EQ(archive->Entry(1).name, "union.db");
   EXPECT_EQ(archive->Entry(1).uncompressedSize, big.size());
@@ -105,8 +105,9 @@ TEST_F(PackageArchiveTest, AttributesOfEntriesMadeElsewhere) {
   unixReadOnlyBit.dosAttributes = (0100644u << 16) | 0x01;
 
   const std::string zip = Pack({dos, dosReadOnly, dosFolder, unixReadOnlyBit});
-  auto archive = PackageArchive::OpenMemory(Bytes(zip));
-  ASSERT_TRUE(archive);
+  auto opened = PackageArchive::OpenMemory(Bytes(zip));
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  const auto& archive = *opened;
   const auto& e = archive->Entries();
   // No Unix permission bits, so no owner-write bit: read-only.
   EXPECT_TRUE(e[0].IsReadOnly());
@@ -127,22 +128,24 @@ TEST_F(PackageArchiveTest, AttributesOfEntriesMadeElsewhere) {
   unsetenv("TZ");
   tzset();
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->Entry(0).modified, 1700000000);
-  EXPECT_EQ(again->Entry(0).accessed, 1700000000);
+  EXPECT_EQ((*again)->Entry(0).modified, 1700000000);
+  EXPECT_EQ((*again)->Entry(0).accessed, 1700000000);
 }
 
 TEST_F(PackageArchiveTest, SetIdBitsAreNeverCarriedOver) {
   const std::string zip = Pack({Item("/tool", "x", 0106755)});
-  auto archive = PackageArchive::OpenMemory(Bytes(zip));
-  ASSERT_TRUE(archive);
+  auto opened = PackageArchive::OpenMemory(Bytes(zip));
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  const auto& archive = *opened;
   ASSERT_EQ(archive->ExtractTo(0, Sandbox() / "tool"), 0);
   EXPECT_EQ(Stat(Sandbox() / "tool").st_mode & 07777, 0755u);
 }
 
 TEST_F(PackageArchiveTest, ExtractToReplacesFilesButNeverFollowsLinks) {
   const std::string zip = Pack({Item("/a", "new", 0100600)});
-  auto archive = PackageArchive::OpenMemory(Bytes(zip));
-  ASSERT_TRUE(archive);
+  auto opened = PackageArchive::OpenMemory(Bytes(zip));
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  const auto& archive = *opened;
   WriteFileBytes(Sandbox() / "a", "old content that is longer");
   ASSERT_EQ(archive->ExtractTo(0, Sandbox() / "a"), 0);
   EXPECT_EQ(ReadFileBytes(Sandbox() / "a"), "new");
@@ -158,8 +161,9 @@ TEST_F(PackageArchiveTest, ExtractToReplacesFilesButNeverFollowsLinks) {
 
 TEST_F(PackageArchiveTest, FolderEntriesMakeFolders) {
   const std::string zip = Pack({Item("sub/", "", 040755), Item("sub/f", "f", 0100600)});
-  auto archive = PackageArchive::OpenMemory(Bytes(zip));
-  ASSERT_TRUE(archive);
+  auto opened = PackageArchive::OpenMemory(Bytes(zip));
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  const auto& archive = *opened;
   EXPECT_EQ(archive->ExtractTo(0, Sandbox() / "sub"), 0);
   EXPECT_EQ(archive->ExtractTo(0, Sandbox() / "sub"), 0) << "an existing folder is fine";
   EXPECT_EQ(archive->ExtractTo(1, Sandbox() / "sub" / "f"), 0);
@@ -169,15 +173,19 @@ TEST_F(PackageArchiveTest, FolderEntriesMakeFolders) {
 TEST_F(PackageArchiveTest, DamagedArchives) {
   EXPECT_FALSE(PackageArchive::OpenMemory(Bytes("not a zip at all")));
   EXPECT_FALSE(PackageArchive::OpenMemory({}));
-  EXPECT_FALSE(PackageArchive::OpenFile(Sandbox() / "absent.zip"));
+  auto absent = PackageArchive::OpenFile(Sandbox() / "absent.zip");
+  ASSERT_FALSE(absent);
+  EXPECT_EQ(absent.outcome().system_error(), ENOENT);
+  EXPECT_NE(absent.outcome().message().find("not a readable ZIP archive"), std::string::npos);
 
   // Damage inside the deflated data: the entry is listed but unpacking fails.
   const std::string content = Noise(40000);
   std::string zip = Pack({Item("/data", content, 0100600)});
   zip[100] = static_cast<char>(zip[100] ^ 0x5a);
   zip[20000] = static_cast<char>(zip[20000] ^ 0x5a);
-  auto archive = PackageArchive::OpenMemory(Bytes(zip));
-  ASSERT_TRUE(archive);
+  auto opened = PackageArchive::OpenMemory(Bytes(zip));
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  const auto& archive = *opened;
   EXPECT_EQ(archive->ExtractTo(0, Sandbox() / "data"), kExtractCorrupt);
   EXPECT_FALSE(archive->ReadEntry("/data"));
 
@@ -197,7 +205,8 @@ TEST_F(PackageArchiveTest, EntriesDeclaringImpossibleSizesAreRefused) {
     WriteFileBytes(Sandbox() / "damaged.zip", zip);
     auto inMemory = PackageArchive::OpenMemory(Bytes(zip));
     auto fromFile = PackageArchive::OpenFile(Sandbox() / "damaged.zip");
-    for (PackageArchive* archive : {inMemory.get(), fromFile.get()}) {
+    for (PackageArchive* archive : {inMemory ? inMemory->get() : nullptr,
+                                    fromFile ? fromFile->get() : nullptr}) {
       if (!archive) continue;  // refusing the whole archive is as good
       EXPECT_FALSE(archive->ReadEntry("/layout.xml"));
       WriteFileBytes(Sandbox() / "out", "previous");
@@ -207,15 +216,17 @@ TEST_F(PackageArchiveTest, EntriesDeclaringImpossibleSizesAreRefused) {
   }
   // The same entry with its true size reads fine: the fixture is sound.
   const std::string sound = testing_support::ZipDeclaringSize("/layout.xml", "<Window/>", 9);
-  auto archive = PackageArchive::OpenMemory(Bytes(sound));
-  ASSERT_TRUE(archive);
+  auto opened = PackageArchive::OpenMemory(Bytes(sound));
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  const auto& archive = *opened;
   EXPECT_EQ(archive->ReadEntry("/layout.xml"), "<Window/>");
 }
 
 TEST_F(PackageArchiveTest, ReadEntryFromFileByExactName) {
   Pack({Item("layout/main.xml", "<Window/>", 0100644), Item("Layout/Main.xml", "other", 0100644)});
-  auto archive = PackageArchive::OpenFile(Sandbox() / "pack.zip");
-  ASSERT_TRUE(archive);
+  auto opened = PackageArchive::OpenFile(Sandbox() / "pack.zip");
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  const auto& archive = *opened;
   EXPECT_EQ(archive->ReadEntry("layout/main.xml"), "<Window/>");
   EXPECT_EQ(archive->ReadEntry("Layout/Main.xml"), "other");
   EXPECT_FALSE(archive->ReadEntry("LAYOUT/MAIN.XML"));

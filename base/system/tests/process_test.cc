@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -43,23 +44,31 @@ TEST_F(ProcessTest, StartsInTheGivenFolderWithExactArguments) {
   const auto record = Sandbox() / "record.txt";
   const auto work = Sandbox() / "work dir";
   std::filesystem::create_directories(work);
-  std::string error;
-  ASSERT_TRUE(StartDetached(MakeRecorder(record), {"a b", "$(touch x)"}, work, &error)) << error;
+  Outcome started = StartDetached(MakeRecorder(record), {"a b", "$(touch x)"}, work);
+  ASSERT_TRUE(started) << started.message();
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(record); }, 5s));
   EXPECT_EQ(ReadFileBytes(record), work.string() + "\n2\n[a b]\n[$(touch x)]\n");
   EXPECT_FALSE(std::filesystem::exists(work / "x"));
 }
 
 TEST_F(ProcessTest, MissingOrNonExecutableProgramIsReported) {
-  std::string error;
-  EXPECT_FALSE(StartDetached(Sandbox() / "nothing", {}, Sandbox(), &error));
-  EXPECT_FALSE(error.empty());
   const auto data = Sandbox() / "data.txt";
   WriteFileBytes(data, "not a program");
   EXPECT_FALSE(IsExecutableFile(data));
-  EXPECT_FALSE(StartDetached(data, {}, Sandbox(), &error));
-  EXPECT_FALSE(
-      StartDetached(MakeRecorder(Sandbox() / "r"), {}, Sandbox() / "no-such-folder", &error));
+  struct Case {
+    std::filesystem::path program, folder;
+    int error;
+  } cases[] = {
+      {Sandbox() / "nothing", Sandbox(), ENOENT},
+      {data, Sandbox(), EACCES},
+      {MakeRecorder(Sandbox() / "r"), Sandbox() / "no-such-folder", ENOENT},
+  };
+  for (const Case& c : cases) {
+    Outcome started = StartDetached(c.program, {}, c.folder);
+    EXPECT_FALSE(started) << c.program;
+    EXPECT_EQ(started.system_error(), c.error) << c.program << ": " << started.message();
+    EXPECT_NE(started.message().find(c.program.string()), std::string::npos) << started.message();
+  }
 }
 
 TEST_F(ProcessTest, DefaultHandlerGetsTheTargetAsOneArgument) {
@@ -68,7 +77,7 @@ TEST_F(ProcessTest, DefaultHandlerGetsTheTargetAsOneArgument) {
   std::filesystem::rename(recorder, recorder.parent_path() / "xdg-open");
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   ::setenv("PATH", (recorder.parent_path().string() + ":" + oldPath).c_str(), 1);
-  const bool started = OpenWithDefaultHandler("https://127.0.0.1/a b;c");
+  const bool started = OpenWithDefaultHandler("https://127.0.0.1/a b;c").ok();
   ::setenv("PATH", oldPath.c_str(), 1);
   ASSERT_TRUE(started);
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(record); }, 5s));
@@ -111,8 +120,8 @@ TEST_F(ProcessTest, StartedProgramsGetOnlyTheStandardStreams) {
   ASSERT_GE(file, 0);
 
   const std::string seconds = "1234." + std::to_string(::getpid());
-  std::string error;
-  ASSERT_TRUE(StartDetached("/bin/sleep", {seconds}, Sandbox(), &error)) << error;
+  Outcome sleeping = StartDetached("/bin/sleep", {seconds}, Sandbox());
+  ASSERT_TRUE(sleeping) << sleeping.message();
   pid_t started = 0;
   ASSERT_TRUE(WaitFor(
       [&] {

@@ -46,8 +46,8 @@ TEST_F(SingleInstanceTest, OneHolderPerFolderAndLaterStartsReachIt) {
 TEST_F(SingleInstanceTest, AStartedProgramDoesNotKeepTheLock) {
   auto first = SingleInstance::Claim(Sandbox());
   ASSERT_TRUE(first);
-  std::string error;
-  ASSERT_TRUE(StartDetached("/bin/sleep", {"30"}, Sandbox(), &error)) << error;
+  Outcome started = StartDetached("/bin/sleep", {"30"}, Sandbox());
+  ASSERT_TRUE(started) << started.message();
   first.reset();
   EXPECT_TRUE(SingleInstance::Claim(Sandbox()));
 }

@@ -101,7 +101,7 @@ std::optional<toolkit::Rect> ControlRect(const std::filesystem::path& skin,
                                          const std::string& layout, const std::string& control) {
   auto archive = PackageArchive::OpenFile(skin);
   if (!archive) return std::nullopt;
-  auto xml = archive->ReadEntry(layout);
+  auto xml = (*archive)->ReadEntry(layout);
   if (!xml) return std::nullopt;
   auto document = toolkit::LayoutDocument::Parse(*xml);
   if (!document) return std::nullopt;

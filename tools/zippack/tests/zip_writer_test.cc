@@ -41,8 +41,9 @@ TEST_F(ZipWriterTest, ArchiveKeepsOrderModesTimesAndContent) {
   };
   ASSERT_TRUE(WriteZip(Sandbox() / "a.zip", items, ZipOptions{.time = 1600000000}, nullptr));
 
-  auto archive = PackageArchive::OpenFile(Sandbox() / "a.zip");
-  ASSERT_TRUE(archive);
+  auto opened = PackageArchive::OpenFile(Sandbox() / "a.zip");
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  const auto& archive = *opened;
   ASSERT_EQ(archive->EntryCount(), 4u);
   const auto& e = archive->Entries();
   EXPECT_EQ(e[0].name, "/bramble");

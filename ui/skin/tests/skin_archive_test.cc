@@ -29,8 +29,9 @@ std::optional<PngSize> ReadPngSize(const std::string& bytes) {
 }
 
 TEST(SkinArchiveTest, LayoutsAtTheRootAreDeclaredUtf8) {
-  auto archive = PackageArchive::OpenFile(BRAMBLE_SKIN_ARCHIVE_PATH);
-  ASSERT_TRUE(archive);
+  auto opened = PackageArchive::OpenFile(BRAMBLE_SKIN_ARCHIVE_PATH);
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  const auto& archive = *opened;
   for (const char* name : {"downloader.xml", "settings.xml", "exit_confirm.xml"}) {
     auto xml = archive->ReadEntry(name);
     ASSERT_TRUE(xml) << name;
@@ -40,8 +41,9 @@ TEST(SkinArchiveTest, LayoutsAtTheRootAreDeclaredUtf8) {
 }
 
 TEST(SkinArchiveTest, EveryImageHasItsNameAndSize) {
-  auto archive = PackageArchive::OpenFile(BRAMBLE_SKIN_ARCHIVE_PATH);
-  ASSERT_TRUE(archive);
+  auto opened = PackageArchive::OpenFile(BRAMBLE_SKIN_ARCHIVE_PATH);
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  const auto& archive = *opened;
   std::map<std::string, PngSize> expected = {
       {"main_bg.png", {875, 565}},      {"settings_bg.png", {592, 402}},
       {"exit_bg.png", {592, 231}},      {"pgs_bg.png", {424, 26}},
@@ -82,8 +84,9 @@ TEST(SkinArchiveTest, EveryImageHasItsNameAndSize) {
 }
 
 TEST(SkinArchiveTest, EntriesCarryOneFixedTimeInAFixedOrder) {
-  auto archive = PackageArchive::OpenFile(BRAMBLE_SKIN_ARCHIVE_PATH);
-  ASSERT_TRUE(archive);
+  auto opened = PackageArchive::OpenFile(BRAMBLE_SKIN_ARCHIVE_PATH);
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  const auto& archive = *opened;
   const auto& entries = archive->Entries();
   ASSERT_GE(entries.size(), 3u);
   EXPECT_EQ(entries[0].name, "downloader.xml");

@@ -18,8 +18,9 @@ TEST_F(SkinDeterminismTest, RedrawnImagesMatchTheArchive) {
   std::string command = std::string(BRAMBLE_SKIN_IMAGES_TOOL) + " " +
                         (Sandbox() / "images").string() + " " + list.string();
   ASSERT_EQ(std::system(command.c_str()), 0);
-  auto archive = PackageArchive::OpenFile(BRAMBLE_SKIN_ARCHIVE_PATH);
-  ASSERT_TRUE(archive);
+  auto opened = PackageArchive::OpenFile(BRAMBLE_SKIN_ARCHIVE_PATH);
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  const auto& archive = *opened;
 
   std::ifstream lines(list);
   std::string line;

@@ -110,7 +110,8 @@ const Row kRows[] = {
 class SkinLayoutTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    archive_ = PackageArchive::OpenFile(BRAMBLE_SKIN_ARCHIVE_PATH).release();
+    auto opened = PackageArchive::OpenFile(BRAMBLE_SKIN_ARCHIVE_PATH);
+    if (opened) archive_ = opened->release();
   }
   static void TearDownTestSuite() {
     delete archive_;
