@@ -231,7 +231,8 @@ Result<std::unique_ptr<PackageArchive>> PackageArchive::OpenMemory(
 Result<std::unique_ptr<PackageArchive>> PackageArchive::OpenFile(
     const std::filesystem::path& file) {
   struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return Outcome::FromErrno("not a readable ZIP archive", errno);
+  if (::stat(file.c_str(), &info) != 0)
+    return Outcome::FromErrno("not a readable ZIP archive", errno);
   unzFile zip = unzOpen64(file.c_str());
   return Finish(zip, nullptr, static_cast<std::uint64_t>(info.st_size));
 }

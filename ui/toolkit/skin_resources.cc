@@ -57,7 +57,8 @@ std::optional<std::string> SkinResources::Read(std::string_view path, std::strin
     auto zip = PackageArchive::OpenFile(folder_ / archiveName_);
     if (!zip) {
       if (error)
-        *error = "cannot open " + (folder_ / archiveName_).string() + ": " + zip.outcome().message();
+        *error =
+            "cannot open " + (folder_ / archiveName_).string() + ": " + zip.outcome().message();
       return std::nullopt;
     }
     archive_ = std::make_unique<Archive>();

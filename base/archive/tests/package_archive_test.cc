@@ -205,8 +205,8 @@ TEST_F(PackageArchiveTest, EntriesDeclaringImpossibleSizesAreRefused) {
     WriteFileBytes(Sandbox() / "damaged.zip", zip);
     auto inMemory = PackageArchive::OpenMemory(Bytes(zip));
     auto fromFile = PackageArchive::OpenFile(Sandbox() / "damaged.zip");
-    for (PackageArchive* archive : {inMemory ? inMemory->get() : nullptr,
-                                    fromFile ? fromFile->get() : nullptr}) {
+    for (PackageArchive* archive :
+         {inMemory ? inMemory->get() : nullptr, fromFile ? fromFile->get() : nullptr}) {
       if (!archive) continue;  // refusing the whole archive is as good
       EXPECT_FALSE(archive->ReadEntry("/layout.xml"));
       WriteFileBytes(Sandbox() / "out", "previous");
