@@ -7,8 +7,11 @@
 //     settled T   the last change before 3 s without change (page drawn)
 //   app_watch click SKIN LAYOUT TITLE CONTROL WATCH SECONDS
 //     clicks CONTROL, then reports each change of the WATCH control's pixels:
-//     clicked T, then "change N T" per distinct picture, until SECONDS pass or
-//     two changes were seen.
+//     clicked T, then "change N T AGREE" per distinct picture, until SECONDS
+//     pass or two changes were seen. AGREE is how many columns from the left
+//     the picture shares with the last one seen a while later: two texts that
+//     begin alike agree further than two that do not, which tells a status
+//     line from the label before it when both were drawn in one frame.
 // T is the wall clock (seconds since the epoch, ns resolution), so that a
 // script can set it against `date +%s.%N`. Exit code 1 when nothing was seen.
 #include <X11/Xlib.h>
@@ -22,6 +25,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "base/archive/package_archive.h"
 #include "tests/support/desktop/desktop_session.h"
@@ -80,7 +85,20 @@ std::optional<Area> ScreenArea(Display* display, Window window) {
 struct Picture {
   std::size_t hash = 0;
   bool flat = true;
+  int width = 0, height = 0;
+  std::vector<unsigned long> pixels;  // row by row
 };
+
+// Columns from the left in which a and b hold the same pixels.
+int LeadingAgreement(const Picture& a, const Picture& b) {
+  if (a.width != b.width || a.height != b.height) return 0;
+  for (int x = 0; x < a.width; ++x)
+    for (int y = 0; y < a.height; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * a.width + x;
+      if (a.pixels[at] != b.pixels[at]) return x;
+    }
+  return a.width;
+}
 
 // Reads from the root window: without a compositor that is what is on screen.
 std::optional<Picture> Grab(Display* display, const Area& area) {
@@ -90,6 +108,11 @@ std::optional<Picture> Grab(Display* display, const Area& area) {
   Picture picture;
   const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * image->height;
   picture.hash = std::hash<std::string_view>{}(std::string_view(image->data, bytes));
+  picture.width = image->width;
+  picture.height = image->height;
+  picture.pixels.reserve(static_cast<std::size_t>(image->width) * image->height);
+  for (int y = 0; y < image->height; ++y)
+    for (int x = 0; x < image->width; ++x) picture.pixels.push_back(XGetPixel(image, x, y));
   const unsigned long first = XGetPixel(image, 0, 0);
   for (int y = 0; y < image->height && picture.flat; y += 2)
     for (int x = 0; x < image->width; x += 2)
@@ -160,17 +183,24 @@ int WatchClick(Display* display, char** args, double seconds) {
   Say("clicked", WallNow());
   e2e::ClickAt({origin->x + target->x, origin->y + target->y});
   const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  int changes = 0;
-  while (Clock::now() < end && changes < 2) {
+  std::vector<std::pair<double, Picture>> changes;
+  while (Clock::now() < end && changes.size() < 2) {
     auto picture = Grab(display, *area);
     if (picture && picture->hash != lastHash) {
       lastHash = picture->hash;
-      std::printf("change %d %.3f\n", ++changes, WallNow());
-      std::fflush(stdout);
+      changes.emplace_back(WallNow(), std::move(*picture));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return changes > 0 ? 0 : 1;
+  // The label a while later: a status line for sure, the next one's figures.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  auto later = Grab(display, *area);
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const int agree = later ? LeadingAgreement(changes[i].second, *later) : -1;
+    std::printf("change %zu %.3f %d\n", i + 1, changes[i].first, agree);
+  }
+  std::fflush(stdout);
+  return changes.empty() ? 1 : 0;
 }
 
 // Windows come and go between listing them and asking about them (GTK's

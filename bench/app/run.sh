@@ -216,14 +216,24 @@ stop_app() {
 # where it is sent, and with -noreset it stays where the last run clicked.
 park_pointer() { xdotool mousemove 0 0; }
 
-# Clicks 开始安装 and times the status line; sets t_clicked, t_prepared, t_status.
+# Clicks 开始安装 and times the status line; sets t_clicked, t_prepared (the label's
+# first change) and t_status (the first change that is a status line).
+# The window sets "正在准备下载：…" and, a few milliseconds later when the engine
+# answers at once, the first status line "正在下载 …": often both land in one
+# frame and the first change already is the status line. app_watch tells them
+# apart by how many columns from the left a change shares with a status line
+# drawn later: every status line begins with the state, "正在下载 " (4 glyphs of
+# the 12 px font and a space, 51 columns), the preparing text shares only "正在"
+# (24 columns). 40 columns or more is a status line.
+status_agreement=40
 click_start() {  # run_dir
   park_pointer
   "$watch" click "$vrel/downloader.skin" downloader.xml DownLoader btnStart _label 20 \
     >"$1/click.txt" || true
   t_clicked=$(awk '$1 == "clicked" {print $2}' "$1/click.txt")
   t_prepared=$(awk '$1 == "change" && $2 == 1 {print $3}' "$1/click.txt")
-  t_status=$(awk '$1 == "change" && $2 == 2 {print $3}' "$1/click.txt")
+  t_status=$(awk -v min="$status_agreement" \
+    '$1 == "change" && $4 >= min {print $3; exit}' "$1/click.txt")
 }
 
 # Seconds of the local time of day in bramble's "[hh:mm:ss.mmmmmm] Program Start".
@@ -274,7 +284,7 @@ if ((do_startup)); then
   log "$(printf '%-46s %s' 'thistle start -> window mapped, s' "$(col 3)")"
   log "$(printf '%-46s %s' 'thistle start -> window first paint, s' "$(col 4)")"
   log "$(printf '%-46s %s' 'thistle start -> window settled (page drawn), s' "$(col 5)")"
-  log "$(printf '%-46s %s' 'click 开始安装 -> label "正在准备下载", s' "$(col 6)")"
+  log "$(printf '%-46s %s' 'click 开始安装 -> first change of the label, s' "$(col 6)")"
   log "$(printf '%-46s %s' 'click 开始安装 -> first status line, s' "$(col 7)")"
   log "$(printf '%-46s %s' 'reference start -> window mapped, s' "$(col 8)")"
   log "$(printf '%-46s %s' 'reference start -> window first paint, s' "$(col 9)")"
@@ -282,7 +292,7 @@ if ((do_startup)); then
     "$(awk '$4 + 0 > 0 && $9 + 0 > 0 {print $4 / $9}' "$work/startup.txt" | stats)")"
   log "# goals: first paint <= 1.3 x the reference's (and <= 0.5 s on a quiet machine),"
   log "#        page drawn <= 1.0 s, click -> first status line <= 0.5 s"
-  log "  (per run: unpack banner mapped painted settled prepared status ref-mapped ref-painted)"
+  log "  (per run: unpack banner mapped painted settled changed status ref-mapped ref-painted)"
   sed 's/^/  /' "$work/startup.txt" | tee -a "$results"
 fi
 
