@@ -9,6 +9,7 @@
 #include "base/core/text.h"
 #include "base/system/special_folders.h"
 #include "loader/unpack/loader.h"
+#include "loader/unpack/thistle_texts.h"
 
 int RunLoader(std::span<const std::uint8_t> package, std::FILE* out,
               std::span<const DesktopLibrary> runtime, std::FILE* problems) {
@@ -35,10 +36,8 @@ int RunLoader(std::span<const std::uint8_t> package, std::FILE* out,
   (void)loader.Extract();
   if (const DesktopLibrary* missing = runtimeCheck.FirstMissing()) {
     std::fflush(out);
-    std::fprintf(problems,
-                 "The game downloader cannot start: this computer lacks %s (Debian package %s), "
-                 "which it needs.\n",
-                 missing->name, missing->package);
+    std::fprintf(problems, thistle_texts::kMissingDesktopRuntimeFormat, missing->name,
+                 missing->package);
     std::fflush(problems);
     return kExitNoDesktopRuntime;
   }

@@ -6,6 +6,7 @@
 
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/dbus/private_bus.h"
+#include "ui/skin/ids/downloader_ids.h"
 
 namespace e2e {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(DesktopTest, TheMachineStaysAwakeWhileDownloadingButNotWhilePausedOrAfter
   ASSERT_TRUE(WaitForEvent("open", 30s)) << install_->Log();
   EXPECT_TRUE(LockFree()) << "no lock before the start: " << Inhibitors();
 
-  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnStart));
   EXPECT_TRUE(WaitFor([&] { return LockHeld(); }, 30s)) << Inhibitors() << install_->Log();
   // The dock shows the bar of the game's launcher while it downloads.
   EXPECT_TRUE(WaitFor(
@@ -101,10 +102,10 @@ TEST_F(DesktopTest, TheMachineStaysAwakeWhileDownloadingButNotWhilePausedOrAfter
       60s))
       << ReadFileBytes(Monitor());
 
-  ASSERT_TRUE(Click("btnPause"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnPause));
   EXPECT_TRUE(WaitFor([&] { return LockFree(); }, 15s)) << Inhibitors();
   EXPECT_TRUE(install_->Running());
-  ASSERT_TRUE(Click("btnPause"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnPause));
   EXPECT_TRUE(WaitFor([&] { return LockHeld(); }, 15s)) << Inhibitors();
 
   // The lock goes with the close, not with the process: the engine's last
@@ -124,7 +125,7 @@ TEST_F(DesktopTest, AMinimisedPlayerIsToldOnceAtTheFinishAndTheClickBringsTheWin
   auto window = FindWindow("DownLoader", 30s);
   ASSERT_TRUE(window) << install_->Log();
   ASSERT_TRUE(WaitForEvent("open", 30s));
-  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnStart));
   ASSERT_TRUE(WaitFor([&] { return Requests() > 0; }, 30s)) << install_->Log();
   // Minimised the way a window manager does it (the test's X server has none):
   // the window is unmapped without the program asking.
@@ -146,7 +147,7 @@ TEST_F(DesktopTest, AMinimisedPlayerIsToldOnceAtTheFinishAndTheClickBringsTheWin
                              {kNotifications, "ActionInvoked", "us", "[<uint32 1>, <'default'>]"}));
   ASSERT_TRUE(FindWindow("DownLoader", 20s)) << install_->Log();
 
-  ASSERT_TRUE(Click("btnInstall"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnInstall));
   EXPECT_EQ(install_->WaitForExit(20s), 0);
   EXPECT_EQ(Notifications(), 1u) << ReadFileBytes(NotifyCalls());
   EXPECT_TRUE(LockFree());
@@ -159,13 +160,13 @@ TEST_F(DesktopTest, APlayerWatchingTheWindowAtTheFinishGetsNoNotification) {
   ASSERT_TRUE(window) << install_->Log();
   ASSERT_TRUE(WaitForEvent("open", 30s));
   ASSERT_TRUE(Capture("xdotool windowfocus --sync " + std::to_string(*window)));
-  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnStart));
   ASSERT_TRUE(WaitForEvent("finish", 180s)) << install_->Log();
   EXPECT_TRUE(WaitFor([&] { return BarHidden(); }, 20s)) << ReadFileBytes(Monitor());
   EXPECT_TRUE(WaitFor([&] { return LockFree(); }, 20s)) << Inhibitors();
   EXPECT_GE(Requests(), 1u) << "the lock was taken at the start";
 
-  ASSERT_TRUE(Click("btnInstall"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnInstall));
   EXPECT_EQ(install_->WaitForExit(20s), 0);
   EXPECT_EQ(Notifications(), 0u) << ReadFileBytes(NotifyCalls());
 }

@@ -8,6 +8,7 @@
 
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/runtime/desktop_only.h"
+#include "ui/skin/ids/downloader_ids.h"
 
 namespace e2e {
 namespace {
@@ -93,14 +94,14 @@ TEST_F(DesktopRuntimeTest, FirstRunFromThistleDownloadsFinishesAndPlacesTheLaunc
 
   ASSERT_TRUE(FindWindow("DownLoader", 60s)) << install_->Log();
   ASSERT_TRUE(WaitForEvent("open", 30s)) << install_->Log();
-  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnStart));
   ASSERT_TRUE(WaitForEvent("finish", 180s)) << install_->Log();
   EXPECT_TRUE(WaitForDesktopLauncher(10s)) << install_->Log();
   EXPECT_EQ(ReadFileBytes(GameFolder() / "union.db"),
             ReadFileBytes(install_->Folder() / "union.db"));
 
   // "开始游戏" starts the game's launcher, and the downloader ends by itself.
-  ASSERT_TRUE(Click("btnInstall"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnInstall));
   ASSERT_TRUE(WaitForEvent("launch", 20s));
   EXPECT_TRUE(WaitFor([&] { return fs::exists(GameFolder() / "launched.txt"); }, 10s));
   EXPECT_TRUE(

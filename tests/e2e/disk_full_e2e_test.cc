@@ -11,6 +11,7 @@
 
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/private_mounts.h"
+#include "ui/skin/ids/downloader_ids.h"
 
 namespace e2e {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(DownloaderTest, AFullDiskPausesTheDownloadUntilThereIsRoomAgain) {
   StartSwarm(/*seederLimit=*/4 * 1024 * 1024, /*webSeed=*/false);
   ASSERT_TRUE(install_->Start());
   ASSERT_TRUE(WaitForEvent("open", 30s));
-  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnStart));
   ASSERT_TRUE(WaitForEvent("progress", 60s)) << install_->Log();
 
   // Midway another program takes every byte left.

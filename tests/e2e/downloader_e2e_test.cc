@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "tests/e2e/e2e_fixture.h"
+#include "ui/skin/ids/downloader_ids.h"
+#include "ui/skin/ids/exit_confirm_ids.h"
 
 namespace e2e {
 namespace {
@@ -74,7 +76,7 @@ TEST_F(DownloaderTest, FirstRunDownloadsFinishesAndStartsTheGame) {
   }
 
   // "开始游戏" starts the launcher and the downloader goes away by itself.
-  ASSERT_TRUE(Click("btnInstall"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnInstall));
   ASSERT_TRUE(WaitForEvent("launch", 20s));
   EXPECT_TRUE(WaitFor([&] { return fs::exists(GameFolder() / "launched.txt"); }, 10s))
       << "launcher mode " << std::oct
@@ -110,11 +112,11 @@ TEST_F(DownloaderTest, CompletionLeavesTheTorrentsDataWholeAcrossARestart) {
   StartSwarm();
   ASSERT_TRUE(install_->Start());
   ASSERT_TRUE(WaitForEvent("open", 30s));
-  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnStart));
   ASSERT_TRUE(WaitForEvent("finish", 180s)) << install_->Log();
   const std::string channelFile = ReadFileBytes(install_->Folder() / "union.db");
   EXPECT_EQ(ReadFileBytes(GameFolder() / "union.db"), channelFile);
-  ASSERT_TRUE(Click("btnClose"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnClose));
   ASSERT_EQ(install_->WaitForExit(30s), 0) << install_->Log();
 
   // Nobody to download from: whatever the restart needs must be on disk.
@@ -122,12 +124,12 @@ TEST_F(DownloaderTest, CompletionLeavesTheTorrentsDataWholeAcrossARestart) {
   ForgetReports();
   ASSERT_TRUE(install_->Start());
   ASSERT_TRUE(WaitForEvent("open", 30s));
-  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnStart));
   ASSERT_TRUE(WaitForEvent("continue", 20s));
   EXPECT_TRUE(WaitForEvent("finish", 60s)) << install_->Log();
   for (const Report& report : Reports()) EXPECT_NE(report.event, "progress") << report.progress;
   EXPECT_EQ(ReadFileBytes(GameFolder() / "union.db"), channelFile);
-  ASSERT_TRUE(Click("btnClose"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnClose));
   ASSERT_EQ(install_->WaitForExit(30s), 0) << install_->Log();
 
   fs::path resumeFile;
@@ -144,7 +146,7 @@ TEST_F(DownloaderTest, ClosingMidDownloadAsksAndARestartContinues) {
   StartSwarm(/*seederLimit=*/1024 * 1024, /*webSeed=*/false);
   ASSERT_TRUE(install_->Start());
   ASSERT_TRUE(WaitForEvent("open", 30s));
-  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnStart));
   ASSERT_TRUE(WaitForEvent("progress", 60s)) << install_->Log();
 
   // Pause, then resume: the engine reports the torrent resumed once more.
@@ -158,23 +160,23 @@ TEST_F(DownloaderTest, ClosingMidDownloadAsksAndARestartContinues) {
     return count;
   };
   const std::size_t resumedBefore = resumes();
-  ASSERT_TRUE(Click("btnPause"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnPause));
   std::this_thread::sleep_for(1s);
-  ASSERT_TRUE(Click("btnPause"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnPause));
   EXPECT_TRUE(WaitFor([&] { return resumes() > resumedBefore; }, 15s)) << install_->Log();
 
   // Keep downloading with a limit: the window stays.
-  ASSERT_TRUE(Click("btnClose"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnClose));
   ASSERT_TRUE(FindWindow("CONFIRM", 10s));
-  ASSERT_TRUE(Click("btnOK", "CONFIRM", "exit_confirm.xml"));
+  ASSERT_TRUE(Click(exit_confirm_ids::kBtnOK, "CONFIRM", "exit_confirm.xml"));
   EXPECT_TRUE(WaitFor([] { return !WindowExists("CONFIRM"); }, 10s));
   EXPECT_TRUE(install_->Running());
 
   // Quit now: "close" with the last percentage, then the process ends.
-  ASSERT_TRUE(Click("btnClose"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnClose));
   ASSERT_TRUE(FindWindow("CONFIRM", 10s));
   ASSERT_TRUE(Click("cbExit", "CONFIRM", "exit_confirm.xml"));
-  ASSERT_TRUE(Click("btnOK", "CONFIRM", "exit_confirm.xml"));
+  ASSERT_TRUE(Click(exit_confirm_ids::kBtnOK, "CONFIRM", "exit_confirm.xml"));
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(install_->WaitForExit(20s), 0);
   EXPECT_LE(std::chrono::steady_clock::now() - started, 12s);
@@ -192,7 +194,7 @@ TEST_F(DownloaderTest, ClosingMidDownloadAsksAndARestartContinues) {
   ForgetReports();
   ASSERT_TRUE(install_->Start());
   ASSERT_TRUE(WaitForEvent("open", 30s));
-  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnStart));
   ASSERT_TRUE(WaitForEvent("continue", 10s));
   ASSERT_TRUE(WaitForEvent("progress", 60s));
   for (const auto& r : Reports()) {
@@ -260,7 +262,7 @@ TEST_F(DownloaderTest, MissingOrUnreadableTorrentShowsTheDebugBoxAndOffersNoStar
     ASSERT_TRUE(FindWindow("DownLoader", 10s));
     EXPECT_TRUE(Events().empty());
     // The start button is there but takes no click: no box about disk space.
-    ASSERT_TRUE(Click("btnStart"));
+    ASSERT_TRUE(Click(downloader_ids::kBtnStart));
     EXPECT_FALSE(FindWindow("警告", 5s));
     install_->Signal(SIGTERM);
     EXPECT_EQ(install_->WaitForExit(20s), 0);
@@ -274,7 +276,7 @@ TEST_F(DownloaderTest, ATorrentErrorIsShownToThePlayer) {
   testing_support::WriteFileBytes(GameFolder(), "in the way");
   ASSERT_TRUE(install_->Start());
   ASSERT_TRUE(WaitForEvent("open", 30s));
-  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnStart));
   auto box = FindWindow("游戏下载器", 60s);
   ASSERT_TRUE(box) << install_->Log();
   PressKey(*box, "Return");

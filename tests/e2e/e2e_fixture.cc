@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "ui/skin/ids/downloader_ids.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -119,7 +121,7 @@ void DownloaderTest::DownloadToTheFinish() {
   ASSERT_TRUE(install_->Start());
   ASSERT_TRUE(FindWindow("DownLoader", 30s)) << install_->Log();
   ASSERT_TRUE(WaitForEvent("open", 20s));
-  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnStart));
   ASSERT_TRUE(WaitForEvent("finish", 180s)) << install_->Log();
 }
 

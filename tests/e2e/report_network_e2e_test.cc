@@ -12,6 +12,7 @@
 #include "tests/e2e/click_probe.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/silent_resolver.h"
+#include "ui/skin/ids/downloader_ids.h"
 
 namespace e2e {
 namespace {
@@ -105,15 +106,15 @@ TEST_F(ReportNetworkTest, TheWindowAnswersClicksWhileNoReportCanGoOut) {
     // percentages is reported, while its report waits: a click on the minimise
     // button, taken back before the release (pausing would stall the
     // download: the engine waits a minute before it calls a dropped peer again).
-    ASSERT_TRUE(Click("btnStart"));
+    ASSERT_TRUE(Click(downloader_ids::kBtnStart));
     std::chrono::milliseconds slowest{0};
     for (int round = 0; round < 7; ++round) {
       if (round > 0) {
         ASSERT_TRUE(WaitFor([&] { return LoggedProgress() >= progressBefore + round; }, 60s))
             << install_->Log();
       }
-      const auto answer =
-          probe.PressTime(*window, install_->Skin(), "downloader.xml", "btnMin", kNoAnswer);
+      const auto answer = probe.PressTime(*window, install_->Skin(), "downloader.xml",
+                                          downloader_ids::kBtnMin, kNoAnswer);
       ASSERT_TRUE(answer) << "no answer within " << kNoAnswer.count() << " s, round " << round;
       EXPECT_LE(*answer, kClickAnswer) << "round " << round;
       slowest = std::max(slowest, *answer);
@@ -148,7 +149,7 @@ TEST_F(ReportNetworkTest, ThroughANamedHostEveryReportArrivesInOrder) {
   ASSERT_TRUE(install_->Start());
   ASSERT_TRUE(FindWindow("DownLoader", 30s)) << install_->Log();
   ASSERT_TRUE(server.WaitForRequests(1, 20s)) << install_->Log();
-  ASSERT_TRUE(Click("btnStart"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnStart));
   ASSERT_TRUE(WaitFor([&] { return LoggedProgress() >= 5; }, 90s)) << install_->Log();
   install_->Signal(SIGTERM);
   ASSERT_EQ(install_->WaitForExit(60s), 0) << install_->Log();

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "tests/e2e/e2e_fixture.h"
+#include "ui/skin/ids/downloader_ids.h"
 
 namespace e2e {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(DownloaderTest, TheStartedGameHoldsNoSocketAndLeavesTheListenPortFree) {
   testing_support::WriteFileBytes(
       launcher, "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/game.pid\"\nexec sleep 600\n");
   fs::permissions(launcher, fs::perms::owner_all);
-  ASSERT_TRUE(Click("btnInstall"));
+  ASSERT_TRUE(Click(downloader_ids::kBtnInstall));
   ASSERT_TRUE(WaitFor([&] { return fs::exists(GameFolder() / "game.pid"); }, 20s));
   ASSERT_TRUE(WaitForEvent("launch", 20s));
   EXPECT_EQ(install_->WaitForExit(30s), 0);
