@@ -162,6 +162,21 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
     guitest::PumpFor(500ms);
   }
 
+  // The "finish" reports the window has raised so far: each is logged as it is
+  // handed to the report sender, before any network I/O.
+  std::size_t FinishReportsRaised() const {
+    std::size_t count = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(exeFolder_ / "logs", ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::string text = ReadFileBytes(it->path());
+      for (auto at = text.find("eventType=finish&"); at != std::string::npos;
+           at = text.find("eventType=finish&", at + 1))
+        ++count;
+    }
+    return count;
+  }
+
   std::vector<std::string> Events() const {
     std::vector<std::string> events;
     for (const auto& request : stats_->Requests()) {
@@ -238,9 +253,13 @@ TEST_F(DownloaderWindowGuiTest, TheFinishPageAppearsOnlyWhenTheGameIsReady) {
   WriteFileBytes(exeFolder_ / "install.ini", "[INSTALL]\r\nDESKTOP=game.lnk\r\n");
   OpenWindow();
   ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
+  // The log beside the test program is shared by the tests before this one.
+  const std::size_t finishesBefore = FinishReportsRaised();
   window_->DownloadFolder().SetFolder(Utf8ToWide((sandbox_ / "dl").string()));
   ASSERT_TRUE(window_->StartDownload());
-  // From now on every report takes its whole time limit.
+  // From now on every report takes its whole time limit: the report queue may
+  // still hold "begin" when the download ends, so the server may see "finish"
+  // only after the page; the window must have raised it before.
   stats_->Hang();
 
   TorrentThread torrentThread(*window_);
@@ -248,7 +267,7 @@ TEST_F(DownloaderWindowGuiTest, TheFinishPageAppearsOnlyWhenTheGameIsReady) {
   // What a click at this moment would find.
   const std::string channelFile = ReadFileBytes(GameFolder() / "union.db");
   const fs::perms launcherMode = fs::status(launcher).permissions();
-  const std::vector<std::string> events = Events();
+  const std::size_t finishesRaised = FinishReportsRaised();
   const bool shortcut = fs::exists(sandbox_ / "home" / "Desktop" / "game.desktop");
 
   EXPECT_TRUE(finished);
@@ -256,7 +275,7 @@ TEST_F(DownloaderWindowGuiTest, TheFinishPageAppearsOnlyWhenTheGameIsReady) {
   EXPECT_EQ(launcherMode & fs::perms::mask, fs::perms(0755));
   EXPECT_EQ(fs::status(GameFolder() / "readme.txt").permissions() & fs::perms::mask,
             fs::perms(0644));
-  EXPECT_NE(std::find(events.begin(), events.end(), "finish"), events.end());
+  EXPECT_EQ(finishesRaised, finishesBefore + 1);
   EXPECT_TRUE(shortcut);
 
   // The torrent keeps its own copy of the channel file where the library
@@ -273,13 +292,14 @@ TEST_F(DownloaderWindowGuiTest, TheFinishPageAppearsOnlyWhenTheGameIsReady) {
     EXPECT_EQ(ReadFileBytes(kept), gamesOwnChannelFile);
   }
   EXPECT_TRUE(found);
-  const std::size_t finishes = std::count(events.begin(), events.end(), "finish");
   torrent.force_recheck();
   // The check ends in a second "finished" from the engine, and a second report.
+  EXPECT_TRUE(guitest::PumpUntil([&] { return FinishReportsRaised() > finishesRaised; }, 60s));
+  // Both reach the server, in order, once the hung ones before them are given up.
   EXPECT_TRUE(guitest::PumpUntil(
       [&] {
         const auto now = Events();
-        return static_cast<std::size_t>(std::count(now.begin(), now.end(), "finish")) > finishes;
+        return std::count(now.begin(), now.end(), "finish") == 2;
       },
       60s));
   EXPECT_EQ(torrent.status().progress_ppm, 1000000);
