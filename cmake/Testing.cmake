@@ -31,3 +31,19 @@ function(bramble_add_suite_targets)
     add_custom_target(suites_${_kind} DEPENDS ${_targets})
   endforeach()
 endfunction()
+
+# A test program that reads the skin archive the build makes: it learns the
+# archive's path as BRAMBLE_SKIN_ARCHIVE_PATH and is built after it. Folders
+# configured before ui/skin (the toolkit) get the same path.
+function(bramble_test_reads_skin target)
+  get_property(_skin_archive GLOBAL PROPERTY BRAMBLE_SKIN_ARCHIVE)
+  if(NOT _skin_archive)
+    set(_skin_archive ${CMAKE_BINARY_DIR}/ui/skin/downloader.skin)
+  endif()
+  target_compile_definitions(${target} PRIVATE BRAMBLE_SKIN_ARCHIVE_PATH="${_skin_archive}")
+  add_dependencies(${target} skin_archive)
+endfunction()
+
+# What a GTK window test needs of its environment: no accessibility bus to
+# look for, and settings kept in memory instead of the user's.
+set(BRAMBLE_GTK_TEST_ENVIRONMENT "NO_AT_BRIDGE=1;GSETTINGS_BACKEND=memory")
