@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config clang-format clang-tidy
+  build-essential cmake ninja-build pkg-config ccache clang-format clang-tidy
   # libraries
   libtorrent-rasterbar-dev libboost-dev libcurl4-openssl-dev libsoup-3.0-dev libminizip-dev zlib1g-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libpugixml-dev libunwind-dev libjpeg-dev

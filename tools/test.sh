@@ -11,6 +11,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRAMBLE_TEST_BUILD_DIR:-$top/build/test}
 asan_build=${BRAMBLE_ASAN_BUILD_DIR:-$top/build/asan}
+ship_build=${BRAMBLE_SHIP_BUILD_DIR:-$top/build/ship}
 
 fast=0
 if [[ ${1:-} == --fast ]]; then
@@ -27,6 +28,13 @@ step() {
   echo "test.sh: ${name} done in $((SECONDS - started)) s"
 }
 
+# ccache (outside the clone) lets the publisher's build below reuse what the test
+# build compiled, and a later run on the same machine reuse both.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 configure() {
   local dir=$1
   shift
@@ -34,7 +42,15 @@ configure() {
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBRAMBLE_NETWORK_PROFILE=loopback \
     -DBRAMBLE_BUILD_TESTS=ON -DBRAMBLE_CRASH_ON_REQUEST=ON \
-    -DBRAMBLE_STATS_BASE_FROM_ENV=ON "$@"
+    -DBRAMBLE_STATS_BASE_FROM_ENV=ON "${launcher[@]}" "$@"
+}
+
+# The build a publisher makes (README, "A real deployment"): public profile,
+# no test suites; only the file they hand out.
+publisher_build() {
+  cmake -S "$top" -B "$ship_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBRAMBLE_NETWORK_PROFILE=public -DBRAMBLE_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
+  cmake --build "$ship_build" --parallel "$(nproc)" --target thistle
 }
 
 in_namespace() {
@@ -51,13 +67,13 @@ if ((fast)); then
   exit 0
 fi
 
-# Lint needs only the compile commands (and the header configure writes), so it
-# runs before the build. It covers every layer below the window (about 80 files,
-# some 8 CPU minutes); the GUI layer's 80-odd files under ui/ would add about 7
-# more, which the CI time cannot spare. Its headers that the programs include
-# are checked all the same; tools/check-tidy.sh build/test '^ui/' covers the rest.
-step "clang-tidy" "$top/tools/check-tidy.sh" "$build" '^(base|app|engine|report|loader|tools)/'
 step "build" cmake --build "$build" --parallel "$(nproc)"
+step "publisher build" publisher_build
+# Lint covers every program source, the window layer included; it runs after the
+# build because the window sources include headers the build generates. Sources
+# unchanged since a clean run are skipped (tools/check-tidy.sh), so only a fresh
+# machine pays the whole analysis.
+step "clang-tidy" "$top/tools/check-tidy.sh" "$build"
 step "tests" in_namespace "$build" "$@"
 
 # The sanitizer run: the unit and engine suites (and the programs they start)

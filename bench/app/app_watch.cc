@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "base/archive/package_archive.h"
-#include "tests/support/desktop/desktop_session.h"
+#include "tools/desktop_driver/desktop_session.h"
 #include "ui/toolkit/layout_document.h"
 
 namespace {

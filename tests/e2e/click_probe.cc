@@ -8,7 +8,7 @@
 #include <string_view>
 #include <thread>
 
-#include "tests/support/desktop/desktop_session.h"
+#include "tools/desktop_driver/desktop_session.h"
 
 namespace e2e {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/bramble_run.h"
-#include "tests/support/desktop/desktop_session.h"
+#include "tools/desktop_driver/desktop_session.h"
 #include "tests/support/http/http_recorder.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/swarm/swarm.h"

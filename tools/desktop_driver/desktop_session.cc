@@ -1,4 +1,4 @@
-#include "tests/support/desktop/desktop_session.h"
+#include "tools/desktop_driver/desktop_session.h"
 
 #include <X11/Xlib.h>
 
