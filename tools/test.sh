@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the style, builds everything with the
 # loopback network profile, and runs the whole suite inside a private network
-# namespace (only loopback up) with its own X server; then builds the unit and
+# namespace (only loopback up) with its own X server, and plays the first start
+# in a Debian 13 root (tools/distro/run-trixie.sh); then builds the unit and
 # engine suites with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # them the same way. The cheap checks come first. Exits non-zero on any failure.
 #
@@ -75,6 +76,11 @@ step "publisher build" publisher_build
 # machine pays the whole analysis.
 step "clang-tidy" "$top/tools/check-tidy.sh" "$build"
 step "tests" in_namespace "$build" "$@"
+# The first start on a newer distribution: the loader just built runs in a
+# Debian 13 root holding only a player's desktop runtime. The root is made once
+# per machine from Debian's archive (tools/distro/trixie-root.sh); a machine
+# that cannot make it fails here and says why.
+step "first start on Debian 13" "$top/tools/distro/run-trixie.sh" "$build"
 
 # The sanitizer run: the unit and engine suites (and the programs they start)
 # built with -fsanitize=address,undefined; any report fails its test.

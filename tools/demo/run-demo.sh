@@ -18,82 +18,30 @@ ip link set lo up
 
 out=${BRAMBLE_DEMO_OUT:-$(mktemp -d /tmp/bramble-demo-XXXXXX)}
 mkdir -p "$out"
-pids=()
-cleanup() {
-  "$top/tests/support/swarm/start_swarm.sh" stop "$out/swarm" 2>/dev/null || true
-  pkill -f "$out/data/kestrane/downloader/vrel/bramble" 2>/dev/null || true
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-say() { printf 'demo: %s\n' "$*"; }
+scene_tag=demo
+# shellcheck source=tools/demo/scene.sh
+source "$top/tools/demo/scene.sh"
+trap scene_cleanup EXIT
 
-# The publisher's page and the statistics sink on the addresses the build names.
-python3 -m http.server 18082 --bind 127.0.0.1 --directory "$top/tools/demo/site" \
-  >"$out/page.log" 2>&1 &
-pids+=($!)
-python3 "$top/tests/support/http/http_recorder.py" --port 18080 --record "$out/stats.jsonl" \
-  --print >"$out/stats.log" 2>&1 &
-pids+=($!)
-
-# The swarm: tracker, two seeders and the web seed of the demo game, each held
-# to a rate that lets a person watch the progress for a while.
-rate=${BRAMBLE_DEMO_RATE:-3145728}
-say "starting the swarm (opentracker, 2 aria2c seeders, nginx web seed; $((rate / 1048576)) MiB/s each)"
-SWARM_RUN="$build/tests/support/swarm/swarm_run" "$top/tests/support/swarm/start_swarm.sh" \
-  start "$out/swarm" "$build/demo/download.torrent" "$build/demo/payload" --seeders 2 \
-  --seeder-limit "$rate" --webseed-limit "$rate" >/dev/null
-
-export XDG_DATA_HOME="$out/data" HOME="$out/home"
-unset XDG_CONFIG_HOME
-mkdir -p "$HOME/Desktop"
-export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+# Each of the swarm's seeders held to a rate that lets a person watch the
+# progress for a while.
+scene_start_services "${BRAMBLE_DEMO_RATE:-3145728}"
+scene_player_env
 
 headless=0
 if [[ -z "${DISPLAY:-}" ]]; then
   headless=1
-  fifo=$(mktemp -u); mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >"$out/xvfb.log" 2>&1 &
-  pids+=($!)
-  read -r number <"$fifo"; rm -f "$fifo"
-  export DISPLAY=:$number
+  scene_start_xvfb
 fi
 
-say "running thistle (unpacks into $XDG_DATA_HOME/kestrane/downloader/vrel and starts bramble)"
-"$build/loader/thistle" >"$out/thistle.log"
-vrel="$XDG_DATA_HOME/kestrane/downloader/vrel"
-skin="$vrel/downloader.skin"
-click=("$build/tools/demo/demo_click")
-game_folder() { find "$HOME/GameDownload" -mindepth 1 -maxdepth 1 -type d | head -n 1; }
-bramble_running() { pgrep -f "$vrel/bramble" >/dev/null; }
-
+scene_run_thistle
 if ((headless)); then
-  shots="$out/screenshots"; mkdir -p "$shots"
-  "${click[@]}" wait DownLoader 60
-  sleep 3  # the page's first paint
-  import -window root "$shots/1-start.png"
-  say "clicking 开始安装"
-  "${click[@]}" click "$skin" downloader.xml DownLoader btnStart
-  sleep 4
-  import -window root "$shots/2-downloading.png"
-  for _ in $(seq 1 600); do grep -q 'eventType=finish' "$out/stats.log" 2>/dev/null && break; sleep 0.5; done
-  sleep 1
-  import -window root "$shots/3-finished.png"
-  say "clicking 开始游戏"
-  "${click[@]}" click "$skin" downloader.xml DownLoader btnInstall
-  for _ in $(seq 1 60); do [[ -f "$(game_folder)/launched.txt" ]] && break; sleep 0.5; done
+  scene_play_headless
 else
-  say "the window is open: choose a folder, click 开始安装, and 开始游戏 at the end"
+  scene_say "the window is open: choose a folder, click 开始安装, and 开始游戏 at the end"
 fi
-for _ in $(seq 1 3600); do bramble_running || break; sleep 0.5; done
+scene_wait_bramble 3600
 
-game=$(game_folder)
-echo
-say "game folder:        $game"
-say "game started:       $(cat "$game/launched.txt" 2>/dev/null | tail -n 1 || echo no)"
-say "desktop launcher:   $(ls "$HOME/Desktop" 2>/dev/null | tr '\n' ' ')"
-say "downloader folder:  $vrel (logs/, dl.ini, resume data *.cfg)"
-say "usage reports received by the statistics sink:"
-grep -o 'eventType=[a-z]*&[^ "]*' "$out/stats.log" | sed 's/^/  /' || true
-((headless)) && say "screenshots:        $out/screenshots"
-say "everything is in $out"
+scene_summary
+((headless)) && scene_say "screenshots:        $out/screenshots"
+scene_say "everything is in $out"
