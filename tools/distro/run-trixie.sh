@@ -17,8 +17,17 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 if [[ "${BRAMBLE_DISTRO_IN_NAMESPACE:-}" != 1 ]]; then
   build=${1:-$top/build/demo}
   if [[ ! -f "$build/CMakeCache.txt" ]]; then
+    launcher=()
+    if command -v ccache >/dev/null; then
+      launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DBRAMBLE_NETWORK_PROFILE=loopback -DBRAMBLE_BUILD_TESTS=ON
+      -DBRAMBLE_NETWORK_PROFILE=loopback -DBRAMBLE_BUILD_TESTS=ON "${launcher[@]}"
+  fi
+  # The scene's servers are on 127.0.0.1; a public build would look elsewhere.
+  if ! grep -q '^BRAMBLE_NETWORK_PROFILE:STRING=loopback$' "$build/CMakeCache.txt"; then
+    echo "run-trixie: $build is not configured with the loopback network profile" >&2
+    exit 2
   fi
   cmake --build "$build" --parallel "$(nproc)" --target thistle swarm_run demo_click
   build=$(cd "$build" && pwd)
