@@ -74,7 +74,6 @@ class SkinWindow : public ControlHost {
   // "加载资源文件失败：<file>" (caption "Duilib", error icon) and ends the
   // process with exit code 1.
   bool Create(SkinWindow* owner, std::string_view title);
-  bool Create(SkinWindow* owner, std::wstring_view title);
   bool IsWindow() const { return window_ != nullptr; }
   // For tests of a window's logic without a display: loads and places the
   // layout and runs InitWindow, but makes no window (false, and no box, when
@@ -114,6 +113,15 @@ class SkinWindow : public ControlHost {
   // Named control of the layout, or null. Once the layout is loaded, a name
   // it lacks is reported through ReportMissingControl (missing_control.h).
   Control* FindControl(std::string_view name) const;
+  // The same as one kind (Label, Edit, Option, ...): a control of another
+  // kind is reported like a missing one.
+  template <class Kind>
+  Kind* FindControl(std::string_view name) const {
+    Control* control = FindControl(name);
+    auto* typed = As<Kind>(control);
+    if (control && !typed) ReportWrongKind(name);
+    return typed;
+  }
   // Whether the layout has the named control; a question, so nothing is
   // reported when it has not.
   bool HasControl(std::string_view name) const;
@@ -148,6 +156,7 @@ class SkinWindow : public ControlHost {
   friend struct DestroyHook;
 
   bool BuildWindow(std::string_view title);
+  void ReportWrongKind(std::string_view name) const;
   void HandleDestroyed();
 
   SkinWindow* owner_ = nullptr;

@@ -19,11 +19,6 @@ CWkeWebkitUI::~CWkeWebkitUI() {
   OnDetach();
 }
 
-void* CWkeWebkitUI::GetInterface(std::string_view name) {
-  if (name == kInterfaceName) return this;
-  return toolkit::Control::GetInterface(name);
-}
-
 void CWkeWebkitUI::SetPos(const toolkit::Rect& rect) {
   // The window keeps its native children over their controls' rectangles.
   toolkit::Control::SetPos(rect);

@@ -19,7 +19,7 @@ using guitest::LayoutWindow;
 using namespace std::chrono_literals;
 
 std::string Text(toolkit::SkinWindow& window, const char* name) {
-  return window.FindControl(name)->Text();
+  return window.FindControl<toolkit::Label>(name)->Text();
 }
 
 class DialogsGuiTest : public guitest::GuiTest {
@@ -51,7 +51,7 @@ TEST_F(DialogsGuiTest, SettingsShowTheLimitsAndApplyWhatIsTyped) {
     ownerDisabled = !owner_.IsWindowEnabled();
     shownDownload = Text(dialog, "txtSpeed");
     shownUpload = Text(dialog, "txtSpeed2");
-    proxyItems = dialog.FindControl("cbProxy")->Items();
+    proxyItems = dialog.FindControl<toolkit::Combo>("cbProxy")->Items();
     TypeInto(dialog, "txtSpeed", "200");
     When([&] { return Text(dialog, "txtSpeed") == "200"; },
          [&] {
@@ -116,8 +116,8 @@ TEST_F(DialogsGuiTest, ConfirmLimitChoiceAppliesAndKeepsTheWindow) {
     title = gtk_window_get_title(dialog->GtkHandle());
     role = gtk_window_get_role(dialog->GtkHandle());
     shown = Text(*dialog, "txtLimit");
-    limitSelected = dialog->FindControl("cbLimit")->IsSelected();
-    exitSelected = dialog->FindControl("cbExit")->IsSelected();
+    limitSelected = dialog->FindControl<toolkit::Option>("cbLimit")->IsSelected();
+    exitSelected = dialog->FindControl<toolkit::Option>("cbExit")->IsSelected();
     TypeInto(*dialog, "txtLimit", "100");
     When([&] { return Text(*dialog, "txtLimit") == "100"; }, [&] { ClickOn(*dialog, "btnOK"); });
   });
@@ -139,9 +139,9 @@ TEST_F(DialogsGuiTest, ConfirmExitChoiceQuitsWithoutApplying) {
     When([&] { return Text(dialog, "txtLimit") == "100"; },
          [&] {
            ClickOn(dialog, "cbExit");
-           When([&] { return dialog.FindControl("cbExit")->IsSelected(); },
+           When([&] { return dialog.FindControl<toolkit::Option>("cbExit")->IsSelected(); },
                 [&] {
-                  oneSelected = !dialog.FindControl("cbLimit")->IsSelected();
+                  oneSelected = !dialog.FindControl<toolkit::Option>("cbLimit")->IsSelected();
                   ClickOn(dialog, "btnOK");
                 });
          });

@@ -22,9 +22,6 @@ class NativeBoxUI : public toolkit::Control {
                      this);
   }
   ~NativeBoxUI() override { g_object_unref(box); }
-  void* GetInterface(std::string_view name) override {
-    return name == "NativeBox" ? this : Control::GetInterface(name);
-  }
   void OnAttach(toolkit::ControlHost& host) override {
     window = dynamic_cast<toolkit::SkinWindow*>(&host);
     if (window) window->AddNativeChild(*this, box);
@@ -52,7 +49,7 @@ TEST_F(CustomControlGuiTest, NativeChildFollowsItsControlAndTakesItsPresses) {
   toolkit::Control* web = window.FindControl("_WEB_");
   ASSERT_TRUE(web);
   auto made = toolkit::CreateRegisteredControl("NativeBoxUI");
-  auto* control = static_cast<NativeBoxUI*>(made->GetInterface("NativeBox"));
+  auto* control = toolkit::As<NativeBoxUI>(made.get());
   ASSERT_TRUE(control);
   web->Add(std::move(made));
   EXPECT_EQ(control->attaches, 1);

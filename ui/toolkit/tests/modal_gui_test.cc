@@ -104,9 +104,9 @@ TEST_F(ModalGuiTest, SendFromAnotherThreadRunsDuringAModalLoop) {
     // torrent thread does, then close the dialog with a posted request.
     while (!gtk_widget_get_visible(GTK_WIDGET(dialog.GtkHandle())))
       std::this_thread::sleep_for(10ms);
-    wchar_t text[] = L"正在下载";  // lives on this thread's stack: valid because sent
+    char text[] = "正在下载";  // lives on this thread's stack: valid because sent
     sent = main.Handle().Send([&] {
-      main.FindControl("_label")->SetText(text);
+      main.FindControl<toolkit::Label>("_label")->SetText(text);
       ranInsideModal = dialog.IsWindow() && !main.IsWindowEnabled();
     });
     dialog.Handle().Post([&] { dialog.Close(3); });
@@ -115,7 +115,7 @@ TEST_F(ModalGuiTest, SendFromAnotherThreadRunsDuringAModalLoop) {
   worker.join();
   EXPECT_TRUE(sent);
   EXPECT_TRUE(ranInsideModal);
-  EXPECT_EQ(main.FindControl("_label")->Text(), "正在下载");
+  EXPECT_EQ(main.FindControl<toolkit::Label>("_label")->Text(), "正在下载");
   EXPECT_EQ(result, 3);
 }
 
@@ -181,7 +181,7 @@ TEST_F(ModalGuiTest, MessageBoxesAnswerWithTheButtonChosen) {
     seen = r;
     return toolkit::kAnswerCancel;
   });
-  EXPECT_EQ(toolkit::MessageBox(&main, L"加载种子文件失败", L"DEBUG", toolkit::MessageIcon::kError,
+  EXPECT_EQ(toolkit::MessageBox(&main, "加载种子文件失败", "DEBUG", toolkit::MessageIcon::kError,
                                 toolkit::MessageButtons::kOkCancel),
             toolkit::kAnswerCancel);
   EXPECT_EQ(seen.text, "加载种子文件失败");

@@ -57,7 +57,8 @@ TEST_F(WindowGuiTest, ScreenshotsShowBackgroundsAndTextsInPlace) {
     SCOPED_TRACE(std::string(c.layout) + " page " + std::to_string(c.page));
     LayoutWindow window(c.layout);
     ASSERT_TRUE(window.Create(nullptr, "shot"));
-    if (window.HasControl("tools")) window.FindControl("tools")->SelectItem(c.page);
+    if (window.HasControl("tools"))
+      window.FindControl<toolkit::TabLayout>("tools")->SelectItem(c.page);
     ShowAt(window, 40, 30);
     toolkit::Rect at = Origin(window);
     Screen screen(at.left, at.top, at.Width(), at.Height());
@@ -91,7 +92,7 @@ TEST_F(WindowGuiTest, MainWindowShowsOnlyTheFirstPageAndFollowsPageChanges) {
   EXPECT_GT(startText(), 40);
   EXPECT_LT(fill().b, 0x40);  // page 1 hidden: no bar
 
-  window.FindControl("tools")->SelectItem(1);
+  window.FindControl<toolkit::TabLayout>("tools")->SelectItem(1);
   PumpFor(200ms);
   EXPECT_EQ(startText(), 0);
   Rgb blue = fill();
@@ -99,11 +100,11 @@ TEST_F(WindowGuiTest, MainWindowShowsOnlyTheFirstPageAndFollowsPageChanges) {
   EXPECT_GT(blue.b, blue.r + 0x40);
 
   // The bar shows the matching part of its fill: at 10 % the quarter mark is empty.
-  window.FindControl("_pgsbar")->SetValue(10);
+  window.FindControl<toolkit::Progress>("_pgsbar")->SetValue(10);
   PumpFor(200ms);
   EXPECT_LT(fill().b, 0x40);
 
-  window.FindControl("tools")->SelectItem(2);
+  window.FindControl<toolkit::TabLayout>("tools")->SelectItem(2);
   PumpFor(200ms);
   toolkit::Rect install = window.FindControl("btnInstall")->Pos().Offset(at.left, at.top);
   Screen screen(at.left, at.top, at.Width(), at.Height());
@@ -144,7 +145,7 @@ TEST_F(WindowGuiTest, AfterNextPaintWaitsUntilThePictureIsOnScreen) {
 
   // On a shown window: the change made before asking is on screen when it runs.
   int secondRuns = 0, startSeen = -1;
-  window.FindControl("tools")->SelectItem(1);
+  window.FindControl<toolkit::TabLayout>("tools")->SelectItem(1);
   window.AfterNextPaint([&] {
     ++secondRuns;
     startSeen = startText();
@@ -233,8 +234,8 @@ TEST_F(WindowGuiTest, ClickingOptionsKeepsExactlyOneOfTheGroupSelected) {
   ASSERT_TRUE(window.Create(nullptr, "options"));
   ShowAt(window, 40, 30);
   toolkit::Rect at = Origin(window);
-  auto* limit = window.FindControl("cbLimit");
-  auto* exit = window.FindControl("cbExit");
+  auto* limit = window.FindControl<toolkit::Option>("cbLimit");
+  auto* exit = window.FindControl<toolkit::Option>("cbExit");
   auto click = [&](toolkit::Control* c) {
     toolkit::Rect r = c->Pos().Offset(at.left, at.top);
     Xdotool("mousemove " + std::to_string(r.left + 30) + " " + std::to_string(r.top + 8) +
@@ -323,25 +324,25 @@ TEST_F(WindowGuiTest, TypingIntoEditsReachesTheControlsUnlessReadOnly) {
     Xdotool("mousemove " + std::to_string(r.left + r.Width() / 2) + " " +
             std::to_string(r.top + r.Height() / 2) + " click 1 sleep 0.1 key ctrl+a type " + text);
   };
-  toolkit::Control* speed = dialog.FindControl("txtSpeed");
+  auto* speed = dialog.FindControl<toolkit::Edit>("txtSpeed");
   typeInto(speed, "200");
   EXPECT_TRUE(PumpUntil([&] { return speed->Text() == "200"; }, 5s)) << speed->Text();
 
-  toolkit::Control* upload = dialog.FindControl("txtSpeed2");
+  auto* upload = dialog.FindControl<toolkit::Edit>("txtSpeed2");
   upload->SetReadOnly(true);
   typeInto(upload, "77");
   PumpFor(300ms);
   EXPECT_EQ(upload->Text(), "0");
 
   // Text set by the window's logic shows in the native field.
-  upload->SetText(L"1500");
+  upload->SetText("1500");
   PumpFor(100ms);
   Screen screen(at.left, at.top, at.Width(), at.Height());
   toolkit::Rect r = upload->Pos().Offset(at.left, at.top);
   EXPECT_GT(screen.Count(r.left, r.top, r.right, r.bottom, {0xCA, 0xD2, 0xD7}, 40), 20);
 
-  toolkit::Control* combo = dialog.FindControl("cbProxy");
-  combo->AddItem(L"不使用代理服务器");
+  auto* combo = dialog.FindControl<toolkit::Combo>("cbProxy");
+  combo->AddItem("不使用代理服务器");
   EXPECT_TRUE(combo->SelectItem(0));
   EXPECT_EQ(combo->Text(), "不使用代理服务器");
 }

@@ -124,18 +124,18 @@ TEST_F(WkeWebkitUITest, TheLayoutsPageFillsTheWebAreaAndTakesClicks) {
   ASSERT_TRUE(Pump([&] { return owner_.titles.back() == L"click 250 144"; }));
 }
 
-TEST_F(WkeWebkitUITest, TheControlAnswersItsClassAndInterfaceNames) {
+TEST_F(WkeWebkitUITest, TheControlAnswersItsClassNameAndKind) {
   Open("");
   CWkeWebkitUI* web = window_->Web();
   EXPECT_EQ(web->ClassName(), "WkeWebkitUI");
-  EXPECT_EQ(web->GetInterface("WkeWebkit"), static_cast<void*>(web));
-  EXPECT_EQ(web->GetInterface("wkewebkit"), nullptr);  // exact case only
-  EXPECT_EQ(web->GetInterface("Button"), nullptr);
+  EXPECT_EQ(web->Kind(), toolkit::ControlKind::kCustom);
+  EXPECT_TRUE(web->TakesPress());  // its presses are the page's, never a window drag
+  EXPECT_EQ(toolkit::As<toolkit::Button>(web), nullptr);
   // Layouts can name the type too once the engine is initialised.
   ASSERT_TRUE(toolkit::IsControlTypeRegistered("WkeWebkitUI"));
   auto made = toolkit::CreateRegisteredControl("WkeWebkitUI");
   ASSERT_NE(made, nullptr);
-  EXPECT_NE(made->GetInterface("WkeWebkit"), nullptr);
+  EXPECT_NE(toolkit::As<CWkeWebkitUI>(made.get()), nullptr);
 }
 
 TEST_F(WkeWebkitUITest, ClosingTheWindowReleasesTheView) {

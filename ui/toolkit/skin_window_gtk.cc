@@ -1,5 +1,3 @@
-#include "ui/toolkit/skin_window.h"
-
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -7,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/core/text.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/missing_control.h"
-#include "ui/toolkit/modal_loops.h"
-#include "ui/toolkit/painter.h"
+#include "ui/toolkit/modal_loops_gtk.h"
+#include "ui/toolkit/painter_cairo.h"
 #include "ui/toolkit/skin_resources.h"
-#include "ui/toolkit/window_impl.h"
+#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/window_impl_gtk.h"
 
 namespace toolkit {
 namespace {
@@ -73,19 +71,15 @@ SkinWindow::~SkinWindow() {
   }
 }
 
-bool SkinWindow::Create(SkinWindow* owner, std::wstring_view title) {
-  return Create(owner, std::string_view(WideToUtf8(title)));
-}
-
 bool SkinWindow::Create(SkinWindow* owner, std::string_view title) {
   if (window_) return false;
   owner_ = owner;
   std::string file = GetSkinFile();
-  std::string why;
-  auto bytes = SkinResources::Instance().Read(file, &why);
-  if (!bytes) FailLayout(file, why);
-  document_ = LayoutDocument::Parse(*bytes, &why);
-  if (!document_) FailLayout(file, why);
+  auto bytes = SkinResources::Instance().Read(file);
+  if (!bytes) FailLayout(file, bytes.outcome().message());
+  auto document = LayoutDocument::Parse(*bytes);
+  if (!document) FailLayout(file, document.outcome().message());
+  document_ = std::move(*document);
   link_ = detail::MakeWindowLink();
   if (!BuildWindow(title)) return false;
   InitWindow();
@@ -96,8 +90,9 @@ bool SkinWindow::LoadLayout() {
   if (window_ || document_) return false;
   auto bytes = SkinResources::Instance().Read(GetSkinFile());
   if (!bytes) return false;
-  document_ = LayoutDocument::Parse(*bytes);
-  if (!document_) return false;
+  auto document = LayoutDocument::Parse(*bytes);
+  if (!document) return false;
+  document_ = std::move(*document);
   Size size = document_->Window().size;
   document_->Place(size);
   InitWindow();
@@ -179,6 +174,10 @@ Control* SkinWindow::FindControl(std::string_view name) const {
   Control* control = document_->FindControl(name);
   if (!control) ReportMissingControl(GetSkinFile(), name);
   return control;
+}
+
+void SkinWindow::ReportWrongKind(std::string_view name) const {
+  ReportMissingControl(GetSkinFile(), std::string(name) + " (another kind)");
 }
 
 bool SkinWindow::HasControl(std::string_view name) const {

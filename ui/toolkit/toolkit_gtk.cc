@@ -1,13 +1,12 @@
-#include "ui/toolkit/toolkit.h"
-
 #include <gtk/gtk.h>
 
 #include <thread>
 #include <vector>
 
-#include "ui/toolkit/image_cache.h"
-#include "ui/toolkit/modal_loops.h"
+#include "ui/toolkit/image_cache_cairo.h"
+#include "ui/toolkit/modal_loops_gtk.h"
 #include "ui/toolkit/skin_resources.h"
+#include "ui/toolkit/toolkit.h"
 
 namespace toolkit {
 namespace {

@@ -3,8 +3,9 @@
 // window manager's close request.
 #include <gdk/gdkkeysyms.h>
 
-#include "ui/toolkit/painter.h"
-#include "ui/toolkit/window_impl.h"
+#include "ui/toolkit/option.h"
+#include "ui/toolkit/painter_cairo.h"
+#include "ui/toolkit/window_impl_gtk.h"
 
 namespace toolkit {
 namespace {
@@ -80,8 +81,9 @@ gboolean OnPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
 
 void Click(SkinWindow& window, Control& control) {
   auto link = window.Handle();
-  if (control.Kind() == ControlKind::kOption && !control.IsSelected()) {
-    control.Selected(true);
+  auto* option = As<Option>(&control);
+  if (option && !option->IsSelected()) {
+    option->Selected(true);
     window.Notify(Notification{"selectchanged", &control});
     if (!link.IsAlive()) return;
   }

@@ -1,4 +1,4 @@
-#include "ui/toolkit/modal_loops.h"
+#include "ui/toolkit/modal_loops_gtk.h"
 
 #include <algorithm>
 #include <vector>
