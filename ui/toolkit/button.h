@@ -36,7 +36,8 @@ class Button : public Label {
   virtual const std::optional<ImageRef>& FaceImage() const;
 
  protected:
-  Button(std::string className, ControlKind kind) : Label(std::move(className), kind, TextAlign::kCenter) {}
+  Button(std::string className, ControlKind kind)
+      : Label(std::move(className), kind, TextAlign::kCenter) {}
 
  private:
   void SetImage(std::optional<ImageRef>& slot, std::string_view image);

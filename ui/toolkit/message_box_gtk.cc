@@ -2,7 +2,7 @@
 
 #include "ui/toolkit/message_box_native.h"
 #include "ui/toolkit/modal_loops_gtk.h"
-#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/skin_window_gtk.h"
 
 namespace toolkit {
 namespace {
@@ -52,7 +52,7 @@ void OnResponse(GtkDialog*, int response, gpointer data) {
 int ShowNativeMessageBox(SkinWindow* owner, const MessageBoxRequest& request) {
   MessageIcon icon = request.icon;
   MessageButtons buttons = request.buttons;
-  GtkWindow* parent = owner ? owner->GtkHandle() : nullptr;
+  GtkWindow* parent = owner ? GtkHandle(*owner) : nullptr;
   GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, TypeOf(icon),
                                              GTK_BUTTONS_NONE, "%s", request.text.c_str());
   g_object_ref_sink(dialog);  // whatever closes it, the object lives until we are done
@@ -86,7 +86,7 @@ int ShowNativeMessageBox(SkinWindow* owner, const MessageBoxRequest& request) {
   g_object_unref(dialog);
   if (ownerWasEnabled && ownerHandle.IsAlive()) {
     owner->EnableWindow(true);
-    if (GtkWindow* window = owner->GtkHandle()) gtk_window_present(window);
+    if (GtkWindow* window = GtkHandle(*owner)) gtk_window_present(window);
   }
   return run.answer;
 }

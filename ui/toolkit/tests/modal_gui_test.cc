@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "ui/toolkit/message_box.h"
+#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/tests/gui_support.h"
 
 namespace guitest {
@@ -81,7 +82,7 @@ TEST_F(ModalGuiTest, DialogCentredNearTheScreenEdgeStaysInsideTheWorkArea) {
   ASSERT_TRUE(dialog.Create(&main, "CONFIRM"));
   dialog.CenterWindow();
   dialog.ShowWindow();
-  PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(dialog.GtkHandle())); }, 5s);
+  PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(toolkit::GtkHandle(dialog))); }, 5s);
   PumpFor(200ms);
   toolkit::Rect at = Origin(dialog);
   EXPECT_EQ(at.left, 0);
@@ -102,7 +103,7 @@ TEST_F(ModalGuiTest, SendFromAnotherThreadRunsDuringAModalLoop) {
   std::thread worker([&] {
     // Wait until the dialog is up, then talk to the main window like the
     // torrent thread does, then close the dialog with a posted request.
-    while (!gtk_widget_get_visible(GTK_WIDGET(dialog.GtkHandle())))
+    while (!gtk_widget_get_visible(GTK_WIDGET(toolkit::GtkHandle(dialog))))
       std::this_thread::sleep_for(10ms);
     char text[] = "正在下载";  // lives on this thread's stack: valid because sent
     sent = main.Handle().Send([&] {

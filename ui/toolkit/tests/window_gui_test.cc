@@ -2,6 +2,7 @@
 // option groups.
 #include <string>
 
+#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/tests/gui_support.h"
 
 namespace guitest {
@@ -274,7 +275,8 @@ TEST_F(WindowGuiTest, CloseRequestsGoToTheWindowAndEscapeIsSwallowedInDialogs) {
   main.closeOnRequest = false;
   ShowAt(main, 40, 30);
   GdkEvent* del = gdk_event_new(GDK_DELETE);
-  del->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(main.GtkHandle()))));
+  del->any.window =
+      GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(toolkit::GtkHandle(main)))));
   gtk_main_do_event(del);
   gdk_event_free(del);
   EXPECT_EQ(main.closeRequests, 1);
@@ -284,9 +286,10 @@ TEST_F(WindowGuiTest, CloseRequestsGoToTheWindowAndEscapeIsSwallowedInDialogs) {
   ASSERT_TRUE(dialog.Create(&main, "dialog"));
   auto escape = [](toolkit::SkinWindow& w) {
     GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
-    key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(w.GtkHandle()))));
+    key->key.window =
+        GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(toolkit::GtkHandle(w)))));
     key->key.keyval = GDK_KEY_Escape;
-    gboolean handled = gtk_widget_event(GTK_WIDGET(w.GtkHandle()), key);
+    gboolean handled = gtk_widget_event(GTK_WIDGET(toolkit::GtkHandle(w)), key);
     gdk_event_free(key);
     return handled;
   };
@@ -299,7 +302,7 @@ TEST_F(WindowGuiTest, CloseRequestsGoToTheWindowAndEscapeIsSwallowedInDialogs) {
   main.closeOnRequest = true;
   GdkEvent* close = gdk_event_new(GDK_DELETE);
   close->any.window =
-      GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(dialog.GtkHandle()))));
+      GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(toolkit::GtkHandle(dialog)))));
   gtk_main_do_event(close);
   gdk_event_free(close);
   EXPECT_TRUE(PumpUntil([&] { return !dialog.IsWindow(); }, 2s));

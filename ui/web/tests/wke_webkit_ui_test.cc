@@ -8,7 +8,7 @@
 #include "base/core/text.h"
 #include "tests/support/sandbox.h"
 #include "ui/toolkit/control_factory.h"
-#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/toolkit.h"
 #include "ui/web/tests/gui_harness.h"
 #include "ui/web/tests/page_server.h"
@@ -68,7 +68,8 @@ class WkeWebkitUITest : public testing_support::SandboxTest {
     ASSERT_TRUE(window_->Create(nullptr, "web test"));
     window_->MoveWindow(0, 0);
     window_->ShowWindow();
-    ASSERT_TRUE(Pump([&] { return gtk_widget_get_mapped(GTK_WIDGET(window_->GtkHandle())); }, 5s));
+    ASSERT_TRUE(
+        Pump([&] { return gtk_widget_get_mapped(GTK_WIDGET(toolkit::GtkHandle(*window_))); }, 5s));
     ASSERT_NE(window_->Web(), nullptr);
   }
 
