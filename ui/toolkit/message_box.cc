@@ -7,13 +7,13 @@
 namespace toolkit {
 namespace {
 
-std::mutex g_hookLock;
+std::mutex g_hook_lock;
 MessageBoxHook g_hook;
 
 }  // namespace
 
 void SetMessageBoxHook(MessageBoxHook hook) {
-  std::lock_guard guard(g_hookLock);
+  std::lock_guard guard(g_hook_lock);
   g_hook = std::move(hook);
 }
 
@@ -23,7 +23,7 @@ int MessageBox(SkinWindow* owner, std::string_view text, std::string_view captio
                             owner != nullptr};
   MessageBoxHook hook;
   {
-    std::lock_guard guard(g_hookLock);
+    std::lock_guard guard(g_hook_lock);
     hook = g_hook;
   }
   if (hook) {

@@ -3,6 +3,7 @@
 // typing, selection and the clipboard behave as users expect. The control
 // stays the model: texts, items and the selection are mirrored both ways.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -38,7 +39,7 @@ std::string CssFont(const FontSpec& font, double dpiScale) {
     if (comma == std::string::npos) break;
     at = comma + 1;
   }
-  css << "; font-size: " << static_cast<int>(font.size * dpiScale + 0.5) << "px;";
+  css << "; font-size: " << std::lround(font.size * dpiScale) << "px;";
   css << " font-weight: "
       << (font.bold                       ? "bold"
           : font.face.ends_with(" Light") ? "300"
@@ -116,11 +117,11 @@ void OnComboChanged(GtkComboBox* box, gpointer data) {
   impl->self.Notify(Notification{"itemselect", native->anchor});
 }
 
-int g_styleCounter = 0;
+int g_style_counter = 0;
 
 GtkWidget* MakeEntry(Impl& impl, const Edit& control, std::string& styleName) {
   GtkWidget* entry = gtk_entry_new();
-  styleName = "bramble-edit-" + std::to_string(++g_styleCounter);
+  styleName = "bramble-edit-" + std::to_string(++g_style_counter);
   gtk_widget_set_name(entry, styleName.c_str());
   gtk_entry_set_has_frame(GTK_ENTRY(entry), FALSE);
   gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);
@@ -150,7 +151,7 @@ GtkWidget* MakeEntry(Impl& impl, const Edit& control, std::string& styleName) {
 
 GtkWidget* MakeCombo(Impl& impl, const Combo& control, std::string& styleName) {
   GtkWidget* box = gtk_combo_box_text_new();
-  styleName = "bramble-combo-" + std::to_string(++g_styleCounter);
+  styleName = "bramble-combo-" + std::to_string(++g_style_counter);
   gtk_widget_set_name(box, styleName.c_str());
   Argb bk = control.BkColor().value_or(0xFFFFFFFFu);
   Argb text = control.Style().color.value_or(0xFF000000u);

@@ -125,7 +125,8 @@ void DrawText(cairo_t* cr, const LayoutDocument& document, const Label& control)
   cairo_rectangle(cr, area.left, area.top, area.Width(), area.Height());
   cairo_clip(cr);
   SetOpaque(cr, color);
-  cairo_move_to(cr, area.left, area.top + (area.Height() - height) / 2);
+  const int textTop = area.top + (area.Height() - height) / 2;  // whole pixels keep text crisp
+  cairo_move_to(cr, area.left, textTop);
   pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
   g_object_unref(layout);

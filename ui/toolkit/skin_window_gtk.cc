@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,8 @@ void MaskOutsideShape(GdkPixbuf* pixels, const LayoutDocument& document) {
   int width = std::min(size.cx, gdk_pixbuf_get_width(pixels));
   int height = std::min(size.cy, gdk_pixbuf_get_height(pixels));
   for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<const std::uint32_t*>(painted + y * paintedStride);
+    auto* row = reinterpret_cast<const std::uint32_t*>(painted + static_cast<std::ptrdiff_t>(y) *
+                                                                     paintedStride);
     for (int x = 0; x < width; ++x) {
       if ((row[x] >> 24) < 128) out[y * stride + x * 4 + 3] = 0;
     }

@@ -67,7 +67,7 @@ gboolean OnPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
   int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
   gtk_widget_grab_focus(widget);
   if (doc->IsDragPoint(x, y)) {
-    gtk_window_begin_move_drag(GTK_WINDOW(impl->window), event->button,
+    gtk_window_begin_move_drag(GTK_WINDOW(impl->window), static_cast<int>(event->button),
                                static_cast<int>(event->x_root), static_cast<int>(event->y_root),
                                event->time);
     return TRUE;

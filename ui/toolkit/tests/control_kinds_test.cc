@@ -1,11 +1,12 @@
 // Each element name makes its kind, and each kind applies the attributes of
 // every kind it builds on; a name no kind along the way knows stays a custom
 // attribute, as the web view's URL does.
+#include "ui/toolkit/control_kinds.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "ui/toolkit/control_kinds.h"
 #include "ui/toolkit/controls.h"
 
 namespace toolkit {
@@ -32,9 +33,11 @@ TEST(ControlKindsTest, EachKindAppliesItsOwnAndItsBaseKindsAttributes) {
       {"Combo", "bkimage", "a\\b.png", [](Control& c) { return c.BkImage()->file == "a/b.png"; }},
       {"Label", "textcolor", "#FF010203",
        As<Label>([](Label& l) { return l.TextColor() == 0xFF010203u; })},
-      {"Label", "align", "right", As<Label>([](Label& l) { return l.Align() == TextAlign::kRight; })},
+      {"Label", "align", "right",
+       As<Label>([](Label& l) { return l.Align() == TextAlign::kRight; })},
       {"Button", "font", "3", As<Button>([](Button& b) { return b.Fonts().normal == 3; })},
-      {"Button", "hotimage", "h.png", As<Button>([](Button& b) { return b.Images().hot->file == "h.png"; })},
+      {"Button", "hotimage", "h.png",
+       As<Button>([](Button& b) { return b.Images().hot->file == "h.png"; })},
       {"Option", "selectedimage", "s.png",
        As<Option>([](Option& o) { return o.Images().selected->file == "s.png"; })},
       {"Option", "group", "g", As<Option>([](Option& o) { return o.Group() == "g"; })},
@@ -47,11 +50,13 @@ TEST(ControlKindsTest, EachKindAppliesItsOwnAndItsBaseKindsAttributes) {
       {"Combo", "itemhotbkcolor", "#FF0000FF",
        As<Combo>([](Combo& c) { return c.ItemColors().itemHotBk == 0xFF0000FFu; })},
       {"Combo", "itemfont", "2", As<Combo>([](Combo& c) { return c.Style().fonts.item == 2; })},
-      {"Combo", "dropboxsize", "0,90", As<Combo>([](Combo& c) { return c.DropBoxSize().cy == 90; })},
+      {"Combo", "dropboxsize", "0,90",
+       As<Combo>([](Combo& c) { return c.DropBoxSize().cy == 90; })},
       {"TabLayout", "selectedid", "1", As<TabLayout>([](TabLayout& t) { return t.CurSel() == 1; })},
       // What a kind does not own is kept as written.
       {"Container", "text", "x", [](Control& c) { return c.GetCustomAttribute("text") == "x"; }},
-      {"Label", "selectedid", "1", [](Control& c) { return c.GetCustomAttribute("selectedid") == "1"; }},
+      {"Label", "selectedid", "1",
+       [](Control& c) { return c.GetCustomAttribute("selectedid") == "1"; }},
       {"Button", "foreimage", "f.png",
        [](Control& c) { return c.GetCustomAttribute("foreimage") == "f.png"; }},
   };
