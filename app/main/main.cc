@@ -22,6 +22,7 @@
 #include "base/system/single_instance.h"
 #include "report/usage_report.h"
 #include "ui/main/downloader_window.h"
+#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/toolkit.h"
 #ifdef BRAMBLE_CRASH_ON_REQUEST
 #include "app/main/crash_on_request.h"
@@ -61,7 +62,7 @@ gboolean OnQuitSignal(gpointer data) {
 gboolean OnInstanceRequest(gint, GIOCondition, gpointer data) {
   auto* instance = static_cast<SingleInstance*>(data);
   if (instance->TakeRequest() && g_window) {
-    GtkWindow* gtk = g_window->GtkHandle();
+    GtkWindow* gtk = toolkit::GtkHandle(*g_window);
     GdkWindow* gdk = gtk ? gtk_widget_get_window(GTK_WIDGET(gtk)) : nullptr;
     if (gtk && gdk && GDK_IS_X11_WINDOW(gdk)) {
       // A fresh server time, so that the window manager sees a recent request.
@@ -75,7 +76,7 @@ gboolean OnInstanceRequest(gint, GIOCondition, gpointer data) {
 }
 
 unsigned long XWindowOf(CDlgDownloader& window) {
-  GtkWindow* gtk = window.GtkHandle();
+  GtkWindow* gtk = toolkit::GtkHandle(window);
   GdkWindow* gdk = gtk ? gtk_widget_get_window(GTK_WIDGET(gtk)) : nullptr;
   if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return 0;
   return gdk_x11_window_get_xid(gdk);

@@ -103,10 +103,11 @@ std::optional<toolkit::Rect> ControlRect(const std::filesystem::path& skin,
   if (!archive) return std::nullopt;
   auto xml = (*archive)->ReadEntry(layout);
   if (!xml) return std::nullopt;
-  auto document = toolkit::LayoutDocument::Parse(*xml);
-  if (!document) return std::nullopt;
-  document->Place(document->Window().size);
-  toolkit::Control* found = document->FindControl(control);
+  auto parsed = toolkit::LayoutDocument::Parse(*xml);
+  if (!parsed) return std::nullopt;
+  toolkit::LayoutDocument& document = **parsed;
+  document.Place(document.Window().size);
+  toolkit::Control* found = document.FindControl(control);
   if (!found) return std::nullopt;
   return found->Pos();
 }

@@ -1,5 +1,6 @@
 #include "ui/dialogs/confirm_form.h"
 
+#include "base/core/text.h"
 #include "ui/dialogs/rate_limit_text.h"
 #include "ui/skin/ids/exit_confirm_ids.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 namespace ids = exit_confirm_ids;
 
-void KeepNormalFont(toolkit::Control* option) {
+void KeepNormalFont(toolkit::Option* option) {
   if (!option) return;
   const int normal = option->Fonts().normal;
   option->SetHotFont(normal);
@@ -19,18 +20,18 @@ void KeepNormalFont(toolkit::Control* option) {
 }  // namespace
 
 void FillConfirmControls(const ControlLookup& find, IRateLimits* limits) {
-  if (toolkit::Control* edit = find(ids::kTxtLimit); edit && limits) {
-    edit->SetText(LimitToKbText(limits->GetDownloadLimit()));
+  if (auto* edit = toolkit::As<toolkit::Edit>(find(ids::kTxtLimit)); edit && limits) {
+    edit->SetText(WideToUtf8(LimitToKbText(limits->GetDownloadLimit())));  // utf8-merge
   }
-  KeepNormalFont(find(ids::kCbLimit));
-  KeepNormalFont(find(ids::kCbExit));
+  KeepNormalFont(toolkit::As<toolkit::Option>(find(ids::kCbLimit)));
+  KeepNormalFont(toolkit::As<toolkit::Option>(find(ids::kCbExit)));
 }
 
 int ConfirmChoice(const ControlLookup& find, IRateLimits* limits) {
-  toolkit::Control* limitOption = find(ids::kCbLimit);
+  auto* limitOption = toolkit::As<toolkit::Option>(find(ids::kCbLimit));
   if (!limitOption || !limitOption->IsSelected()) return kConfirmExit;
-  if (toolkit::Control* edit = find(ids::kTxtLimit)) {
-    const std::wstring text = edit->TextW();
+  if (auto* edit = toolkit::As<toolkit::Edit>(find(ids::kTxtLimit))) {
+    const std::wstring text = Utf8ToWide(edit->Text());  // utf8-merge
     if (!text.empty() && limits) {
       limits->SetDownloadLimit(KbToBytesPerSecond(ReadKbNumber(text)));
     }

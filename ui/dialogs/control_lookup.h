@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/toolkit/control.h"
+#include "ui/toolkit/controls.h"
 
 namespace dialogs {
 

@@ -1,5 +1,6 @@
 #include "ui/dialogs/setting_form.h"
 
+#include "base/core/text.h"
 #include "ui/dialogs/rate_limit_text.h"
 #include "ui/skin/ids/settings_ids.h"
 #include "ui/texts/bramble_texts.h"
@@ -9,15 +10,15 @@ namespace {
 
 namespace ids = settings_ids;
 
-void ShowLimit(toolkit::Control* edit, IRateLimits* limits, int (IRateLimits::*get)()) {
+void ShowLimit(toolkit::Edit* edit, IRateLimits* limits, int (IRateLimits::*get)()) {
   if (!edit) return;
-  edit->SetText(L"0");
-  if (limits) edit->SetText(LimitToKbText((limits->*get)()));
+  edit->SetText("0");
+  if (limits) edit->SetText(WideToUtf8(LimitToKbText((limits->*get)())));  // utf8-merge
 }
 
-void ApplyLimit(toolkit::Control* edit, IRateLimits* limits, void (IRateLimits::*set)(int)) {
+void ApplyLimit(toolkit::Edit* edit, IRateLimits* limits, void (IRateLimits::*set)(int)) {
   if (!edit) return;
-  const std::wstring text = edit->TextW();
+  const std::wstring text = Utf8ToWide(edit->Text());  // utf8-merge
   if (text.empty()) return;
   const int bytesPerSecond = KbToBytesPerSecond(ReadKbNumber(text));
   if (limits) (limits->*set)(bytesPerSecond);
@@ -26,18 +27,22 @@ void ApplyLimit(toolkit::Control* edit, IRateLimits* limits, void (IRateLimits::
 }  // namespace
 
 void FillSettingControls(const ControlLookup& find, IRateLimits* limits) {
-  if (toolkit::Control* proxy = find(ids::kCbProxy)) {
+  if (auto* proxy = toolkit::As<toolkit::Combo>(find(ids::kCbProxy))) {
     proxy->RemoveAllItems();
-    proxy->AddItem(std::wstring_view(texts::kNoProxyItem));
+    proxy->AddItem(WideToUtf8(texts::kNoProxyItem));  // utf8-merge
     proxy->SelectItem(0);
   }
-  ShowLimit(find(ids::kTxtSpeed), limits, &IRateLimits::GetDownloadLimit);
-  ShowLimit(find(ids::kTxtSpeed2), limits, &IRateLimits::GetUploadLimit);
+  ShowLimit(toolkit::As<toolkit::Edit>(find(ids::kTxtSpeed)), limits,
+            &IRateLimits::GetDownloadLimit);
+  ShowLimit(toolkit::As<toolkit::Edit>(find(ids::kTxtSpeed2)), limits,
+            &IRateLimits::GetUploadLimit);
 }
 
 void ApplySettingControls(const ControlLookup& find, IRateLimits* limits) {
-  ApplyLimit(find(ids::kTxtSpeed), limits, &IRateLimits::SetDownloadLimit);
-  ApplyLimit(find(ids::kTxtSpeed2), limits, &IRateLimits::SetUploadLimit);
+  ApplyLimit(toolkit::As<toolkit::Edit>(find(ids::kTxtSpeed)), limits,
+             &IRateLimits::SetDownloadLimit);
+  ApplyLimit(toolkit::As<toolkit::Edit>(find(ids::kTxtSpeed2)), limits,
+             &IRateLimits::SetUploadLimit);
 }
 
 }  // namespace dialogs

@@ -9,6 +9,7 @@
 #include "base/system/special_folders.h"
 #include "ui/folder/folder_rules.h"
 #include "ui/texts/bramble_texts.h"
+#include "ui/toolkit/skin_window_gtk.h"
 
 namespace folder {
 namespace {
@@ -44,7 +45,7 @@ void PlaceOverOwner(GtkWidget* dialog, gpointer ownerWindow) {
 
 std::optional<std::wstring> ChooseFolder(toolkit::SkinWindow* owner, std::wstring_view title,
                                          std::wstring_view start) {
-  GtkWindow* parent = owner ? owner->GtkHandle() : nullptr;
+  GtkWindow* parent = owner ? toolkit::GtkHandle(*owner) : nullptr;
   const std::string titleText = WideToUtf8(title);
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       titleText.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, texts::kCancelButton,
@@ -70,7 +71,7 @@ std::optional<std::wstring> ChooseFolder(toolkit::SkinWindow* owner, std::wstrin
   gtk_widget_destroy(dialog);
   if (ownerWasEnabled && owner->IsWindow()) {
     owner->EnableWindow(true);
-    if (GtkWindow* window = owner->GtkHandle()) gtk_window_present(window);
+    if (GtkWindow* window = toolkit::GtkHandle(*owner)) gtk_window_present(window);
   }
   return chosen;
 }

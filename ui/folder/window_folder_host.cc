@@ -1,6 +1,7 @@
 #include "ui/folder/window_folder_host.h"
 
 #include "base/core/folders.h"
+#include "base/core/text.h"
 #include "engine/bt.h"
 #include "ui/folder/folder_dialog.h"
 #include "ui/skin/ids/downloader_ids.h"
@@ -30,7 +31,10 @@ bool CWindowFolderHost::HasPathField() {
 }
 
 void CWindowFolderHost::ShowPath(std::wstring_view folder) {
-  if (HasPathField()) window_.FindControl(downloader_ids::kTxtPath)->SetText(folder);
+  if (HasPathField()) {
+    window_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)
+        ->SetText(WideToUtf8(folder));  // utf8-merge
+  }
 }
 
 std::optional<std::wstring> CWindowFolderHost::PickFolder(std::wstring_view title,
@@ -39,12 +43,13 @@ std::optional<std::wstring> CWindowFolderHost::PickFolder(std::wstring_view titl
 }
 
 void CWindowFolderHost::ShowWarning(std::wstring_view text, std::wstring_view caption) {
-  toolkit::MessageBox(&window_, text, caption, toolkit::MessageIcon::kWarning,
-                      toolkit::MessageButtons::kOk);
+  toolkit::MessageBox(&window_, WideToUtf8(text), WideToUtf8(caption),  // utf8-merge
+                      toolkit::MessageIcon::kWarning, toolkit::MessageButtons::kOk);
 }
 
 bool CWindowFolderHost::AskOkCancel(std::wstring_view text, std::wstring_view caption) {
-  return toolkit::MessageBox(&window_, text, caption, toolkit::MessageIcon::kWarning,
+  return toolkit::MessageBox(&window_, WideToUtf8(text), WideToUtf8(caption),  // utf8-merge
+                             toolkit::MessageIcon::kWarning,
                              toolkit::MessageButtons::kOkCancel) == toolkit::kAnswerOk;
 }
 

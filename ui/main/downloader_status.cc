@@ -70,14 +70,14 @@ void CDlgDownloader::ShowTorrentError(const std::wstring& text) {
   desktop_->OnFailed();
   SetText(downloader_ids::kLabel, text);
   if (errorShown_.exchange(true)) return;
-  toolkit::MessageBox(this, text + texts::kTorrentErrorAdvice, texts::kDownloaderCaption,
-                      toolkit::MessageIcon::kError);
+  toolkit::MessageBox(this, WideToUtf8(text + texts::kTorrentErrorAdvice),  // utf8-merge
+                      WideToUtf8(texts::kDownloaderCaption), toolkit::MessageIcon::kError);
 }
 
 void CDlgDownloader::ShowStartRefused(const std::string& reason) {
   const std::wstring text = texts::kDownloadErrorPrefix + Utf8ToWide(reason);
   SetText(downloader_ids::kLabel, text);
   // Every refused start is the player's own click: each gets its answer.
-  toolkit::MessageBox(this, text + texts::kStartRefusedAdvice, texts::kDownloaderCaption,
-                      toolkit::MessageIcon::kError);
+  toolkit::MessageBox(this, WideToUtf8(text + texts::kStartRefusedAdvice),  // utf8-merge
+                      WideToUtf8(texts::kDownloaderCaption), toolkit::MessageIcon::kError);
 }

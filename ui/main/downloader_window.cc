@@ -16,7 +16,7 @@
 #include "ui/main/window_icon.h"
 #include "ui/skin/ids/downloader_ids.h"
 #include "ui/texts/bramble_texts.h"
-#include "ui/toolkit/control.h"
+#include "ui/toolkit/controls.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/toolkit.h"
 #include "ui/web/wke_webkit_ui.h"
@@ -88,7 +88,8 @@ void CDlgDownloader::InitWindow() {
     // is, though players see it: the box only appears when the package itself
     // carries no readable torrent, a fault of whoever built the package that
     // nothing on the player's side can mend, so it is worded for them.
-    toolkit::MessageBox(this, texts::kTorrentLoadFailed, texts::kTorrentLoadFailedCaption);
+    toolkit::MessageBox(this, WideToUtf8(texts::kTorrentLoadFailed),  // utf8-merge
+                        WideToUtf8(texts::kTorrentLoadFailedCaption));
     SetText(ids::kLabel, texts::kTorrentLoadFailed);
     // Nothing can be downloaded: no folder to show, no start to offer.
     SetText(ids::kTxtPath, L"");
@@ -97,11 +98,11 @@ void CDlgDownloader::InitWindow() {
     }
     return;
   }
-  if (auto* path = FindControl(ids::kTxtPath)) path->SetReadOnly(true);
+  if (auto* path = FindControl<toolkit::Edit>(ids::kTxtPath)) path->SetReadOnly(true);
   if (engine_->HasResumeData()) {
     if (auto* browse = FindControl(ids::kBtnBrowse)) browse->SetEnabled(true);
-    if (auto* start = FindControl(ids::kBtnStart)) {
-      start->SetText(texts::kContinueDownload);
+    if (auto* start = FindControl<toolkit::Button>(ids::kBtnStart)) {
+      start->SetText(WideToUtf8(texts::kContinueDownload));  // utf8-merge
       start->SetEnabled(true);
     }
     // Without a saved folder the proposed one stays and the start checks it.
@@ -124,15 +125,17 @@ void CDlgDownloader::SetupWebView() {
 }
 
 void CDlgDownloader::SelectPage(int page) {
-  if (auto* tools = FindControl(ids::kTools)) tools->SelectItem(page);
+  if (auto* tools = FindControl<toolkit::TabLayout>(ids::kTools)) tools->SelectItem(page);
 }
 
 void CDlgDownloader::SetText(const char* control, const std::wstring& text) {
-  if (auto* found = FindControl(control)) found->SetText(text);
+  if (auto* found = FindControl<toolkit::Label>(control)) {
+    found->SetText(WideToUtf8(text));  // utf8-merge
+  }
 }
 
 void CDlgDownloader::SetProgress(std::uint32_t done, std::uint32_t all, bool report) {
-  toolkit::Control* bar = FindControl(ids::kPgsbar);
+  auto* bar = FindControl<toolkit::Progress>(ids::kPgsbar);
   if (!bar) return;
   bar->SetMaxValue(100);
   bar->SetMinValue(0);
@@ -207,7 +210,7 @@ void CDlgDownloader::OnBrowseClicked() {
 }
 
 void CDlgDownloader::OnPauseClicked() {
-  toolkit::Control* pause = FindControl(ids::kBtnPause);
+  auto* pause = FindControl<toolkit::Button>(ids::kBtnPause);
   if (!pause) return;
   if (!engine_->IsPaused()) {
     pause->SetNormalImage("skin\\downloader\\btnstart_Normal.png");

@@ -3,12 +3,12 @@
 #include <gtk/gtk.h>
 
 #include "base/log/log_file.h"
-#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/skin_window_gtk.h"
 
 namespace {
 
 std::string CaptionOf(toolkit::SkinWindow& window) {
-  GtkWindow* gtk = window.GtkHandle();
+  GtkWindow* gtk = toolkit::GtkHandle(window);
   const char* title = gtk ? gtk_window_get_title(gtk) : nullptr;
   if (title && *title) return title;
   const char* program = g_get_prgname();
@@ -17,7 +17,7 @@ std::string CaptionOf(toolkit::SkinWindow& window) {
 
 desktop::WindowPresence PresenceOf(toolkit::SkinWindow& window) {
   desktop::WindowPresence presence;
-  GtkWindow* gtk = window.GtkHandle();
+  GtkWindow* gtk = toolkit::GtkHandle(window);
   GdkWindow* gdk = gtk ? gtk_widget_get_window(GTK_WIDGET(gtk)) : nullptr;
   if (!gtk || !gdk) return presence;
   presence.iconified = (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED) != 0;
@@ -26,7 +26,7 @@ desktop::WindowPresence PresenceOf(toolkit::SkinWindow& window) {
 }
 
 void Raise(toolkit::SkinWindow& window) {
-  GtkWindow* gtk = window.GtkHandle();
+  GtkWindow* gtk = toolkit::GtkHandle(window);
   if (!gtk) return;
   gtk_window_deiconify(gtk);
   gtk_window_present(gtk);

@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "ui/toolkit/skin_resources.h"
-#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/skin_window_gtk.h"
 
 namespace {
 constexpr char kIconImage[] = "skin/downloader/icon.png";
@@ -19,7 +19,7 @@ bool SetProgramIcon(toolkit::SkinWindow& window) {
   GdkPixbuf* icon = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
   if (icon) {
     gtk_window_set_default_icon(icon);
-    if (GtkWindow* gtk = window.GtkHandle()) gtk_window_set_icon(gtk, icon);
+    if (GtkWindow* gtk = toolkit::GtkHandle(window)) gtk_window_set_icon(gtk, icon);
   }
   g_object_unref(loader);
   return icon != nullptr;

@@ -1,6 +1,8 @@
-// One control of a skinned window: what the layout said about it (kind,
-// name, placement, texts, colours, images, fonts, custom attributes) and its
-// live state (rectangle, visibility, enabled, hot/pushed, selection, value).
+// What every control of a skinned window has: its kind and name, custom
+// attributes, placement, visibility and interaction state, a background and a
+// border, and its children. What a kind shows and does on top of that lives
+// in the kind's own class (label.h, button.h, option.h, progress.h, edit.h,
+// container.h, tab_layout.h, combo.h).
 //
 // A control tree is plain data until it is shown: it can be built from a
 // layout, placed and inspected with no display at all. A live window attaches
@@ -10,7 +12,6 @@
 //
 // Custom control types (the web view) derive from Control, register a factory
 // under their class name (control_factory.h) and override the hooks at the end.
-// Texts are UTF-8; the wide overloads convert for callers that hold UTF-16/32.
 #pragma once
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/toolkit/control_host.h"
 #include "ui/toolkit/geometry.h"
 #include "ui/toolkit/values.h"
 
@@ -28,8 +30,6 @@
 typedef struct _cairo cairo_t;
 
 namespace toolkit {
-
-class ControlHost;
 
 enum class ControlKind {
   kContainer,         // "Container": non-floating children get its whole area
@@ -43,11 +43,8 @@ enum class ControlKind {
   kEdit,
   kProgress,
   kCombo,
-  kCustom,  // a registered custom type (see control_factory.h)
+  kCustom,  // a registered custom type (see control_factory.h) or an unknown element
 };
-
-// Horizontal text alignment; text is always vertically centred on one line.
-enum class TextAlign { kLeft, kCenter, kRight };
 
 // Interaction state the window host keeps up to date.
 enum ControlStateBits : unsigned {
@@ -56,37 +53,10 @@ enum ControlStateBits : unsigned {
   kStateFocused = 1u << 2,
 };
 
-// The images a control may show; each is optional.
-struct ControlImages {
-  std::optional<ImageRef> background;  // bkimage
-  std::optional<ImageRef> normal;
-  std::optional<ImageRef> hot;
-  std::optional<ImageRef> pushed;
-  std::optional<ImageRef> disabled;
-  std::optional<ImageRef> selected;
-  std::optional<ImageRef> fore;  // progress fill
-};
-
-// Fonts by id of the layout's Font elements; -1 = the default font.
-struct ControlFonts {
-  int normal = -1;
-  int hot = -1;
-  int pushed = -1;
-  int selected = -1;
-  int item = -1;  // combo list items
-};
-
-// Colours of a combo box's list, by item state.
-struct ComboColors {
-  std::optional<Argb> itemText, itemSelectedText, itemSelectedBk, itemHotText, itemHotBk,
-      itemDisabledText, itemDisabledBk;
-};
-
 class Control {
  public:
-  // className is the layout element name ("Button", "Option", ...); unknown
-  // names make a kCustom control.
-  explicit Control(std::string className);
+  // className is the layout element name; a custom type passes its own.
+  explicit Control(std::string className, ControlKind kind = ControlKind::kCustom);
   virtual ~Control();
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
@@ -96,19 +66,13 @@ class Control {
   ControlKind Kind() const { return kind_; }
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  // This control when name is its class name or the name of a class it
-  // derives from in the layout language ("Container" for layouts, "Label" for
-  // buttons, ...); null otherwise. Custom types extend this.
-  virtual void* GetInterface(std::string_view name);
 
   // ---- attributes ----
-  // Applies one layout attribute; unknown ones are kept as custom attributes.
+  // Applies one layout attribute through the kind's table; names no table
+  // knows are kept as custom attributes.
   virtual void SetAttribute(std::string_view name, std::string_view value);
   // A custom attribute as written in the layout (e.g. "URL" of _WEB_).
   std::optional<std::string> GetCustomAttribute(std::string_view name) const;
-  const std::vector<std::pair<std::string, std::string>>& CustomAttributes() const {
-    return custom_;
-  }
 
   // ---- tree ----
   Control* Parent() const { return parent_; }
@@ -120,6 +84,9 @@ class Control {
   std::unique_ptr<Control> Remove(Control* child);
   // This control or the first descendant with the name (depth first).
   Control* Find(std::string_view name);
+  // Whether the child is on show when this control is (all but one page of a
+  // tab layout are not).
+  virtual bool ShowsChild(const Control& child) const;
   ControlHost* Host() const { return host_; }
 
   // ---- placement (see layout_placement.h) ----
@@ -148,79 +115,15 @@ class Control {
   void SetState(unsigned bits);  // the window host's business
   // Whether a press here is taken by the control (buttons, options, edits,
   // combos, progress bars, custom types) rather than dragging the window.
-  bool TakesPress() const;
+  virtual bool TakesPress() const { return kind_ == ControlKind::kCustom; }
 
-  // ---- text ----
-  const std::string& Text() const { return text_; }
-  std::wstring TextW() const;
-  void SetText(std::string_view utf8);
-  void SetText(std::wstring_view text);
-  void SetText(const char* utf8) { SetText(std::string_view(utf8 ? utf8 : "")); }
-  void SetText(const wchar_t* text) { SetText(std::wstring_view(text ? text : L"")); }
-  TextAlign Align() const { return align_; }
-  void SetAlign(TextAlign align);
-  const Rect& TextPadding() const { return textPadding_; }
-  std::optional<Argb> TextColor() const { return textColor_; }
-  std::optional<Argb> DisabledTextColor() const { return disabledTextColor_; }
+  // ---- background and border ----
   std::optional<Argb> BkColor() const { return bkColor_; }
+  const std::optional<ImageRef>& BkImage() const { return bkImage_; }
+  // Takes the layout's notation (plain path or option form).
+  void SetBkImage(std::string_view image);
   std::optional<Argb> BorderColor() const { return borderColor_; }
   int BorderSize() const { return borderSize_; }
-  const ControlFonts& Fonts() const { return fonts_; }
-  void SetFont(int id);
-  void SetHotFont(int id);
-  void SetPushedFont(int id);
-  void SetSelectedFont(int id);
-
-  // ---- images ----
-  const ControlImages& Images() const { return images_; }
-  // Image setters take the layout's notation (plain path or option form).
-  void SetBkImage(std::string_view image);
-  void SetNormalImage(std::string_view image);
-  void SetHotImage(std::string_view image);
-  void SetPushedImage(std::string_view image);
-  void SetDisabledImage(std::string_view image);
-  void SetSelectedImage(std::string_view image);
-  void SetForeImage(std::string_view image);
-  // The image to show as the face of a button or option in its present state.
-  const std::optional<ImageRef>& FaceImage() const;
-
-  // ---- option ----
-  const std::string& Group() const { return group_; }
-  bool IsSelected() const { return selected_; }
-  // Selecting an option clears every other option of its group in the same
-  // tree; an option that is part of a group cannot be cleared directly, so a
-  // group always keeps exactly one selected once one is.
-  void Selected(bool selected);
-
-  // ---- tab layout and combo box ----
-  // Selected page of a tab layout or selected item of a combo box; -1 for none.
-  int CurSel() const { return curSel_; }
-  bool SelectItem(int index);
-  int Count() const;  // pages of a tab layout or items of a combo box
-
-  // ---- combo box ----
-  void AddItem(std::string_view utf8);
-  void AddItem(std::wstring_view text);
-  void RemoveAllItems();
-  const std::vector<std::string>& Items() const { return items_; }
-  const ComboColors& ItemColors() const { return itemColors_; }
-  Size DropBoxSize() const { return dropBoxSize_; }
-
-  // ---- progress bar ----
-  int MinValue() const { return min_; }
-  int MaxValue() const { return max_; }
-  int Value() const { return value_; }
-  void SetMinValue(int value);
-  void SetMaxValue(int value);
-  // Values outside min..max are ignored, as the window logic expects.
-  void SetValue(int value);
-  bool IsHorizontal() const { return horizontal_; }
-  bool IsStretchFore() const { return stretchFore_; }
-
-  // ---- edit ----
-  bool IsReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool readOnly);
-  std::optional<Argb> NativeBkColor() const { return nativeBkColor_; }
 
   // ---- hooks for custom types and the host ----
   // The tree joined a live window (or this control joined a live tree).
@@ -241,11 +144,10 @@ class Control {
   void Invalidate();
   void NeedLayout();
   void Changed();  // text, enabled, read-only, items: natives re-sync
+  // A child joined; a tab layout shows its first page from then on.
+  virtual void ChildAdded() {}
 
  private:
-  bool SetImageAttribute(std::string_view name, std::string_view value);
-  void ClearGroupExcept(Control& root);
-
   std::string className_;
   ControlKind kind_;
   std::string name_;
@@ -266,37 +168,19 @@ class Control {
   bool enabled_ = true;
   unsigned state_ = 0;
 
-  std::string text_;
-  TextAlign align_;
-  Rect textPadding_;
-  std::optional<Argb> textColor_, disabledTextColor_, bkColor_, borderColor_, nativeBkColor_;
+  std::optional<Argb> bkColor_, borderColor_;
+  std::optional<ImageRef> bkImage_;
   int borderSize_ = 0;
-  ControlFonts fonts_;
-  ControlImages images_;
-
-  std::string group_;
-  bool selected_ = false;
-  int curSel_ = -1;
-  std::vector<std::string> items_;
-  ComboColors itemColors_;
-  Size dropBoxSize_{0, 150};
-
-  int min_ = 0;
-  int max_ = 100;
-  int value_ = 0;
-  bool horizontal_ = true;
-  bool stretchFore_ = true;
-  bool readOnly_ = false;
 };
 
-// What a live window offers its control tree.
-class ControlHost {
- public:
-  virtual ~ControlHost() = default;
-  virtual void InvalidateControl(Control& control) = 0;
-  virtual void LayoutChanged() = 0;
-  virtual void ControlChanged(Control& control) = 0;
-  virtual void ControlDetached(Control& control) = 0;
-};
+// The control as one kind, or null when it is another (or null itself).
+template <class Kind>
+Kind* As(Control* control) {
+  return dynamic_cast<Kind*>(control);
+}
+template <class Kind>
+const Kind* As(const Control* control) {
+  return dynamic_cast<const Kind*>(control);
+}
 
 }  // namespace toolkit

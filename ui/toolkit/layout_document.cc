@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "ui/toolkit/control_factory.h"
+#include "ui/toolkit/control_kinds.h"
 #include "ui/toolkit/layout_placement.h"
 
 namespace toolkit {
@@ -14,6 +15,7 @@ constexpr int kDefaultFontSize = 12;
 std::unique_ptr<Control> BuildControl(const pugi::xml_node& node) {
   std::string className = node.name();
   std::unique_ptr<Control> control = CreateRegisteredControl(className);
+  if (!control) control = CreateBuiltInControl(className);
   if (!control) control = std::make_unique<Control>(className);
   for (const auto& attribute : node.attributes()) {
     control->SetAttribute(attribute.name(), attribute.value());
@@ -29,33 +31,21 @@ std::unique_ptr<Control> BuildControl(const pugi::xml_node& node) {
 Control* TopmostAt(Control& control, int x, int y) {
   if (!control.IsVisible() || !control.Pos().Contains(x, y)) return nullptr;
   const auto& children = control.Children();
-  if (control.Kind() == ControlKind::kTabLayout) {
-    int sel = control.CurSel();
-    if (sel >= 0 && sel < static_cast<int>(children.size())) {
-      if (Control* hit = TopmostAt(*children[sel], x, y)) return hit;
-    }
-  } else {
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      if (Control* hit = TopmostAt(**it, x, y)) return hit;
-    }
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (!control.ShowsChild(**it)) continue;
+    if (Control* hit = TopmostAt(**it, x, y)) return hit;
   }
   return control.IsMouseEnabled() ? &control : nullptr;
 }
 
 }  // namespace
 
-std::unique_ptr<LayoutDocument> LayoutDocument::Parse(std::string_view xml, std::string* error) {
+Result<std::unique_ptr<LayoutDocument>> LayoutDocument::Parse(std::string_view xml) {
   pugi::xml_document xmlDoc;
   auto result = xmlDoc.load_buffer(xml.data(), xml.size());
-  if (!result) {
-    if (error) *error = std::string("bad XML: ") + result.description();
-    return nullptr;
-  }
+  if (!result) return Outcome::Error(std::string("bad XML: ") + result.description());
   pugi::xml_node windowNode = xmlDoc.child("Window");
-  if (!windowNode) {
-    if (error) *error = "no Window element";
-    return nullptr;
-  }
+  if (!windowNode) return Outcome::Error("no Window element");
   auto doc = std::make_unique<LayoutDocument>();
   WindowSettings& window = doc->window_;
   if (auto size = ParseSize(windowNode.attribute("size").value())) window.size = *size;
@@ -82,10 +72,7 @@ std::unique_ptr<LayoutDocument> LayoutDocument::Parse(std::string_view xml, std:
       doc->root_ = BuildControl(child);
     }
   }
-  if (!doc->root_) {
-    if (error) *error = "no root control";
-    return nullptr;
-  }
+  if (!doc->root_) return Outcome::Error("no root control");
   return doc;
 }
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/toolkit/control.h"
+#include "base/core/outcome.h"
+#include "ui/toolkit/controls.h"
 #include "ui/toolkit/geometry.h"
 
 namespace toolkit {
@@ -32,8 +33,8 @@ struct WindowSettings {
 
 class LayoutDocument {
  public:
-  // Builds a document from layout XML. On failure returns null and says why.
-  static std::unique_ptr<LayoutDocument> Parse(std::string_view xml, std::string* error = nullptr);
+  // Builds a document from layout XML, or says why it cannot.
+  static Result<std::unique_ptr<LayoutDocument>> Parse(std::string_view xml);
 
   const WindowSettings& Window() const { return window_; }
   const std::map<int, FontSpec>& FontTable() const { return fonts_; }
@@ -42,6 +43,11 @@ class LayoutDocument {
   Control* Root() const { return root_.get(); }
   // Control by name anywhere in the tree (including unshown pages); null if none.
   Control* FindControl(std::string_view name) const;
+  // The same as one kind (Label, Edit, ...); null when it is another kind.
+  template <class Kind>
+  Kind* FindControl(std::string_view name) const {
+    return As<Kind>(FindControl(name));
+  }
 
   // Places every control for a window client area of the given size; the root
   // fills it whatever its own size attributes say.

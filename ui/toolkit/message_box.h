@@ -29,8 +29,6 @@ struct MessageBoxRequest {
 // Escape answers Cancel (No for yes/no, OK for an OK-only box).
 int MessageBox(SkinWindow* owner, std::string_view text, std::string_view caption,
                MessageIcon icon = MessageIcon::kNone, MessageButtons buttons = MessageButtons::kOk);
-int MessageBox(SkinWindow* owner, std::wstring_view text, std::wstring_view caption,
-               MessageIcon icon = MessageIcon::kNone, MessageButtons buttons = MessageButtons::kOk);
 
 // For tests of window logic: while a hook is set every box is first offered to
 // it; an answer from the hook is returned without showing anything, nothing

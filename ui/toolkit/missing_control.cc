@@ -5,17 +5,17 @@
 namespace toolkit {
 namespace {
 
-MissingControlHandler handler = nullptr;
+MissingControlHandler g_handler = nullptr;
 
 }  // namespace
 
 void SetMissingControlHandler(MissingControlHandler newHandler) {
-  handler = newHandler;
+  g_handler = newHandler;
 }
 
 void ReportMissingControl(std::string_view layout, std::string_view name) {
-  if (handler) {
-    handler(layout, name);
+  if (g_handler) {
+    g_handler(layout, name);
     return;
   }
   std::fprintf(stderr, "toolkit: %.*s has no control named %.*s\n", static_cast<int>(layout.size()),

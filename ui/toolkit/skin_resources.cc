@@ -42,31 +42,26 @@ void SkinResources::Reset() {
   archive_.reset();
 }
 
-std::optional<std::string> SkinResources::Read(std::string_view path, std::string* error) {
+Result<std::string> SkinResources::Read(std::string_view path) {
   std::string entry = NormalizeArchivePath(path);
   std::lock_guard guard(lock_);
   if (archiveName_.empty()) {
     std::ifstream in(folder_ / entry, std::ios::binary);
-    if (!in) {
-      if (error) *error = "cannot open " + (folder_ / entry).string();
-      return std::nullopt;
-    }
+    if (!in) return Outcome::Error("cannot open " + (folder_ / entry).string());
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (!archive_) {
     auto zip = PackageArchive::OpenFile(folder_ / archiveName_);
     if (!zip) {
-      if (error)
-        *error =
-            "cannot open " + (folder_ / archiveName_).string() + ": " + zip.outcome().message();
-      return std::nullopt;
+      return Outcome::Error("cannot open " + (folder_ / archiveName_).string() + ": " +
+                            zip.outcome().message());
     }
     archive_ = std::make_unique<Archive>();
     archive_->zip = std::move(*zip);
   }
   auto bytes = archive_->zip->ReadEntry(entry);
-  if (!bytes && error) *error = "no entry " + entry + " in " + archiveName_;
-  return bytes;
+  if (!bytes) return Outcome::Error("no entry " + entry + " in " + archiveName_);
+  return std::move(*bytes);
 }
 
 }  // namespace toolkit

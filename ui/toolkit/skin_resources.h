@@ -7,9 +7,10 @@
 
 #include <filesystem>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/core/outcome.h"
 
 namespace toolkit {
 
@@ -23,8 +24,8 @@ class SkinResources {
   void SetResourceZip(const std::string& archiveName);
   std::filesystem::path ResourcePath() const;
 
-  // The whole entry, or nothing with the reason in error.
-  std::optional<std::string> Read(std::string_view path, std::string* error = nullptr);
+  // The whole entry, or why it cannot be read.
+  Result<std::string> Read(std::string_view path);
   // Closes the archive; the next read opens it again.
   void Reset();
 

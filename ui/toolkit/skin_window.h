@@ -1,4 +1,4 @@
-// A skinned window: an undecorated GTK window that shows a layout from the
+// A skinned window: an undecorated top-level window that shows a layout from the
 // skin, paints it itself and turns pointer input into notifications.
 //
 // A window class derives from SkinWindow, names its layout and class name,
@@ -16,9 +16,9 @@
 // Input rules: a press in the layout's caption area over static controls
 // drags the window; buttons, options, edits, combos, progress bars and custom
 // controls get their presses. "click" fires when press and release are over
-// the same enabled control. Edits and combos are native GTK widgets kept over
+// the same enabled control. Edits and combos are native widgets kept over
 // their controls' rectangles; custom controls can place native widgets the same
-// way (AddNativeChild).
+// way (AddNativeChild in skin_window_gtk.h).
 #pragma once
 
 #include <functional>
@@ -31,10 +31,6 @@
 #include "ui/toolkit/control.h"
 #include "ui/toolkit/layout_document.h"
 #include "ui/toolkit/window_handle.h"
-
-// GTK's own names, declared here so that callers need not include gtk.
-typedef struct _GtkWidget GtkWidget;  // NOLINT(bugprone-reserved-identifier)
-typedef struct _GtkWindow GtkWindow;  // NOLINT(bugprone-reserved-identifier)
 
 namespace toolkit {
 
@@ -74,8 +70,7 @@ class SkinWindow : public ControlHost {
   // "加载资源文件失败：<file>" (caption "Duilib", error icon) and ends the
   // process with exit code 1.
   bool Create(SkinWindow* owner, std::string_view title);
-  bool Create(SkinWindow* owner, std::wstring_view title);
-  bool IsWindow() const { return window_ != nullptr; }
+  bool IsWindow() const;
   // For tests of a window's logic without a display: loads and places the
   // layout and runs InitWindow, but makes no window (false, and no box, when
   // the layout cannot be loaded). Clicks can then be driven through Clicks();
@@ -114,19 +109,20 @@ class SkinWindow : public ControlHost {
   // Named control of the layout, or null. Once the layout is loaded, a name
   // it lacks is reported through ReportMissingControl (missing_control.h).
   Control* FindControl(std::string_view name) const;
+  // The same as one kind (Label, Edit, Option, ...): a control of another
+  // kind is reported like a missing one.
+  template <class Kind>
+  Kind* FindControl(std::string_view name) const {
+    Control* control = FindControl(name);
+    auto* typed = As<Kind>(control);
+    if (control && !typed) ReportWrongKind(name);
+    return typed;
+  }
   // Whether the layout has the named control; a question, so nothing is
   // reported when it has not.
   bool HasControl(std::string_view name) const;
   ClickTable& Clicks() { return clicks_; }
   SkinWindow* Owner() const { return owner_; }
-
-  // ---- native widgets ----
-  GtkWindow* GtkHandle() const;
-  // Places widget over anchor's rectangle and keeps it there (and shown only
-  // while anchor is shown) until the anchor leaves the window. The window
-  // holds a reference until then.
-  void AddNativeChild(Control& anchor, GtkWidget* widget);
-  void RemoveNativeChild(GtkWidget* widget);
 
   // ---- other threads ----
   WindowHandle Handle() const { return WindowHandle(link_); }
@@ -140,21 +136,22 @@ class SkinWindow : public ControlHost {
   // For tests and the preview tool: paints the whole window into a PNG file.
   bool SnapshotToPng(const std::string& file);
 
-  // Internals (window_impl.h).
+  // The platform's window behind it (window_impl_gtk.h, skin_window_gtk.h).
   struct Impl;
+  Impl& Internals() const { return *impl_; }
 
  private:
   friend struct Impl;
   friend struct DestroyHook;
 
   bool BuildWindow(std::string_view title);
+  void ReportWrongKind(std::string_view name) const;
   void HandleDestroyed();
 
   SkinWindow* owner_ = nullptr;
   std::unique_ptr<LayoutDocument> document_;
   ClickTable clicks_;
   std::unique_ptr<Impl> impl_;
-  GtkWidget* window_ = nullptr;
   bool enabled_ = true;
   std::shared_ptr<detail::WindowLink> link_;
 };

@@ -2,7 +2,7 @@
 
 #include "base/core/text.h"
 #include "ui/toolkit/control_factory.h"
-#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/web/web_engine.h"
 
 void CWkeWebkitUI::InitializeWebEngine() {
@@ -19,11 +19,6 @@ CWkeWebkitUI::~CWkeWebkitUI() {
   OnDetach();
 }
 
-void* CWkeWebkitUI::GetInterface(std::string_view name) {
-  if (name == kInterfaceName) return this;
-  return toolkit::Control::GetInterface(name);
-}
-
 void CWkeWebkitUI::SetPos(const toolkit::Rect& rect) {
   // The window keeps its native children over their controls' rectangles.
   toolkit::Control::SetPos(rect);
@@ -33,11 +28,11 @@ void CWkeWebkitUI::OnAttach(toolkit::ControlHost& host) {
   toolkit::Control::OnAttach(host);
   host_.SetName(WideToAnsiString(Utf8ToWide(Name()).c_str()));
   window_ = dynamic_cast<toolkit::SkinWindow*>(&host);
-  if (window_) window_->AddNativeChild(*this, GTK_WIDGET(host_.View()));
+  if (window_) toolkit::AddNativeChild(*window_, *this, GTK_WIDGET(host_.View()));
 }
 
 void CWkeWebkitUI::OnDetach() {
-  if (window_) window_->RemoveNativeChild(GTK_WIDGET(host_.View()));
+  if (window_) toolkit::RemoveNativeChild(*window_, GTK_WIDGET(host_.View()));
   window_ = nullptr;
   toolkit::Control::OnDetach();
 }

@@ -25,7 +25,6 @@ class SkinWindow;
 class CWkeWebkitUI : public toolkit::Control {
  public:
   static constexpr const char* kClassName = "WkeWebkitUI";
-  static constexpr const char* kInterfaceName = "WkeWebkit";
 
   // Once per process on the window thread, before the first control: the
   // script bridge, the web process extension and the layout type "WkeWebkitUI".
@@ -46,7 +45,6 @@ class CWkeWebkitUI : public toolkit::Control {
   WkeWebView GetWebView() const { return host_.View(); }
 
   // ---- toolkit::Control ----
-  void* GetInterface(std::string_view name) override;
   void SetPos(const toolkit::Rect& rect) override;
   void OnAttach(toolkit::ControlHost& host) override;
   void OnDetach() override;

@@ -6,6 +6,7 @@
 #include "ui/dialogs/dlg_setting.h"
 #include "ui/dialogs/tests/dialog_driver.h"
 #include "ui/dialogs/tests/fake_rate_limits.h"
+#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/tests/gui_support.h"
 
 namespace {
@@ -19,7 +20,7 @@ using guitest::LayoutWindow;
 using namespace std::chrono_literals;
 
 std::string Text(toolkit::SkinWindow& window, const char* name) {
-  return window.FindControl(name)->Text();
+  return window.FindControl<toolkit::Label>(name)->Text();
 }
 
 class DialogsGuiTest : public guitest::GuiTest {
@@ -28,7 +29,7 @@ class DialogsGuiTest : public guitest::GuiTest {
     ASSERT_TRUE(owner_.Create(nullptr, "DownLoader"));
     GdkPixbuf* icon = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 32, 32);
     gdk_pixbuf_fill(icon, 0x3366ccff);
-    gtk_window_set_icon(owner_.GtkHandle(), icon);
+    gtk_window_set_icon(toolkit::GtkHandle(owner_), icon);
     g_object_unref(icon);
     guitest::ShowAt(owner_, 40, 30);
   }
@@ -45,13 +46,13 @@ TEST_F(DialogsGuiTest, SettingsShowTheLimitsAndApplyWhatIsTyped) {
   std::vector<std::string> proxyItems;
   bool hasIcon = false, ownerDisabled = false;
   Later([&] {
-    title = gtk_window_get_title(dialog.GtkHandle());
-    role = gtk_window_get_role(dialog.GtkHandle());
-    hasIcon = gtk_window_get_icon(dialog.GtkHandle()) != nullptr;
+    title = gtk_window_get_title(toolkit::GtkHandle(dialog));
+    role = gtk_window_get_role(toolkit::GtkHandle(dialog));
+    hasIcon = gtk_window_get_icon(toolkit::GtkHandle(dialog)) != nullptr;
     ownerDisabled = !owner_.IsWindowEnabled();
     shownDownload = Text(dialog, "txtSpeed");
     shownUpload = Text(dialog, "txtSpeed2");
-    proxyItems = dialog.FindControl("cbProxy")->Items();
+    proxyItems = dialog.FindControl<toolkit::Combo>("cbProxy")->Items();
     TypeInto(dialog, "txtSpeed", "200");
     When([&] { return Text(dialog, "txtSpeed") == "200"; },
          [&] {
@@ -113,11 +114,11 @@ TEST_F(DialogsGuiTest, ConfirmLimitChoiceAppliesAndKeepsTheWindow) {
   std::string title, role, shown;
   bool limitSelected = false, exitSelected = true;
   Later([&] {
-    title = gtk_window_get_title(dialog->GtkHandle());
-    role = gtk_window_get_role(dialog->GtkHandle());
+    title = gtk_window_get_title(toolkit::GtkHandle(*dialog));
+    role = gtk_window_get_role(toolkit::GtkHandle(*dialog));
     shown = Text(*dialog, "txtLimit");
-    limitSelected = dialog->FindControl("cbLimit")->IsSelected();
-    exitSelected = dialog->FindControl("cbExit")->IsSelected();
+    limitSelected = dialog->FindControl<toolkit::Option>("cbLimit")->IsSelected();
+    exitSelected = dialog->FindControl<toolkit::Option>("cbExit")->IsSelected();
     TypeInto(*dialog, "txtLimit", "100");
     When([&] { return Text(*dialog, "txtLimit") == "100"; }, [&] { ClickOn(*dialog, "btnOK"); });
   });
@@ -139,9 +140,9 @@ TEST_F(DialogsGuiTest, ConfirmExitChoiceQuitsWithoutApplying) {
     When([&] { return Text(dialog, "txtLimit") == "100"; },
          [&] {
            ClickOn(dialog, "cbExit");
-           When([&] { return dialog.FindControl("cbExit")->IsSelected(); },
+           When([&] { return dialog.FindControl<toolkit::Option>("cbExit")->IsSelected(); },
                 [&] {
-                  oneSelected = !dialog.FindControl("cbLimit")->IsSelected();
+                  oneSelected = !dialog.FindControl<toolkit::Option>("cbLimit")->IsSelected();
                   ClickOn(dialog, "btnOK");
                 });
          });

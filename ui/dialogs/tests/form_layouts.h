@@ -66,9 +66,9 @@ template <std::string (*LayoutXmlOf)()>
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    document_ = toolkit::LayoutDocument::Parse(LayoutXmlOf(), &error);
-    ASSERT_TRUE(document_) << error;
+    auto document = toolkit::LayoutDocument::Parse(LayoutXmlOf());
+    ASSERT_TRUE(document) << document.outcome().message();
+    document_ = std::move(*document);
   }
   // The form logic asks only for controls its layout has.
   dialogs::ControlLookup Lookup() {
@@ -78,7 +78,10 @@ class FormTest : public ::testing::Test {
       return control;
     };
   }
-  toolkit::Control& Find(std::string_view name) { return *document_->FindControl(name); }
+  template <class Kind>
+  Kind& Find(std::string_view name) {
+    return *document_->FindControl<Kind>(name);
+  }
 
   std::unique_ptr<toolkit::LayoutDocument> document_;
   FakeRateLimits engine_;

@@ -18,55 +18,55 @@ using SettingFormTest = dialogs_test::FormTest<dialogs_test::SettingLayoutXml>;
 TEST_F(SettingFormTest, ShowsLimitsInKbPerSecond) {
   struct Case {
     int download, upload;
-    const wchar_t *downloadText, *uploadText;
+    const char *downloadText, *uploadText;
   } cases[] = {
-      {1536000, 0, L"1500", L"0"},   // unlimited upload shows 0
-      {1000, 204800, L"0", L"200"},  // less than 1 KB/s truncates to 0
-      {-1, -1, L"0", L"0"},          // the library's unlimited
+      {1536000, 0, "1500", "0"},   // unlimited upload shows 0
+      {1000, 204800, "0", "200"},  // less than 1 KB/s truncates to 0
+      {-1, -1, "0", "0"},          // the library's unlimited
   };
   for (const Case& c : cases) {
     engine_.download = c.download;
     engine_.upload = c.upload;
     dialogs::FillSettingControls(Lookup(), &engine_);
-    EXPECT_EQ(Find(settings_ids::kTxtSpeed).TextW(), c.downloadText);
-    EXPECT_EQ(Find(settings_ids::kTxtSpeed2).TextW(), c.uploadText);
+    EXPECT_EQ(Find<toolkit::Edit>(settings_ids::kTxtSpeed).Text(), c.downloadText);
+    EXPECT_EQ(Find<toolkit::Edit>(settings_ids::kTxtSpeed2).Text(), c.uploadText);
   }
 }
 
 TEST_F(SettingFormTest, OffersOnlyTheNoProxyItem) {
   dialogs::FillSettingControls(Lookup(), &engine_);
   dialogs::FillSettingControls(Lookup(), &engine_);  // no second copy on a refill
-  const toolkit::Control& proxy = Find(settings_ids::kCbProxy);
+  const toolkit::Combo& proxy = Find<toolkit::Combo>(settings_ids::kCbProxy);
   ASSERT_EQ(proxy.Items().size(), 1u);
   EXPECT_EQ(proxy.Items()[0], "不使用代理服务器");
   EXPECT_EQ(proxy.CurSel(), 0);
 }
 
 TEST_F(SettingFormTest, WithoutEngineShowsZeroAndAppliesNothing) {
-  Find(settings_ids::kTxtSpeed).SetText(L"77");
+  Find<toolkit::Edit>(settings_ids::kTxtSpeed).SetText("77");
   dialogs::FillSettingControls(Lookup(), nullptr);
-  EXPECT_EQ(Find(settings_ids::kTxtSpeed).TextW(), L"0");
-  EXPECT_EQ(Find(settings_ids::kTxtSpeed2).TextW(), L"0");
-  Find(settings_ids::kTxtSpeed).SetText(L"5");
+  EXPECT_EQ(Find<toolkit::Edit>(settings_ids::kTxtSpeed).Text(), "0");
+  EXPECT_EQ(Find<toolkit::Edit>(settings_ids::kTxtSpeed2).Text(), "0");
+  Find<toolkit::Edit>(settings_ids::kTxtSpeed).SetText("5");
   dialogs::ApplySettingControls(Lookup(), nullptr);  // must not crash
 }
 
 TEST_F(SettingFormTest, AppliesTypedValuesTimes1024) {
   struct Case {
-    const wchar_t *download, *upload;
+    const char *download, *upload;
     std::optional<int> downloadSet, uploadSet;
   } cases[] = {
-      {L"200", L"10", 204800, 10240},
-      {L"12abc", L"abc", 12288, 0},         // up to the first non-digit; none gives 0
-      {L"300", L"", 307200, std::nullopt},  // an empty field is left alone
-      {L"", L"", std::nullopt, std::nullopt},
-      {L"-5", L"9999999", 0, 2097151 * 1024},  // clamped, never wrapped
-      {L" 64", L"+8", 65536, 8192},
+      {"200", "10", 204800, 10240},
+      {"12abc", "abc", 12288, 0},         // up to the first non-digit; none gives 0
+      {"300", "", 307200, std::nullopt},  // an empty field is left alone
+      {"", "", std::nullopt, std::nullopt},
+      {"-5", "9999999", 0, 2097151 * 1024},  // clamped, never wrapped
+      {" 64", "+8", 65536, 8192},
   };
   for (const Case& c : cases) {
     engine_ = FakeRateLimits{};
-    Find(settings_ids::kTxtSpeed).SetText(c.download);
-    Find(settings_ids::kTxtSpeed2).SetText(c.upload);
+    Find<toolkit::Edit>(settings_ids::kTxtSpeed).SetText(c.download);
+    Find<toolkit::Edit>(settings_ids::kTxtSpeed2).SetText(c.upload);
     dialogs::ApplySettingControls(Lookup(), &engine_);
     EXPECT_EQ(engine_.downloadSet, c.downloadSet) << c.download;
     EXPECT_EQ(engine_.uploadSet, c.uploadSet) << c.upload;
@@ -78,7 +78,7 @@ TEST(SettingFormMissingControls, SkipsWhatTheLayoutLacks) {
       R"(<?xml version="1.0" encoding="utf-8"?><Window size="10,10"><VerticalLayout/></Window>)");
   ASSERT_TRUE(document);
   FakeRateLimits engine;
-  auto lookup = [&](std::string_view name) { return document->FindControl(name); };
+  auto lookup = [&](std::string_view name) { return (*document)->FindControl(name); };
   dialogs::FillSettingControls(lookup, &engine);
   dialogs::ApplySettingControls(lookup, &engine);
   EXPECT_FALSE(engine.downloadSet);

@@ -67,7 +67,8 @@ TEST_F(FolderGuiTest, BrowsingPutsTheChosenFolderIntoTxtPath) {
   EXPECT_TRUE(ownerDisabled);
   EXPECT_TRUE(owner_.IsWindowEnabled());
   EXPECT_EQ(downloadFolder.Folder(), ToText(picked));
-  EXPECT_EQ(owner_.FindControl(downloader_ids::kTxtPath)->TextW(), ToText(picked));
+  EXPECT_EQ(owner_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)->Text(),
+            WideToUtf8(ToText(picked)));  // utf8-merge
   EXPECT_EQ(downloadFolder.NeedsSpaceCheck(), 1);
 }
 
@@ -75,7 +76,7 @@ TEST_F(FolderGuiTest, CancellingTheChooserKeepsTheFolder) {
   CWindowFolderHost host(owner_, nullptr);
   folder::CDownloadFolder downloadFolder(host, sandbox_ / "dl.ini");
   downloadFolder.SetFolder(L"/before");
-  owner_.FindControl(downloader_ids::kTxtPath)->SetText(L"/before");
+  owner_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)->SetText("/before");
   // Escape until the chooser is gone: on a busy machine a key sent before the
   // chooser has the focus is lost, and the chooser would wait for ever.
   Later([] {
@@ -88,7 +89,7 @@ TEST_F(FolderGuiTest, CancellingTheChooserKeepsTheFolder) {
   });
   downloadFolder.BrowseFolder();
   EXPECT_EQ(downloadFolder.Folder(), L"/before");
-  EXPECT_EQ(owner_.FindControl(downloader_ids::kTxtPath)->TextW(), L"/before");
+  EXPECT_EQ(owner_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)->Text(), "/before");
   EXPECT_TRUE(owner_.IsWindowEnabled());
 }
 
@@ -119,7 +120,7 @@ TEST_F(FolderGuiTest, PathFieldIsTheLayoutsTxtPath) {
   CWindowFolderHost host(owner_, nullptr);
   EXPECT_TRUE(host.HasPathField());
   host.ShowPath(L"/data/游戏");
-  EXPECT_EQ(owner_.FindControl(downloader_ids::kTxtPath)->Text(), "/data/游戏");
+  EXPECT_EQ(owner_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)->Text(), "/data/游戏");
 
   LayoutWindow settings("settings.xml");  // a layout without txtPath
   ASSERT_TRUE(settings.Create(nullptr, "x"));

@@ -27,7 +27,7 @@
 #include "tools/demo_game/demo_game.h"
 #include "ui/main/downloader_window.h"
 #include "ui/skin/ids/downloader_ids.h"
-#include "ui/toolkit/control.h"
+#include "ui/toolkit/controls.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/tests/gui_support.h"
 
@@ -147,8 +147,10 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
     guitest::ShowAt(*window_, 40, 30);
   }
 
-  int Page() { return window_->FindControl(downloader_ids::kTools)->CurSel(); }
-  std::wstring Text(const char* control) { return window_->FindControl(control)->TextW(); }
+  int Page() { return window_->FindControl<toolkit::TabLayout>(downloader_ids::kTools)->CurSel(); }
+  std::wstring Text(const char* control) {
+    return Utf8ToWide(window_->FindControl<toolkit::Label>(control)->Text());  // utf8-merge
+  }
 
   // A real click in the middle of the control, as the player makes it.
   void ClickOn(const char* control) {

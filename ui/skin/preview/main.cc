@@ -38,15 +38,16 @@ void Settle() {
 bool Capture(const std::string& layout, int page, const std::filesystem::path& file) {
   PreviewWindow window(layout);
   window.Create(nullptr, layout);
-  if (auto* tools = window.FindControl("tools")) tools->SelectItem(page);
-  if (auto* combo = window.FindControl("cbProxy")) {
+  if (auto* tools = window.FindControl<toolkit::TabLayout>("tools")) tools->SelectItem(page);
+  if (auto* combo = window.FindControl<toolkit::Combo>("cbProxy")) {
     combo->AddItem("不使用代理服务器");
     combo->SelectItem(0);
   }
-  if (auto* label = window.FindControl("_label")) {
+  if (auto* label = window.FindControl<toolkit::Label>("_label")) {
     label->SetText("正在下载 1.50 MB/s ,剩余:02分05秒 ,种子:3 ,用户:12 ,连接:15");
   }
-  if (auto* bar = window.FindControl("_pgsbar")) bar->SetText("37.25% (1.20 GB/3.22 GB)");
+  if (auto* bar = window.FindControl<toolkit::Progress>("_pgsbar"))
+    bar->SetText("37.25% (1.20 GB/3.22 GB)");
   window.MoveWindow(0, 0);
   window.ShowWindow();
   Settle();

@@ -124,11 +124,11 @@ class SkinLayoutTest : public ::testing::Test {
     auto xml = archive_->ReadEntry(name);
     EXPECT_TRUE(xml) << name;
     if (!xml) return nullptr;
-    std::string error;
-    auto doc = LayoutDocument::Parse(*xml, &error);
-    EXPECT_TRUE(doc) << name << ": " << error;
-    if (doc) doc->Place(doc->Window().size);
-    return doc;
+    auto doc = LayoutDocument::Parse(*xml);
+    EXPECT_TRUE(doc) << name << ": " << doc.outcome().message();
+    if (!doc) return nullptr;
+    (*doc)->Place((*doc)->Window().size);
+    return std::move(*doc);
   }
 
   static PackageArchive* archive_;
@@ -151,11 +151,11 @@ TEST_F(SkinLayoutTest, EveryTableRowIsPlacedWhereTheWindowsExpectIt) {
     SCOPED_TRACE(std::string(row.layout) + " " + row.path);
     ASSERT_TRUE(control);
     EXPECT_EQ(control->Pos(), row.rect);
-    if (row.text) {
-      EXPECT_EQ(control->Text(), row.text);
-    }
-    if (row.font != -2) {
-      EXPECT_EQ(control->Fonts().normal, row.font);
+    if (row.text || row.font != -2) {
+      auto* label = As<Label>(control);
+      ASSERT_TRUE(label);
+      if (row.text) EXPECT_EQ(label->Text(), row.text);
+      if (row.font != -2) EXPECT_EQ(label->Fonts().normal, row.font);
     }
   }
 }
@@ -208,24 +208,24 @@ TEST_F(SkinLayoutTest, MainWindowLookAndBehaviourAttributes) {
   EXPECT_EQ(doc->Window().roundCorner, (Size{3, 3}));
   EXPECT_EQ(doc->FindControl("_WEB_")->GetCustomAttribute("URL"),
             std::string(build_settings::kPublisherPage));
-  EXPECT_EQ(doc->FindControl("main_bg")->Images().background->file, "skin/downloader/main_bg.png");
-  Control* start = doc->FindControl("btnStart");
+  EXPECT_EQ(doc->FindControl("main_bg")->BkImage()->file, "skin/downloader/main_bg.png");
+  auto* start = doc->FindControl<Button>("btnStart");
   EXPECT_EQ(start->TextColor(), 0x00FFFBF5u);
   EXPECT_EQ(start->DisabledTextColor(), 0xFFA7A6AAu);
   EXPECT_EQ(start->Images().hot->file, "skin/downloader/bigbtn_Hover.png");
   EXPECT_EQ(start->Images().disabled->file, "skin/downloader/bigbtn_Disable.png");
-  Control* pause = doc->FindControl("btnPause");
+  auto* pause = doc->FindControl<Button>("btnPause");
   EXPECT_EQ(pause->Images().normal->file, "skin/downloader/btnpause_Normal.png");
   EXPECT_FALSE(pause->Images().pushed);
-  Control* bar = doc->FindControl("_pgsbar");
+  auto* bar = doc->FindControl<Progress>("_pgsbar");
   EXPECT_EQ(bar->Value(), 50);
   EXPECT_FALSE(bar->IsStretchFore());
-  EXPECT_EQ(bar->Images().fore->file, "skin/downloader/pgs_fg.png");
+  EXPECT_EQ(bar->ForeImage()->file, "skin/downloader/pgs_fg.png");
   EXPECT_EQ(bar->BorderSize(), 2);
-  EXPECT_TRUE(doc->FindControl("txtPath")->IsReadOnly());
+  EXPECT_TRUE(doc->FindControl<Edit>("txtPath")->IsReadOnly());
   EXPECT_FALSE(doc->FindControl("lblTitle")->IsVisible());
   EXPECT_FALSE(doc->FindControl("ctr_prepair")->IsMouseEnabled());
-  EXPECT_EQ(doc->FindControl("tools")->CurSel(), 0);
+  EXPECT_EQ(doc->FindControl<TabLayout>("tools")->CurSel(), 0);
 
   // Caption strip: the picture drags, the settings button and the web area do not.
   EXPECT_TRUE(doc->IsDragPoint(100, 100));
@@ -236,8 +236,8 @@ TEST_F(SkinLayoutTest, MainWindowLookAndBehaviourAttributes) {
 TEST_F(SkinLayoutTest, ExitOptionsFormOneGroupWithTheLimitSelected) {
   auto doc = Load("exit_confirm.xml");
   ASSERT_TRUE(doc);
-  Control* limit = doc->FindControl("cbLimit");
-  Control* exit = doc->FindControl("cbExit");
+  auto* limit = doc->FindControl<Option>("cbLimit");
+  auto* exit = doc->FindControl<Option>("cbExit");
   EXPECT_EQ(limit->Group(), "1");
   EXPECT_EQ(exit->Group(), "1");
   EXPECT_TRUE(limit->IsSelected());

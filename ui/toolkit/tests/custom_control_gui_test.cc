@@ -2,6 +2,7 @@
 // the web view does: placed and kept at the control's rectangle, shown with
 // its page, its presses its own (no caption drag), let go with the window.
 #include "ui/toolkit/control_factory.h"
+#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/tests/gui_support.h"
 
 namespace guitest {
@@ -22,16 +23,13 @@ class NativeBoxUI : public toolkit::Control {
                      this);
   }
   ~NativeBoxUI() override { g_object_unref(box); }
-  void* GetInterface(std::string_view name) override {
-    return name == "NativeBox" ? this : Control::GetInterface(name);
-  }
   void OnAttach(toolkit::ControlHost& host) override {
     window = dynamic_cast<toolkit::SkinWindow*>(&host);
-    if (window) window->AddNativeChild(*this, box);
+    if (window) toolkit::AddNativeChild(*window, *this, box);
     ++attaches;
   }
   void OnDetach() override {
-    if (window) window->RemoveNativeChild(box);
+    if (window) toolkit::RemoveNativeChild(*window, box);
     window = nullptr;
     ++detaches;
   }
@@ -52,7 +50,7 @@ TEST_F(CustomControlGuiTest, NativeChildFollowsItsControlAndTakesItsPresses) {
   toolkit::Control* web = window.FindControl("_WEB_");
   ASSERT_TRUE(web);
   auto made = toolkit::CreateRegisteredControl("NativeBoxUI");
-  auto* control = static_cast<NativeBoxUI*>(made->GetInterface("NativeBox"));
+  auto* control = toolkit::As<NativeBoxUI>(made.get());
   ASSERT_TRUE(control);
   web->Add(std::move(made));
   EXPECT_EQ(control->attaches, 1);
@@ -60,7 +58,8 @@ TEST_F(CustomControlGuiTest, NativeChildFollowsItsControlAndTakesItsPresses) {
 
   ShowAt(window, 40, 30);
   int x = -1, y = -1;
-  gtk_widget_translate_coordinates(control->box, GTK_WIDGET(window.GtkHandle()), 0, 0, &x, &y);
+  gtk_widget_translate_coordinates(control->box, GTK_WIDGET(toolkit::GtkHandle(window)), 0, 0, &x,
+                                   &y);
   EXPECT_EQ((toolkit::Rect{x, y, x + gtk_widget_get_allocated_width(control->box),
                            y + gtk_widget_get_allocated_height(control->box)}),
             web->Pos());

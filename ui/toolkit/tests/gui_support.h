@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ui/toolkit/missing_control.h"
-#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/toolkit.h"
 
 namespace guitest {
@@ -98,7 +98,7 @@ inline void XdotoolAsync(const std::string& args) {
 // Screen origin of a window, asked from the X server.
 inline toolkit::Rect Origin(toolkit::SkinWindow& window) {
   int x = 0, y = 0;
-  gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window.GtkHandle())), &x, &y);
+  gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(toolkit::GtkHandle(window))), &x, &y);
   auto size = window.Document()->PlacedSize();
   return {x, y, x + size.cx, y + size.cy};
 }
@@ -133,7 +133,7 @@ class LayoutWindow : public toolkit::SkinWindow {
 inline void ShowAt(toolkit::SkinWindow& window, int x, int y) {
   window.MoveWindow(x, y);
   window.ShowWindow();
-  PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window.GtkHandle())); },
+  PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(toolkit::GtkHandle(window))); },
             std::chrono::seconds(5));
   PumpUntil([&] { return Origin(window).left == x && Origin(window).top == y; },
             std::chrono::seconds(2));

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/toolkit/button.h"
 #include "ui/toolkit/control_factory.h"
+#include "ui/toolkit/edit.h"
+#include "ui/toolkit/option.h"
+#include "ui/toolkit/progress.h"
+#include "ui/toolkit/tab_layout.h"
 
 namespace toolkit {
 namespace {
 
 std::unique_ptr<LayoutDocument> MustParse(const char* xml) {
-  std::string error;
-  auto doc = LayoutDocument::Parse(xml, &error);
-  EXPECT_TRUE(doc) << error;
-  return doc;
+  auto doc = LayoutDocument::Parse(xml);
+  EXPECT_TRUE(doc) << doc.outcome().message();
+  return doc ? std::move(*doc) : nullptr;
 }
 
 constexpr const char* kStacking = R"(<?xml version="1.0" encoding="utf-8" standalone="yes" ?>
@@ -101,7 +105,8 @@ TEST(LayoutDocumentTest, TabLayoutShowsOnePageStartingWithTheFirst) {
     <Container name="p1"><Button name="b1" /></Container>
     <Container name="p2" /></TabLayout></Window>)");
   doc->Place({100, 100});
-  Control* tabs = doc->FindControl("tabs");
+  auto* tabs = doc->FindControl<TabLayout>("tabs");
+  ASSERT_TRUE(tabs);
   EXPECT_EQ(tabs->CurSel(), 0);
   EXPECT_EQ(tabs->Count(), 3);
   EXPECT_TRUE(doc->FindControl("b0")->IsShown());
@@ -121,9 +126,9 @@ TEST(LayoutDocumentTest, OptionGroupKeepsExactlyOneSelected) {
     <Option name="a" group="1" selected="true" />
     <Container><Option name="b" group="1" /></Container>
     <Option name="c" group="2" selected="true" /></Container></Window>)");
-  Control* a = doc->FindControl("a");
-  Control* b = doc->FindControl("b");
-  Control* c = doc->FindControl("c");
+  auto* a = doc->FindControl<Option>("a");
+  auto* b = doc->FindControl<Option>("b");
+  auto* c = doc->FindControl<Option>("c");
   auto selected = [&] {
     return std::vector<bool>{a->IsSelected(), b->IsSelected(), c->IsSelected()};
   };
@@ -148,9 +153,9 @@ TEST(LayoutDocumentTest, KeepsUnknownAttributesAndStateImages) {
   EXPECT_EQ(web->GetCustomAttribute("relativepos"), "0,0,0,0");
   EXPECT_FALSE(web->GetCustomAttribute("name"));
 
-  Control* btn = doc->FindControl("btn");
+  auto* btn = doc->FindControl<Button>("btn");
+  ASSERT_TRUE(btn);
   EXPECT_EQ(btn->Text(), "开始");
-  EXPECT_EQ(btn->TextW(), L"开始");
   EXPECT_EQ(btn->TextColor(), 0x00FFFBF5u);
   EXPECT_EQ(btn->Fonts().normal, 2);
   EXPECT_EQ(btn->FaceImage()->file, "skin/d/b_Normal.png");
@@ -165,24 +170,21 @@ TEST(LayoutDocumentTest, KeepsUnknownAttributesAndStateImages) {
   btn->SetState(0);
   EXPECT_EQ(btn->FaceImage()->file, "skin/d/other.png");
 
-  Control* p = doc->FindControl("p");
+  auto* p = doc->FindControl<Progress>("p");
+  ASSERT_TRUE(p);
   EXPECT_FALSE(p->IsStretchFore());
   p->SetValue(101);  // outside the range: ignored
   EXPECT_EQ(p->Value(), 50);
   p->SetValue(100);
   EXPECT_EQ(p->Value(), 100);
-  EXPECT_TRUE(doc->FindControl("e")->IsReadOnly());
-  EXPECT_TRUE(btn->GetInterface("Button"));
-  EXPECT_TRUE(btn->GetInterface("Label"));
-  EXPECT_FALSE(btn->GetInterface("Option"));
+  EXPECT_TRUE(doc->FindControl<Edit>("e")->IsReadOnly());
+  EXPECT_TRUE(As<Label>(btn));  // a button is a label with images
+  EXPECT_FALSE(As<Option>(btn));
 }
 
 class Marker : public Control {
  public:
   Marker() : Control("MarkerUI") {}
-  void* GetInterface(std::string_view name) override {
-    return name == "Marker" ? this : Control::GetInterface(name);
-  }
 };
 
 TEST(LayoutDocumentTest, CustomTypesComeFromTheRegistry) {
@@ -191,23 +193,25 @@ TEST(LayoutDocumentTest, CustomTypesComeFromTheRegistry) {
       R"(<Window size="10,10"><Container><MarkerUI name="m" extra="1" /><Unknown name="u" /></Container></Window>)");
   Control* m = doc->FindControl("m");
   ASSERT_TRUE(m);
-  EXPECT_TRUE(m->GetInterface("Marker"));
+  EXPECT_TRUE(As<Marker>(m));
   EXPECT_EQ(m->Kind(), ControlKind::kCustom);
   EXPECT_TRUE(m->TakesPress());
   EXPECT_EQ(m->GetCustomAttribute("extra"), "1");
   Control* u = doc->FindControl("u");
   ASSERT_TRUE(u);
-  EXPECT_FALSE(u->GetInterface("Marker"));
+  EXPECT_FALSE(As<Marker>(u));
+  EXPECT_EQ(u->Kind(), ControlKind::kCustom);
   EXPECT_TRUE(CreateRegisteredControl("MarkerUI"));
   EXPECT_FALSE(CreateRegisteredControl("Nope"));
 }
 
 TEST(LayoutDocumentTest, RefusesBrokenLayouts) {
-  std::string error;
-  EXPECT_FALSE(LayoutDocument::Parse("<Window><Container>", &error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(LayoutDocument::Parse("<Other/>", &error));
-  EXPECT_FALSE(LayoutDocument::Parse("<Window size=\"1,1\"><Font id=\"0\"/></Window>", &error));
+  for (const char* xml :
+       {"<Window><Container>", "<Other/>", "<Window size=\"1,1\"><Font id=\"0\"/></Window>"}) {
+    auto doc = LayoutDocument::Parse(xml);
+    EXPECT_FALSE(doc) << xml;
+    EXPECT_FALSE(doc.outcome().message().empty()) << xml;
+  }
 }
 
 }  // namespace

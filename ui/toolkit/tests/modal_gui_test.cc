@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "ui/toolkit/message_box.h"
+#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/tests/gui_support.h"
 
 namespace guitest {
@@ -81,7 +82,7 @@ TEST_F(ModalGuiTest, DialogCentredNearTheScreenEdgeStaysInsideTheWorkArea) {
   ASSERT_TRUE(dialog.Create(&main, "CONFIRM"));
   dialog.CenterWindow();
   dialog.ShowWindow();
-  PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(dialog.GtkHandle())); }, 5s);
+  PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(toolkit::GtkHandle(dialog))); }, 5s);
   PumpFor(200ms);
   toolkit::Rect at = Origin(dialog);
   EXPECT_EQ(at.left, 0);
@@ -102,11 +103,11 @@ TEST_F(ModalGuiTest, SendFromAnotherThreadRunsDuringAModalLoop) {
   std::thread worker([&] {
     // Wait until the dialog is up, then talk to the main window like the
     // torrent thread does, then close the dialog with a posted request.
-    while (!gtk_widget_get_visible(GTK_WIDGET(dialog.GtkHandle())))
+    while (!gtk_widget_get_visible(GTK_WIDGET(toolkit::GtkHandle(dialog))))
       std::this_thread::sleep_for(10ms);
-    wchar_t text[] = L"正在下载";  // lives on this thread's stack: valid because sent
+    char text[] = "正在下载";  // lives on this thread's stack: valid because sent
     sent = main.Handle().Send([&] {
-      main.FindControl("_label")->SetText(text);
+      main.FindControl<toolkit::Label>("_label")->SetText(text);
       ranInsideModal = dialog.IsWindow() && !main.IsWindowEnabled();
     });
     dialog.Handle().Post([&] { dialog.Close(3); });
@@ -115,7 +116,7 @@ TEST_F(ModalGuiTest, SendFromAnotherThreadRunsDuringAModalLoop) {
   worker.join();
   EXPECT_TRUE(sent);
   EXPECT_TRUE(ranInsideModal);
-  EXPECT_EQ(main.FindControl("_label")->Text(), "正在下载");
+  EXPECT_EQ(main.FindControl<toolkit::Label>("_label")->Text(), "正在下载");
   EXPECT_EQ(result, 3);
 }
 
@@ -181,7 +182,7 @@ TEST_F(ModalGuiTest, MessageBoxesAnswerWithTheButtonChosen) {
     seen = r;
     return toolkit::kAnswerCancel;
   });
-  EXPECT_EQ(toolkit::MessageBox(&main, L"加载种子文件失败", L"DEBUG", toolkit::MessageIcon::kError,
+  EXPECT_EQ(toolkit::MessageBox(&main, "加载种子文件失败", "DEBUG", toolkit::MessageIcon::kError,
                                 toolkit::MessageButtons::kOkCancel),
             toolkit::kAnswerCancel);
   EXPECT_EQ(seen.text, "加载种子文件失败");

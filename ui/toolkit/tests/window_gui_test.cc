@@ -2,6 +2,7 @@
 // option groups.
 #include <string>
 
+#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/tests/gui_support.h"
 
 namespace guitest {
@@ -57,7 +58,8 @@ TEST_F(WindowGuiTest, ScreenshotsShowBackgroundsAndTextsInPlace) {
     SCOPED_TRACE(std::string(c.layout) + " page " + std::to_string(c.page));
     LayoutWindow window(c.layout);
     ASSERT_TRUE(window.Create(nullptr, "shot"));
-    if (window.HasControl("tools")) window.FindControl("tools")->SelectItem(c.page);
+    if (window.HasControl("tools"))
+      window.FindControl<toolkit::TabLayout>("tools")->SelectItem(c.page);
     ShowAt(window, 40, 30);
     toolkit::Rect at = Origin(window);
     Screen screen(at.left, at.top, at.Width(), at.Height());
@@ -91,7 +93,7 @@ TEST_F(WindowGuiTest, MainWindowShowsOnlyTheFirstPageAndFollowsPageChanges) {
   EXPECT_GT(startText(), 40);
   EXPECT_LT(fill().b, 0x40);  // page 1 hidden: no bar
 
-  window.FindControl("tools")->SelectItem(1);
+  window.FindControl<toolkit::TabLayout>("tools")->SelectItem(1);
   PumpFor(200ms);
   EXPECT_EQ(startText(), 0);
   Rgb blue = fill();
@@ -99,11 +101,11 @@ TEST_F(WindowGuiTest, MainWindowShowsOnlyTheFirstPageAndFollowsPageChanges) {
   EXPECT_GT(blue.b, blue.r + 0x40);
 
   // The bar shows the matching part of its fill: at 10 % the quarter mark is empty.
-  window.FindControl("_pgsbar")->SetValue(10);
+  window.FindControl<toolkit::Progress>("_pgsbar")->SetValue(10);
   PumpFor(200ms);
   EXPECT_LT(fill().b, 0x40);
 
-  window.FindControl("tools")->SelectItem(2);
+  window.FindControl<toolkit::TabLayout>("tools")->SelectItem(2);
   PumpFor(200ms);
   toolkit::Rect install = window.FindControl("btnInstall")->Pos().Offset(at.left, at.top);
   Screen screen(at.left, at.top, at.Width(), at.Height());
@@ -144,7 +146,7 @@ TEST_F(WindowGuiTest, AfterNextPaintWaitsUntilThePictureIsOnScreen) {
 
   // On a shown window: the change made before asking is on screen when it runs.
   int secondRuns = 0, startSeen = -1;
-  window.FindControl("tools")->SelectItem(1);
+  window.FindControl<toolkit::TabLayout>("tools")->SelectItem(1);
   window.AfterNextPaint([&] {
     ++secondRuns;
     startSeen = startText();
@@ -233,8 +235,8 @@ TEST_F(WindowGuiTest, ClickingOptionsKeepsExactlyOneOfTheGroupSelected) {
   ASSERT_TRUE(window.Create(nullptr, "options"));
   ShowAt(window, 40, 30);
   toolkit::Rect at = Origin(window);
-  auto* limit = window.FindControl("cbLimit");
-  auto* exit = window.FindControl("cbExit");
+  auto* limit = window.FindControl<toolkit::Option>("cbLimit");
+  auto* exit = window.FindControl<toolkit::Option>("cbExit");
   auto click = [&](toolkit::Control* c) {
     toolkit::Rect r = c->Pos().Offset(at.left, at.top);
     Xdotool("mousemove " + std::to_string(r.left + 30) + " " + std::to_string(r.top + 8) +
@@ -273,7 +275,8 @@ TEST_F(WindowGuiTest, CloseRequestsGoToTheWindowAndEscapeIsSwallowedInDialogs) {
   main.closeOnRequest = false;
   ShowAt(main, 40, 30);
   GdkEvent* del = gdk_event_new(GDK_DELETE);
-  del->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(main.GtkHandle()))));
+  del->any.window =
+      GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(toolkit::GtkHandle(main)))));
   gtk_main_do_event(del);
   gdk_event_free(del);
   EXPECT_EQ(main.closeRequests, 1);
@@ -283,9 +286,10 @@ TEST_F(WindowGuiTest, CloseRequestsGoToTheWindowAndEscapeIsSwallowedInDialogs) {
   ASSERT_TRUE(dialog.Create(&main, "dialog"));
   auto escape = [](toolkit::SkinWindow& w) {
     GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
-    key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(w.GtkHandle()))));
+    key->key.window =
+        GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(toolkit::GtkHandle(w)))));
     key->key.keyval = GDK_KEY_Escape;
-    gboolean handled = gtk_widget_event(GTK_WIDGET(w.GtkHandle()), key);
+    gboolean handled = gtk_widget_event(GTK_WIDGET(toolkit::GtkHandle(w)), key);
     gdk_event_free(key);
     return handled;
   };
@@ -298,7 +302,7 @@ TEST_F(WindowGuiTest, CloseRequestsGoToTheWindowAndEscapeIsSwallowedInDialogs) {
   main.closeOnRequest = true;
   GdkEvent* close = gdk_event_new(GDK_DELETE);
   close->any.window =
-      GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(dialog.GtkHandle()))));
+      GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(toolkit::GtkHandle(dialog)))));
   gtk_main_do_event(close);
   gdk_event_free(close);
   EXPECT_TRUE(PumpUntil([&] { return !dialog.IsWindow(); }, 2s));
@@ -323,25 +327,25 @@ TEST_F(WindowGuiTest, TypingIntoEditsReachesTheControlsUnlessReadOnly) {
     Xdotool("mousemove " + std::to_string(r.left + r.Width() / 2) + " " +
             std::to_string(r.top + r.Height() / 2) + " click 1 sleep 0.1 key ctrl+a type " + text);
   };
-  toolkit::Control* speed = dialog.FindControl("txtSpeed");
+  auto* speed = dialog.FindControl<toolkit::Edit>("txtSpeed");
   typeInto(speed, "200");
   EXPECT_TRUE(PumpUntil([&] { return speed->Text() == "200"; }, 5s)) << speed->Text();
 
-  toolkit::Control* upload = dialog.FindControl("txtSpeed2");
+  auto* upload = dialog.FindControl<toolkit::Edit>("txtSpeed2");
   upload->SetReadOnly(true);
   typeInto(upload, "77");
   PumpFor(300ms);
   EXPECT_EQ(upload->Text(), "0");
 
   // Text set by the window's logic shows in the native field.
-  upload->SetText(L"1500");
+  upload->SetText("1500");
   PumpFor(100ms);
   Screen screen(at.left, at.top, at.Width(), at.Height());
   toolkit::Rect r = upload->Pos().Offset(at.left, at.top);
   EXPECT_GT(screen.Count(r.left, r.top, r.right, r.bottom, {0xCA, 0xD2, 0xD7}, 40), 20);
 
-  toolkit::Control* combo = dialog.FindControl("cbProxy");
-  combo->AddItem(L"不使用代理服务器");
+  auto* combo = dialog.FindControl<toolkit::Combo>("cbProxy");
+  combo->AddItem("不使用代理服务器");
   EXPECT_TRUE(combo->SelectItem(0));
   EXPECT_EQ(combo->Text(), "不使用代理服务器");
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/toolkit/edit.h"
 #include "ui/toolkit/missing_control.h"
+#include "ui/toolkit/option.h"
 #include "ui/toolkit/skin_resources.h"
 #include "ui/toolkit/skin_window.h"
 
@@ -23,9 +25,10 @@ class ConfirmLogic : public toolkit::SkinWindow {
   std::string GetWindowClassName() const override { return "_CONFIRM_"; }
   std::string GetSkinFile() const override { return "exit_confirm.xml"; }
   void InitWindow() override {
-    Clicks().Bind("btnOK", [this] { Close(FindControl("cbLimit")->IsSelected() ? 1 : 0); });
+    Clicks().Bind("btnOK",
+                  [this] { Close(FindControl<toolkit::Option>("cbLimit")->IsSelected() ? 1 : 0); });
     Clicks().Bind("btnCancel", [this] { Close(1); });
-    if (auto* limit = FindControl("txtLimit")) limit->SetText(L"50");
+    if (auto* limit = FindControl<toolkit::Edit>("txtLimit")) limit->SetText("50");
   }
 };
 
@@ -35,12 +38,12 @@ TEST(WindowLogicTest, ClicksRunHandlersAndCloseResultsWithoutADisplay) {
   ConfirmLogic window;
   ASSERT_TRUE(window.LoadLayout());
   EXPECT_FALSE(window.IsWindow());
-  EXPECT_EQ(window.FindControl("txtLimit")->Text(), "50");
+  EXPECT_EQ(window.FindControl<toolkit::Edit>("txtLimit")->Text(), "50");
   EXPECT_EQ(window.FindControl("btnOK")->Pos(), (toolkit::Rect{352, 187, 452, 215}));
 
   EXPECT_TRUE(window.Clicks().Dispatch("btnOK"));
   EXPECT_EQ(window.ModalResult(), 1);
-  window.FindControl("cbExit")->Selected(true);
+  window.FindControl<toolkit::Option>("cbExit")->Selected(true);
   window.Clicks().Dispatch("btnOK");
   EXPECT_EQ(window.ModalResult(), 0);
   EXPECT_FALSE(window.Clicks().Dispatch("btnClose"));  // not bound here
@@ -53,8 +56,9 @@ TEST(WindowLogicTest, ClicksRunHandlersAndCloseResultsWithoutADisplay) {
 
 std::vector<std::string> missingSeen;
 
-// A name the layout lacks still answers null, but no longer silently; asking
-// whether a control is there reports nothing.
+// A name the layout lacks (or a control of another kind than asked for) still
+// answers null, but no longer silently; asking whether a control is there
+// reports nothing.
 TEST(WindowLogicTest, LookupOfANameTheLayoutLacksIsReported) {
   UseRealSkin();
   ConfirmLogic window;
@@ -70,8 +74,12 @@ TEST(WindowLogicTest, LookupOfANameTheLayoutLacksIsReported) {
   EXPECT_TRUE(missingSeen.empty());
 
   EXPECT_EQ(window.FindControl("txtLimt"), nullptr);
+  // Asked for as the wrong kind: as much a fault as a wrong name.
+  EXPECT_EQ(window.FindControl<toolkit::Edit>("cbLimit"), nullptr);
+  EXPECT_NE(window.FindControl<toolkit::Option>("cbLimit"), nullptr);
   toolkit::SetMissingControlHandler(nullptr);
-  EXPECT_EQ(missingSeen, std::vector<std::string>{"exit_confirm.xml:txtLimt"});
+  EXPECT_EQ(missingSeen, (std::vector<std::string>{"exit_confirm.xml:txtLimt",
+                                                   "exit_confirm.xml:cbLimit (another kind)"}));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "base/core/text.h"
 #include "tests/support/sandbox.h"
 #include "ui/toolkit/control_factory.h"
-#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/toolkit.h"
 #include "ui/web/tests/gui_harness.h"
 #include "ui/web/tests/page_server.h"
@@ -68,7 +68,8 @@ class WkeWebkitUITest : public testing_support::SandboxTest {
     ASSERT_TRUE(window_->Create(nullptr, "web test"));
     window_->MoveWindow(0, 0);
     window_->ShowWindow();
-    ASSERT_TRUE(Pump([&] { return gtk_widget_get_mapped(GTK_WIDGET(window_->GtkHandle())); }, 5s));
+    ASSERT_TRUE(
+        Pump([&] { return gtk_widget_get_mapped(GTK_WIDGET(toolkit::GtkHandle(*window_))); }, 5s));
     ASSERT_NE(window_->Web(), nullptr);
   }
 
@@ -124,18 +125,18 @@ TEST_F(WkeWebkitUITest, TheLayoutsPageFillsTheWebAreaAndTakesClicks) {
   ASSERT_TRUE(Pump([&] { return owner_.titles.back() == L"click 250 144"; }));
 }
 
-TEST_F(WkeWebkitUITest, TheControlAnswersItsClassAndInterfaceNames) {
+TEST_F(WkeWebkitUITest, TheControlAnswersItsClassNameAndKind) {
   Open("");
   CWkeWebkitUI* web = window_->Web();
   EXPECT_EQ(web->ClassName(), "WkeWebkitUI");
-  EXPECT_EQ(web->GetInterface("WkeWebkit"), static_cast<void*>(web));
-  EXPECT_EQ(web->GetInterface("wkewebkit"), nullptr);  // exact case only
-  EXPECT_EQ(web->GetInterface("Button"), nullptr);
+  EXPECT_EQ(web->Kind(), toolkit::ControlKind::kCustom);
+  EXPECT_TRUE(web->TakesPress());  // its presses are the page's, never a window drag
+  EXPECT_EQ(toolkit::As<toolkit::Button>(web), nullptr);
   // Layouts can name the type too once the engine is initialised.
   ASSERT_TRUE(toolkit::IsControlTypeRegistered("WkeWebkitUI"));
   auto made = toolkit::CreateRegisteredControl("WkeWebkitUI");
   ASSERT_NE(made, nullptr);
-  EXPECT_NE(made->GetInterface("WkeWebkit"), nullptr);
+  EXPECT_NE(toolkit::As<CWkeWebkitUI>(made.get()), nullptr);
 }
 
 TEST_F(WkeWebkitUITest, ClosingTheWindowReleasesTheView) {

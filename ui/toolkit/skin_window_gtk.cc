@@ -1,19 +1,19 @@
-#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/skin_window_gtk.h"
 
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/core/text.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/missing_control.h"
-#include "ui/toolkit/modal_loops.h"
-#include "ui/toolkit/painter.h"
+#include "ui/toolkit/modal_loops_gtk.h"
+#include "ui/toolkit/painter_cairo.h"
 #include "ui/toolkit/skin_resources.h"
-#include "ui/toolkit/window_impl.h"
+#include "ui/toolkit/window_impl_gtk.h"
 
 namespace toolkit {
 namespace {
@@ -54,7 +54,8 @@ void MaskOutsideShape(GdkPixbuf* pixels, const LayoutDocument& document) {
   int width = std::min(size.cx, gdk_pixbuf_get_width(pixels));
   int height = std::min(size.cy, gdk_pixbuf_get_height(pixels));
   for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<const std::uint32_t*>(painted + y * paintedStride);
+    auto* row = reinterpret_cast<const std::uint32_t*>(painted + static_cast<std::ptrdiff_t>(y) *
+                                                                     paintedStride);
     for (int x = 0; x < width; ++x) {
       if ((row[x] >> 24) < 128) out[y * stride + x * 4 + 3] = 0;
     }
@@ -67,37 +68,34 @@ void MaskOutsideShape(GdkPixbuf* pixels, const LayoutDocument& document) {
 SkinWindow::SkinWindow() : impl_(std::make_unique<Impl>(*this)) {}
 
 SkinWindow::~SkinWindow() {
-  if (window_) {
+  if (impl_->window) {
     impl_->inDestructor = true;
-    gtk_widget_destroy(window_);
+    gtk_widget_destroy(impl_->window);
   }
 }
 
-bool SkinWindow::Create(SkinWindow* owner, std::wstring_view title) {
-  return Create(owner, std::string_view(WideToUtf8(title)));
-}
-
 bool SkinWindow::Create(SkinWindow* owner, std::string_view title) {
-  if (window_) return false;
+  if (impl_->window) return false;
   owner_ = owner;
   std::string file = GetSkinFile();
-  std::string why;
-  auto bytes = SkinResources::Instance().Read(file, &why);
-  if (!bytes) FailLayout(file, why);
-  document_ = LayoutDocument::Parse(*bytes, &why);
-  if (!document_) FailLayout(file, why);
+  auto bytes = SkinResources::Instance().Read(file);
+  if (!bytes) FailLayout(file, bytes.outcome().message());
+  auto document = LayoutDocument::Parse(*bytes);
+  if (!document) FailLayout(file, document.outcome().message());
+  document_ = std::move(*document);
   link_ = detail::MakeWindowLink();
   if (!BuildWindow(title)) return false;
   InitWindow();
-  return window_ != nullptr;
+  return impl_->window != nullptr;
 }
 
 bool SkinWindow::LoadLayout() {
-  if (window_ || document_) return false;
+  if (impl_->window || document_) return false;
   auto bytes = SkinResources::Instance().Read(GetSkinFile());
   if (!bytes) return false;
-  document_ = LayoutDocument::Parse(*bytes);
-  if (!document_) return false;
+  auto document = LayoutDocument::Parse(*bytes);
+  if (!document) return false;
+  document_ = std::move(*document);
   Size size = document_->Window().size;
   document_->Place(size);
   InitWindow();
@@ -116,22 +114,22 @@ bool SkinWindow::BuildWindow(std::string_view title) {
   }
   document_->Place(size);
 
-  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  GtkWindow* win = GTK_WINDOW(window_);
+  impl_->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* win = GTK_WINDOW(impl_->window);
   gtk_window_set_title(win, std::string(title).c_str());
   gtk_window_set_role(win, GetWindowClassName().c_str());
-  gtk_widget_set_name(window_, GetWindowClassName().c_str());
+  gtk_widget_set_name(impl_->window, GetWindowClassName().c_str());
   gtk_window_set_decorated(win, FALSE);
   gtk_window_set_resizable(win, FALSE);
-  gtk_widget_set_app_paintable(window_, TRUE);
-  if (owner_ && owner_->window_) {
-    gtk_window_set_transient_for(win, GTK_WINDOW(owner_->window_));
+  gtk_widget_set_app_paintable(impl_->window, TRUE);
+  if (owner_ && owner_->impl_->window) {
+    gtk_window_set_transient_for(win, GTK_WINDOW(owner_->impl_->window));
     gtk_window_set_type_hint(win, GDK_WINDOW_TYPE_HINT_DIALOG);
   }
-  GdkScreen* screen = gtk_widget_get_screen(window_);
+  GdkScreen* screen = gtk_widget_get_screen(impl_->window);
   if (document_->Window().transparent && gdk_screen_is_composited(screen)) {
     if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) {
-      gtk_widget_set_visual(window_, visual);
+      gtk_widget_set_visual(impl_->window, visual);
       impl_->rgba = true;
     }
   }
@@ -143,7 +141,7 @@ bool SkinWindow::BuildWindow(std::string_view title) {
   gtk_widget_add_events(impl_->canvas, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                            GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK);
   gtk_container_add(GTK_CONTAINER(impl_->overlay), impl_->canvas);
-  gtk_container_add(GTK_CONTAINER(window_), impl_->overlay);
+  gtk_container_add(GTK_CONTAINER(impl_->window), impl_->overlay);
   gtk_widget_show(impl_->canvas);
   gtk_widget_show(impl_->overlay);
   // The window starts without a focused edit (GTK would select the first one).
@@ -162,7 +160,7 @@ void SkinWindow::HandleDestroyed() {
   impl_->hot = impl_->pushed = nullptr;
   if (document_ && document_->Root()) document_->Root()->DetachTree();
   while (!impl_->natives.empty()) impl_->DropNative(impl_->natives.size() - 1);
-  window_ = nullptr;
+  impl_->window = nullptr;
   impl_->overlay = impl_->canvas = nullptr;
   if (impl_->modalLoop) g_main_loop_quit(impl_->modalLoop);
   if (!impl_->inDestructor) OnFinalMessage();  // may delete this
@@ -181,21 +179,31 @@ Control* SkinWindow::FindControl(std::string_view name) const {
   return control;
 }
 
+void SkinWindow::ReportWrongKind(std::string_view name) const {
+  ReportMissingControl(GetSkinFile(), std::string(name) + " (another kind)");
+}
+
 bool SkinWindow::HasControl(std::string_view name) const {
   return document_ && document_->FindControl(name);
 }
 
-GtkWindow* SkinWindow::GtkHandle() const {
-  return window_ ? GTK_WINDOW(window_) : nullptr;
+bool SkinWindow::IsWindow() const {
+  return impl_->window != nullptr;
+}
+
+GtkWindow* GtkHandle(const SkinWindow& window) {
+  GtkWidget* widget = window.Internals().window;
+  return widget ? GTK_WINDOW(widget) : nullptr;
 }
 
 void SkinWindow::CenterWindow() {
-  if (!window_) return;
+  if (!impl_->window) return;
   Size size = document_->PlacedSize();
-  GdkRectangle area = WorkAreaFor(owner_ && owner_->window_ ? owner_->window_ : window_);
+  GdkRectangle area =
+      WorkAreaFor(owner_ && owner_->impl_->window ? owner_->impl_->window : impl_->window);
   int cx = area.x + area.width / 2;
   int cy = area.y + area.height / 2;
-  if (owner_ && owner_->window_) {
+  if (owner_ && owner_->impl_->window) {
     Rect owner = owner_->WindowRect();
     cx = owner.left + owner.Width() / 2;
     cy = owner.top + owner.Height() / 2;
@@ -210,32 +218,32 @@ void SkinWindow::CenterWindow() {
 }
 
 void SkinWindow::MoveWindow(int x, int y) {
-  if (window_) gtk_window_move(GTK_WINDOW(window_), x, y);
+  if (impl_->window) gtk_window_move(GTK_WINDOW(impl_->window), x, y);
 }
 
 Rect SkinWindow::WindowRect() const {
-  if (!window_) return {};
+  if (!impl_->window) return {};
   int x = 0, y = 0;
-  gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
+  gtk_window_get_position(GTK_WINDOW(impl_->window), &x, &y);
   Size size = document_->PlacedSize();
   return {x, y, x + size.cx, y + size.cy};
 }
 
 void SkinWindow::ShowWindow(bool show, bool activate) {
-  if (!window_) return;
+  if (!impl_->window) return;
   if (!show) {
-    gtk_widget_hide(window_);
+    gtk_widget_hide(impl_->window);
     return;
   }
-  gtk_widget_show(window_);
-  if (activate) gtk_window_present(GTK_WINDOW(window_));
+  gtk_widget_show(impl_->window);
+  if (activate) gtk_window_present(GTK_WINDOW(impl_->window));
 }
 
 int SkinWindow::ShowModal() {
-  if (!window_) return impl_->modalResult;
+  if (!impl_->window) return impl_->modalResult;
   SkinWindow* owner = owner_;
   auto ownerLink = owner ? owner->link_ : nullptr;
-  gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
+  gtk_window_set_modal(GTK_WINDOW(impl_->window), TRUE);
   ShowWindow(true, true);
   if (owner) owner->EnableWindow(false);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
@@ -246,13 +254,13 @@ int SkinWindow::ShowModal() {
   int result = impl_->modalResult;
   if (owner && WindowHandle(ownerLink).IsAlive()) {
     owner->EnableWindow(true);
-    gtk_window_present(GTK_WINDOW(owner->window_));
+    gtk_window_present(GTK_WINDOW(owner->impl_->window));
   }
   return result;
 }
 
 void SkinWindow::Close(int result) {
-  if (!window_) {
+  if (!impl_->window) {
     impl_->modalResult = result;
     return;
   }
@@ -260,24 +268,24 @@ void SkinWindow::Close(int result) {
   // close their own window finish before it goes.
   Handle().Post([this, result] {
     impl_->modalResult = result;
-    if (owner_ && owner_->window_) {
+    if (owner_ && owner_->impl_->window) {
       owner_->EnableWindow(true);
-      gtk_window_present(GTK_WINDOW(owner_->window_));
+      gtk_window_present(GTK_WINDOW(owner_->impl_->window));
     }
     DestroyWindow();
   });
 }
 
 void SkinWindow::DestroyWindow() {
-  if (window_) gtk_widget_destroy(window_);
+  if (impl_->window) gtk_widget_destroy(impl_->window);
 }
 
 void SkinWindow::Minimize() {
-  if (window_) gtk_window_iconify(GTK_WINDOW(window_));
+  if (impl_->window) gtk_window_iconify(GTK_WINDOW(impl_->window));
 }
 
 void SkinWindow::AfterNextPaint(std::function<void()> task) {
-  if (!window_) {
+  if (!impl_->window) {
     task();
     return;
   }
@@ -291,7 +299,7 @@ void SkinWindow::EnableWindow(bool enable) {
 }
 
 void SkinWindow::SetTitle(std::string_view title) {
-  if (window_) gtk_window_set_title(GTK_WINDOW(window_), std::string(title).c_str());
+  if (impl_->window) gtk_window_set_title(GTK_WINDOW(impl_->window), std::string(title).c_str());
 }
 
 // ---- ControlHost ----
@@ -304,7 +312,7 @@ void SkinWindow::InvalidateControl(Control& control) {
 }
 
 void SkinWindow::LayoutChanged() {
-  if (!window_) return;
+  if (!impl_->window) return;
   document_->Place(document_->PlacedSize());
   impl_->CreateBuiltInNatives(*document_->Root());
   impl_->PlaceNatives();
@@ -312,7 +320,7 @@ void SkinWindow::LayoutChanged() {
 }
 
 void SkinWindow::ControlChanged(Control& control) {
-  if (!window_) return;
+  if (!impl_->window) return;
   for (auto& native : impl_->natives) {
     if (native.anchor == &control) impl_->SyncNative(native);
   }
@@ -331,30 +339,32 @@ void SkinWindow::ControlDetached(Control& control) {
 
 // ---- native children ----
 
-void SkinWindow::AddNativeChild(Control& anchor, GtkWidget* widget) {
-  if (!window_ || !widget) return;
+void AddNativeChild(SkinWindow& window, Control& anchor, GtkWidget* widget) {
+  SkinWindow::Impl& impl = window.Internals();
+  if (!impl.window || !widget) return;
   g_object_ref_sink(widget);
   gtk_widget_set_halign(widget, GTK_ALIGN_FILL);
   gtk_widget_set_valign(widget, GTK_ALIGN_FILL);
-  gtk_overlay_add_overlay(GTK_OVERLAY(impl_->overlay), widget);
-  impl_->natives.push_back(NativeChild{&anchor, widget, false, {}});
-  impl_->PlaceNatives();
+  gtk_overlay_add_overlay(GTK_OVERLAY(impl.overlay), widget);
+  impl.natives.push_back(NativeChild{&anchor, widget, false, {}});
+  impl.PlaceNatives();
 }
 
-void SkinWindow::RemoveNativeChild(GtkWidget* widget) {
-  for (std::size_t i = 0; i < impl_->natives.size(); ++i) {
-    if (impl_->natives[i].widget == widget) {
-      impl_->DropNative(i);
+void RemoveNativeChild(SkinWindow& window, GtkWidget* widget) {
+  SkinWindow::Impl& impl = window.Internals();
+  for (std::size_t i = 0; i < impl.natives.size(); ++i) {
+    if (impl.natives[i].widget == widget) {
+      impl.DropNative(i);
       return;
     }
   }
 }
 
 bool SkinWindow::SnapshotToPng(const std::string& file) {
-  if (!window_) return false;
+  if (!impl_->window) return false;
   Size size = document_->PlacedSize();
-  GdkWindow* gdkWindow = gtk_widget_get_window(window_);
-  if (gdkWindow && gtk_widget_get_mapped(window_)) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(impl_->window);
+  if (gdkWindow && gtk_widget_get_mapped(impl_->window)) {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
     gdk_display_sync(gdk_display_get_default());
     if (GdkPixbuf* screen = gdk_pixbuf_get_from_window(gdkWindow, 0, 0, size.cx, size.cy)) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/skin_window_gtk.h"
 
 namespace toolkit {
 
@@ -23,6 +23,7 @@ struct SkinWindow::Impl {
   explicit Impl(SkinWindow& window) : self(window) {}
 
   SkinWindow& self;
+  GtkWidget* window = nullptr;  // the top-level window; null until built and once gone
   GtkWidget* overlay = nullptr;
   GtkWidget* canvas = nullptr;
   std::vector<NativeChild> natives;

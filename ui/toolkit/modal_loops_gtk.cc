@@ -1,4 +1,4 @@
-#include "ui/toolkit/modal_loops.h"
+#include "ui/toolkit/modal_loops_gtk.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,28 +7,28 @@ namespace toolkit {
 namespace {
 
 std::vector<GMainLoop*> g_loops;
-bool g_quitPending = false;
+bool g_quit_pending = false;
 
 }  // namespace
 
 void RunModalLoop(GMainLoop* loop) {
-  if (g_quitPending) return;
+  if (g_quit_pending) return;
   g_loops.push_back(loop);
   g_main_loop_run(loop);
   g_loops.erase(std::remove(g_loops.begin(), g_loops.end(), loop), g_loops.end());
 }
 
 void QuitModalLoops() {
-  g_quitPending = true;
+  g_quit_pending = true;
   for (GMainLoop* loop : g_loops) g_main_loop_quit(loop);
 }
 
 bool QuitPending() {
-  return g_quitPending;
+  return g_quit_pending;
 }
 
 void ClearQuitPending() {
-  g_quitPending = false;
+  g_quit_pending = false;
 }
 
 }  // namespace toolkit

@@ -3,8 +3,9 @@
 // window manager's close request.
 #include <gdk/gdkkeysyms.h>
 
-#include "ui/toolkit/painter.h"
-#include "ui/toolkit/window_impl.h"
+#include "ui/toolkit/option.h"
+#include "ui/toolkit/painter_cairo.h"
+#include "ui/toolkit/window_impl_gtk.h"
 
 namespace toolkit {
 namespace {
@@ -66,7 +67,7 @@ gboolean OnPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
   int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
   gtk_widget_grab_focus(widget);
   if (doc->IsDragPoint(x, y)) {
-    gtk_window_begin_move_drag(impl->self.GtkHandle(), event->button,
+    gtk_window_begin_move_drag(GTK_WINDOW(impl->window), static_cast<int>(event->button),
                                static_cast<int>(event->x_root), static_cast<int>(event->y_root),
                                event->time);
     return TRUE;
@@ -80,8 +81,9 @@ gboolean OnPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
 
 void Click(SkinWindow& window, Control& control) {
   auto link = window.Handle();
-  if (control.Kind() == ControlKind::kOption && !control.IsSelected()) {
-    control.Selected(true);
+  auto* option = As<Option>(&control);
+  if (option && !option->IsSelected()) {
+    option->Selected(true);
     window.Notify(Notification{"selectchanged", &control});
     if (!link.IsAlive()) return;
   }
@@ -150,7 +152,6 @@ struct DestroyHook {
 };
 
 void Impl::ConnectSignals() {
-  GtkWidget* window = GTK_WIDGET(self.GtkHandle());
   g_signal_connect(canvas, "draw", G_CALLBACK(OnDraw), this);
   g_signal_connect(canvas, "button-press-event", G_CALLBACK(OnPress), this);
   g_signal_connect(canvas, "button-release-event", G_CALLBACK(OnRelease), this);
@@ -173,7 +174,7 @@ void Impl::UpdateShape() {
   PaintWindow(cr, *doc);
   cairo_destroy(cr);
   cairo_region_t* region = gdk_cairo_region_create_from_surface(surface);
-  gtk_widget_shape_combine_region(GTK_WIDGET(self.GtkHandle()), region);
+  gtk_widget_shape_combine_region(window, region);
   cairo_region_destroy(region);
   cairo_surface_destroy(surface);
   shaped = true;

@@ -1,4 +1,4 @@
-#include "ui/toolkit/painter.h"
+#include "ui/toolkit/painter_cairo.h"
 
 #include <gdk/gdk.h>
 #include <pango/pangocairo.h>
@@ -7,7 +7,10 @@
 #include <cmath>
 #include <string>
 
-#include "ui/toolkit/image_cache.h"
+#include "ui/toolkit/button.h"
+#include "ui/toolkit/image_cache_cairo.h"
+#include "ui/toolkit/option.h"
+#include "ui/toolkit/progress.h"
 
 namespace toolkit {
 namespace {
@@ -55,8 +58,8 @@ void DrawImage(cairo_t* cr, const ImageRef& ref, const Rect& control) {
 
 // The fill shows as much of its image as the value reaches; without stretching
 // that is the matching part of the image at its full-bar scale.
-void DrawProgressFill(cairo_t* cr, const Control& bar) {
-  const auto& fore = bar.Images().fore;
+void DrawProgressFill(cairo_t* cr, const Progress& bar) {
+  const auto& fore = bar.ForeImage();
   if (!fore || bar.MaxValue() <= bar.MinValue()) return;
   cairo_surface_t* image = GetSkinImage(fore->file);
   if (!image) return;
@@ -79,11 +82,10 @@ void DrawProgressFill(cairo_t* cr, const Control& bar) {
   DrawImagePart(cr, image, source, dest);
 }
 
-int FontIdFor(const Control& control) {
+int FontIdFor(const Label& control) {
   const ControlFonts& fonts = control.Fonts();
-  if (control.Kind() == ControlKind::kOption && control.IsSelected() && fonts.selected >= 0) {
-    return fonts.selected;
-  }
+  const auto* option = As<Option>(&control);
+  if (option && option->IsSelected() && fonts.selected >= 0) return fonts.selected;
   if (control.IsEnabled()) {
     if ((control.State() & kStatePushed) && fonts.pushed >= 0) return fonts.pushed;
     if ((control.State() & kStateHot) && fonts.hot >= 0) return fonts.hot;
@@ -91,7 +93,7 @@ int FontIdFor(const Control& control) {
   return fonts.normal;
 }
 
-void DrawText(cairo_t* cr, const LayoutDocument& document, const Control& control) {
+void DrawText(cairo_t* cr, const LayoutDocument& document, const Label& control) {
   if (control.Text().empty()) return;
   Rect area = control.Pos().Deflate(control.TextPadding());
   if (area.Empty()) return;
@@ -123,7 +125,8 @@ void DrawText(cairo_t* cr, const LayoutDocument& document, const Control& contro
   cairo_rectangle(cr, area.left, area.top, area.Width(), area.Height());
   cairo_clip(cr);
   SetOpaque(cr, color);
-  cairo_move_to(cr, area.left, area.top + (area.Height() - height) / 2);
+  const int textTop = area.top + (area.Height() - height) / 2;  // whole pixels keep text crisp
+  cairo_move_to(cr, area.left, textTop);
   pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
   g_object_unref(layout);
@@ -140,9 +143,9 @@ void DrawBorder(cairo_t* cr, const Control& control) {
   cairo_stroke(cr);
 }
 
-bool DrawsOwnText(ControlKind kind) {
-  return kind == ControlKind::kLabel || kind == ControlKind::kButton ||
-         kind == ControlKind::kOption || kind == ControlKind::kProgress;
+// An edit's text is its native entry's to show.
+const Label* PaintedLabel(const Control& control) {
+  return control.Kind() == ControlKind::kEdit ? nullptr : As<Label>(&control);
 }
 
 void PaintControl(cairo_t* cr, const LayoutDocument& document, Control& control) {
@@ -156,23 +159,17 @@ void PaintControl(cairo_t* cr, const LayoutDocument& document, Control& control)
     cairo_rectangle(cr, pos.left, pos.top, pos.Width(), pos.Height());
     cairo_fill(cr);
   }
-  if (control.Images().background) DrawImage(cr, *control.Images().background, pos);
-  if (control.Kind() == ControlKind::kProgress) DrawProgressFill(cr, control);
-  if (control.Kind() == ControlKind::kButton || control.Kind() == ControlKind::kOption) {
-    if (const auto& face = control.FaceImage()) DrawImage(cr, *face, pos);
+  if (control.BkImage()) DrawImage(cr, *control.BkImage(), pos);
+  if (const auto* bar = As<Progress>(&control)) DrawProgressFill(cr, *bar);
+  if (const auto* button = As<Button>(&control)) {
+    if (const auto& face = button->FaceImage()) DrawImage(cr, *face, pos);
   }
-  if (DrawsOwnText(control.Kind())) DrawText(cr, document, control);
+  if (const Label* label = PaintedLabel(control)) DrawText(cr, document, *label);
   DrawBorder(cr, control);
   control.PaintCustom(cr);
 
-  const auto& children = control.Children();
-  if (control.Kind() == ControlKind::kTabLayout) {
-    int sel = control.CurSel();
-    if (sel >= 0 && sel < static_cast<int>(children.size())) {
-      PaintControl(cr, document, *children[sel]);
-    }
-  } else {
-    for (auto& child : children) PaintControl(cr, document, *child);
+  for (const auto& child : control.Children()) {
+    if (control.ShowsChild(*child)) PaintControl(cr, document, *child);
   }
   cairo_restore(cr);
 }

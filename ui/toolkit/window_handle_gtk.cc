@@ -1,10 +1,10 @@
-#include "ui/toolkit/window_handle.h"
-
 #include <glib.h>
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include "ui/toolkit/window_handle.h"
 
 namespace toolkit {
 namespace detail {

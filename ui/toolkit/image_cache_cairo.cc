@@ -1,4 +1,4 @@
-#include "ui/toolkit/image_cache.h"
+#include "ui/toolkit/image_cache_cairo.h"
 
 #include <cstring>
 #include <map>

@@ -3,11 +3,14 @@
 // typing, selection and the clipboard behave as users expect. The control
 // stays the model: texts, items and the selection are mirrored both ways.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
-#include "ui/toolkit/painter.h"
-#include "ui/toolkit/window_impl.h"
+#include "ui/toolkit/combo.h"
+#include "ui/toolkit/edit.h"
+#include "ui/toolkit/painter_cairo.h"
+#include "ui/toolkit/window_impl_gtk.h"
 
 namespace toolkit {
 namespace {
@@ -36,7 +39,7 @@ std::string CssFont(const FontSpec& font, double dpiScale) {
     if (comma == std::string::npos) break;
     at = comma + 1;
   }
-  css << "; font-size: " << static_cast<int>(font.size * dpiScale + 0.5) << "px;";
+  css << "; font-size: " << std::lround(font.size * dpiScale) << "px;";
   css << " font-weight: "
       << (font.bold                       ? "bold"
           : font.face.ends_with(" Light") ? "300"
@@ -68,7 +71,7 @@ void ApplyCss(GtkWidget* widget, const std::string& css) {
 
 // The popup list of combo boxes is a separate window; style it once for the
 // screen from the first combo's item colours.
-void StyleComboPopups(const Control& combo, const FontSpec& font) {
+void StyleComboPopups(const Combo& combo, const FontSpec& font) {
   static bool done = false;
   if (done) return;
   done = true;
@@ -98,7 +101,7 @@ void OnEntryChanged(GtkEditable* editable, gpointer data) {
   NativeChild* native = impl->FindNative(GTK_WIDGET(editable));
   if (!native) return;
   impl->syncing = true;
-  native->anchor->SetText(gtk_entry_get_text(GTK_ENTRY(editable)));
+  if (auto* edit = As<Edit>(native->anchor)) edit->SetText(gtk_entry_get_text(GTK_ENTRY(editable)));
   impl->syncing = false;
   impl->self.Notify(Notification{"textchanged", native->anchor});
 }
@@ -109,16 +112,16 @@ void OnComboChanged(GtkComboBox* box, gpointer data) {
   NativeChild* native = impl->FindNative(GTK_WIDGET(box));
   if (!native) return;
   impl->syncing = true;
-  native->anchor->SelectItem(gtk_combo_box_get_active(box));
+  if (auto* combo = As<Combo>(native->anchor)) combo->SelectItem(gtk_combo_box_get_active(box));
   impl->syncing = false;
   impl->self.Notify(Notification{"itemselect", native->anchor});
 }
 
-int g_styleCounter = 0;
+int g_style_counter = 0;
 
-GtkWidget* MakeEntry(Impl& impl, Control& control, std::string& styleName) {
+GtkWidget* MakeEntry(Impl& impl, const Edit& control, std::string& styleName) {
   GtkWidget* entry = gtk_entry_new();
-  styleName = "bramble-edit-" + std::to_string(++g_styleCounter);
+  styleName = "bramble-edit-" + std::to_string(++g_style_counter);
   gtk_widget_set_name(entry, styleName.c_str());
   gtk_entry_set_has_frame(GTK_ENTRY(entry), FALSE);
   gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);
@@ -146,15 +149,15 @@ GtkWidget* MakeEntry(Impl& impl, Control& control, std::string& styleName) {
   return entry;
 }
 
-GtkWidget* MakeCombo(Impl& impl, Control& control, std::string& styleName) {
+GtkWidget* MakeCombo(Impl& impl, const Combo& control, std::string& styleName) {
   GtkWidget* box = gtk_combo_box_text_new();
-  styleName = "bramble-combo-" + std::to_string(++g_styleCounter);
+  styleName = "bramble-combo-" + std::to_string(++g_style_counter);
   gtk_widget_set_name(box, styleName.c_str());
   Argb bk = control.BkColor().value_or(0xFFFFFFFFu);
-  Argb text = control.TextColor().value_or(0xFF000000u);
-  const Rect& pad = control.TextPadding();
-  FontSpec font = impl.self.Document()->Font(control.Fonts().item >= 0 ? control.Fonts().item
-                                                                       : control.Fonts().normal);
+  Argb text = control.Style().color.value_or(0xFF000000u);
+  const Rect& pad = control.Style().padding;
+  FontSpec font = impl.self.Document()->Font(
+      control.Style().fonts.item >= 0 ? control.Style().fonts.item : control.Style().fonts.normal);
   std::ostringstream css;
   css << "#" << styleName << " button, #" << styleName
       << " { background-color: " << CssColor(bk, false)
@@ -174,14 +177,14 @@ GtkWidget* MakeCombo(Impl& impl, Control& control, std::string& styleName) {
 }  // namespace
 
 void Impl::CreateBuiltInNatives(Control& control) {
-  bool edit = control.Kind() == ControlKind::kEdit;
-  bool combo = control.Kind() == ControlKind::kCombo;
+  auto* edit = As<Edit>(&control);
+  auto* combo = As<Combo>(&control);
   if ((edit || combo) && !std::any_of(natives.begin(), natives.end(), [&](const NativeChild& n) {
         return n.anchor == &control && n.builtIn;
       })) {
     NativeChild native{&control, nullptr, true, {}};
-    native.widget = edit ? MakeEntry(*this, control, native.styleName)
-                         : MakeCombo(*this, control, native.styleName);
+    native.widget = edit ? MakeEntry(*this, *edit, native.styleName)
+                         : MakeCombo(*this, *combo, native.styleName);
     g_object_ref_sink(native.widget);
     gtk_widget_set_halign(native.widget, GTK_ALIGN_FILL);
     gtk_widget_set_valign(native.widget, GTK_ALIGN_FILL);
@@ -195,15 +198,17 @@ void Impl::CreateBuiltInNatives(Control& control) {
 
 void Impl::SyncNative(NativeChild& native) {
   if (!native.builtIn || syncing) return;
-  Control& control = *native.anchor;
+  Control& anchor = *native.anchor;
   syncing = true;
-  gtk_widget_set_sensitive(native.widget, control.IsEnabled());
-  if (GTK_IS_ENTRY(native.widget)) {
+  gtk_widget_set_sensitive(native.widget, anchor.IsEnabled());
+  if (auto* edit = As<Edit>(&anchor); edit && GTK_IS_ENTRY(native.widget)) {
+    const Edit& control = *edit;
     GtkEntry* entry = GTK_ENTRY(native.widget);
     if (control.Text() != gtk_entry_get_text(entry))
       gtk_entry_set_text(entry, control.Text().c_str());
     gtk_editable_set_editable(GTK_EDITABLE(entry), !control.IsReadOnly());
-  } else if (GTK_IS_COMBO_BOX_TEXT(native.widget)) {
+  } else if (auto* combo = As<Combo>(&anchor); combo && GTK_IS_COMBO_BOX_TEXT(native.widget)) {
+    const Combo& control = *combo;
     GtkComboBoxText* box = GTK_COMBO_BOX_TEXT(native.widget);
     GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(box));
     if (gtk_tree_model_iter_n_children(model, nullptr) != control.Count()) {
