@@ -30,7 +30,7 @@ int ConfirmChoice(const ControlLookup& find, IRateLimits* limits) {
   toolkit::Control* limitOption = find(ids::kCbLimit);
   if (!limitOption || !limitOption->IsSelected()) return kConfirmExit;
   if (toolkit::Control* edit = find(ids::kTxtLimit)) {
-    const std::wstring text = edit->TextW();
+    const std::string& text = edit->Text();
     if (!text.empty() && limits) {
       limits->SetDownloadLimit(KbToBytesPerSecond(ReadKbNumber(text)));
     }

@@ -1,6 +1,6 @@
-#include "ui/dialogs/dialog_icon.h"
-
 #include <gtk/gtk.h>
+
+#include "ui/dialogs/dialog_icon.h"
 
 namespace dialogs {
 

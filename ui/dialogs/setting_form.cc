@@ -11,13 +11,13 @@ namespace ids = settings_ids;
 
 void ShowLimit(toolkit::Control* edit, IRateLimits* limits, int (IRateLimits::*get)()) {
   if (!edit) return;
-  edit->SetText(L"0");
+  edit->SetText("0");
   if (limits) edit->SetText(LimitToKbText((limits->*get)()));
 }
 
 void ApplyLimit(toolkit::Control* edit, IRateLimits* limits, void (IRateLimits::*set)(int)) {
   if (!edit) return;
-  const std::wstring text = edit->TextW();
+  const std::string& text = edit->Text();
   if (text.empty()) return;
   const int bytesPerSecond = KbToBytesPerSecond(ReadKbNumber(text));
   if (limits) (limits->*set)(bytesPerSecond);
@@ -28,7 +28,7 @@ void ApplyLimit(toolkit::Control* edit, IRateLimits* limits, void (IRateLimits::
 void FillSettingControls(const ControlLookup& find, IRateLimits* limits) {
   if (toolkit::Control* proxy = find(ids::kCbProxy)) {
     proxy->RemoveAllItems();
-    proxy->AddItem(std::wstring_view(texts::kNoProxyItem));
+    proxy->AddItem(std::string_view(texts::kNoProxyItem));
     proxy->SelectItem(0);
   }
   ShowLimit(find(ids::kTxtSpeed), limits, &IRateLimits::GetDownloadLimit);

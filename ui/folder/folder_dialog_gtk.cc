@@ -1,19 +1,17 @@
-#include "ui/folder/folder_dialog.h"
-
 #include <gtk/gtk.h>
 
 #include <filesystem>
 #include <system_error>
 
-#include "base/core/text.h"
 #include "base/system/special_folders.h"
+#include "ui/folder/folder_dialog.h"
 #include "ui/folder/folder_rules.h"
 #include "ui/texts/bramble_texts.h"
 
 namespace folder {
 namespace {
 
-std::filesystem::path StartFolder(std::wstring_view start) {
+std::filesystem::path StartFolder(std::string_view start) {
   std::error_code ec;
   std::filesystem::path path = ToPath(start);
   if (path.is_absolute()) {
@@ -42,10 +40,10 @@ void PlaceOverOwner(GtkWidget* dialog, gpointer ownerWindow) {
 
 }  // namespace
 
-std::optional<std::wstring> ChooseFolder(toolkit::SkinWindow* owner, std::wstring_view title,
-                                         std::wstring_view start) {
+std::optional<std::string> ChooseFolder(toolkit::SkinWindow* owner, std::string_view title,
+                                        std::string_view start) {
   GtkWindow* parent = owner ? owner->GtkHandle() : nullptr;
-  const std::string titleText = WideToUtf8(title);
+  const std::string titleText(title);
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       titleText.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, texts::kCancelButton,
       GTK_RESPONSE_CANCEL, texts::kOkButton, GTK_RESPONSE_ACCEPT, nullptr);
@@ -61,10 +59,10 @@ std::optional<std::wstring> ChooseFolder(toolkit::SkinWindow* owner, std::wstrin
   const bool ownerWasEnabled = owner && owner->IsWindowEnabled();
   if (ownerWasEnabled) owner->EnableWindow(false);
   const int response = gtk_dialog_run(GTK_DIALOG(dialog));
-  std::optional<std::wstring> chosen;
+  std::optional<std::string> chosen;
   if (response == GTK_RESPONSE_ACCEPT) {
     gchar* file = gtk_file_chooser_get_filename(chooser);
-    chosen = file ? Utf8ToWide(file) : std::wstring();
+    chosen = file ? std::string(file) : std::string();
     g_free(file);
   }
   gtk_widget_destroy(dialog);

@@ -117,7 +117,7 @@ void CDlgDownloader::SetupWebView() {
   auto view = std::make_unique<CWkeWebkitUI>();
   std::string url;
   if (container) url = container->GetCustomAttribute("URL").value_or("");
-  view->SetPageURL(Utf8ToWide(url));
+  view->SetPageURL(url);
   view->SetPageCallback(this);
   view->ReloadPage();
   if (container) webView_ = static_cast<CWkeWebkitUI*>(container->Add(std::move(view)));
@@ -128,6 +128,10 @@ void CDlgDownloader::SelectPage(int page) {
 }
 
 void CDlgDownloader::SetText(const char* control, const std::wstring& text) {
+  if (auto* found = FindControl(control)) found->SetText(text);
+}
+
+void CDlgDownloader::SetText(const char* control, std::string_view text) {
   if (auto* found = FindControl(control)) found->SetText(text);
 }
 
@@ -162,10 +166,10 @@ bool CDlgDownloader::StartDownload() {
     return true;
   }
   if (!folder_.ConfirmFolderChange()) return false;
-  engine_->SetSavePath(folder_.Folder());
+  engine_->SetSavePath(Utf8ToWide(folder_.Folder()));  // utf8-merge
   {
     std::lock_guard<std::mutex> guard(startedFolderLock_);
-    startedFolder_ = folder_.Folder();
+    startedFolder_ = Utf8ToWide(folder_.Folder());  // utf8-merge
   }
   const bool continuing = engine_->HasResumeData();
   if (const Outcome added = engine_->AddTorrent(continuing ? 1 : 0); !added) {
@@ -183,8 +187,10 @@ bool CDlgDownloader::StartDownload() {
   }
   wchar_t size[kMaxPath];
   FormatSize(engine_->GetTotalSize(), size);
-  std::vector<wchar_t> label(kMaxPath * 3);
-  std::swprintf(label.data(), label.size(), texts::kPreparingFormat, TorrentName().c_str(), size);
+  std::vector<char> label(kMaxPath * 3 * 4);
+  // utf8-merge
+  std::snprintf(label.data(), label.size(), texts::kPreparingFormat,
+                WideToUtf8(TorrentName()).c_str(), WideToUtf8(size).c_str());
   SetText(ids::kLabel, label.data());
   // The download runs either way; the next run proposes a folder afresh.
   if (const Outcome saved = folder_.SaveFolder(); !saved)

@@ -1,25 +1,24 @@
-#include "ui/web/web_view_host.h"
+#include "ui/web/web_view_host_webkitgtk.h"
 
 #include <cstring>
 
-#include "base/core/text.h"
 #include "base/log/log_file.h"
+#include "ui/toolkit/skin_window.h"
+#include "ui/web/script_text.h"
 #include "ui/web/web_engine.h"
-#include "ui/web/web_view_registry.h"
+#include "ui/web/web_view_registry_webkitgtk.h"
 
 namespace {
 
-// Longest method or argument text a page can hand to the owner, in characters.
-constexpr std::size_t kMaxScriptText = 16383;
 // A page that kills its web process this often within a minute is not reloaded again.
 constexpr std::size_t kMaxRestartsPerMinute = 3;
 
-std::wstring WideOf(const char* text) {
-  return text ? Utf8ToWide(text) : std::wstring();
+std::string TextOf(const char* text) {
+  return text ? std::string(text) : std::string();
 }
 
-bool IsErrorPageText(const std::wstring& url) {
-  return url.find(L"error.html") != std::wstring::npos;
+bool IsErrorPageText(const std::string& url) {
+  return url.find("error.html") != std::string::npos;
 }
 
 // An answer whose Content-Disposition type is "attachment" asks to be saved.
@@ -40,8 +39,8 @@ WkeNewViewInfo NewViewInfoOf(WebKitNavigationAction* action) {
   info.navigationType =
       static_cast<WkeNavigationType>(webkit_navigation_action_get_navigation_type(action));
   if (WebKitURIRequest* request = webkit_navigation_action_get_request(action))
-    info.url = WideOf(webkit_uri_request_get_uri(request));
-  info.target = WideOf(webkit_navigation_action_get_frame_name(action));
+    info.url = TextOf(webkit_uri_request_get_uri(request));
+  info.target = TextOf(webkit_navigation_action_get_frame_name(action));
   return info;
 }
 
@@ -81,7 +80,11 @@ CWebViewHost::~CWebViewHost() {
   g_object_unref(view_);
 }
 
-void CWebViewHost::SetPageURL(std::wstring_view url) {
+std::unique_ptr<IWebViewHost> CreateWebViewHost(CWkeWebkitUI* control) {
+  return std::make_unique<CWebViewHost>(control);
+}
+
+void CWebViewHost::SetPageURL(std::string_view url) {
   page_url_ = url;
   LoadPage(page_url_);
 }
@@ -90,9 +93,17 @@ void CWebViewHost::ReloadPage() {
   LoadPage(page_url_);
 }
 
-void CWebViewHost::LoadPage(std::wstring_view url) {
+void CWebViewHost::LoadPage(std::string_view url) {
   error_page_loading_ = false;
-  webkit_web_view_load_uri(view_, WideToUtf8(url).c_str());
+  webkit_web_view_load_uri(view_, std::string(url).c_str());
+}
+
+void CWebViewHost::AddToWindow(toolkit::SkinWindow& window, toolkit::Control& anchor) {
+  window.AddNativeChild(anchor, GTK_WIDGET(view_));
+}
+
+void CWebViewHost::RemoveFromWindow(toolkit::SkinWindow& window) {
+  window.RemoveNativeChild(GTK_WIDGET(view_));
 }
 
 void CWebViewHost::AttachTo(GtkOverlay* overlay) {
@@ -135,31 +146,28 @@ void CWebViewHost::SetName(const std::string& name) {
 
 web_bridge::Reply CWebViewHost::HandleScriptCall(const std::string& method_text,
                                                  const std::string& argument_text) {
-  std::wstring method = Utf8ToWide(method_text);
-  std::wstring argument = Utf8ToWide(argument_text);
-  if (method.size() > kMaxScriptText) method.resize(kMaxScriptText);
-  if (argument.size() > kMaxScriptText) argument.resize(kMaxScriptText);
+  const std::string method = web_bridge::ScriptText(method_text);
+  const std::string argument = web_bridge::ScriptText(argument_text);
 
-  if (method == L"refresh") {
+  if (method == "refresh") {
     LoadPage(last_page_url_);
     return std::nullopt;
   }
   if (!owner_) return std::nullopt;
   auto answer = owner_->OnJsToNative(control_, method, argument);
-  if (!answer) return std::nullopt;
-  return WideToUtf8(*answer);
+  return answer;
 }
 
 void CWebViewHost::OnTitle(WebKitWebView* view, GParamSpec*, gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
   if (self->owner_)
-    self->owner_->OnTitleChanged(self->control_, WideOf(webkit_web_view_get_title(view)));
+    self->owner_->OnTitleChanged(self->control_, TextOf(webkit_web_view_get_title(view)));
 }
 
 void CWebViewHost::OnUri(WebKitWebView* view, GParamSpec*, gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
   if (self->owner_)
-    self->owner_->OnURLChanged(self->control_, WideOf(webkit_web_view_get_uri(view)));
+    self->owner_->OnURLChanged(self->control_, TextOf(webkit_web_view_get_uri(view)));
 }
 
 gboolean CWebViewHost::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -172,8 +180,8 @@ gboolean CWebViewHost::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
       const auto kind =
           static_cast<WkeNavigationType>(webkit_navigation_action_get_navigation_type(action));
       const WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-      const std::wstring url =
-          WideOf(webkit_uri_request_get_uri(const_cast<WebKitURIRequest*>(request)));
+      const std::string url =
+          TextOf(webkit_uri_request_get_uri(const_cast<WebKitURIRequest*>(request)));
       const bool proceed =
           self->owner_ ? self->owner_->OnNavigation(self->control_, kind, url) : true;
       if (proceed)
@@ -220,7 +228,7 @@ GtkWidget* CWebViewHost::OnCreate(WebKitWebView*, WebKitNavigationAction* action
 }
 
 void CWebViewHost::RecordPageAddress() {
-  const std::wstring url = WideOf(webkit_web_view_get_uri(view_));
+  const std::string url = TextOf(webkit_web_view_get_uri(view_));
   if (!url.empty() && !IsErrorPageText(url)) last_page_url_ = url;
 }
 
@@ -229,7 +237,7 @@ void CWebViewHost::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
   switch (event) {
     case WEBKIT_LOAD_STARTED:
       self->load_failed_ = false;
-      if (WideOf(webkit_web_view_get_uri(view)) != self->error_page_url_)
+      if (TextOf(webkit_web_view_get_uri(view)) != self->error_page_url_)
         self->error_page_loading_ = false;
       break;
     case WEBKIT_LOAD_REDIRECTED:
@@ -268,11 +276,10 @@ gboolean CWebViewHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
     return TRUE;
   }
   CLogFile::Instance().Write("web view: loading %s failed: %s\r\n", failed.c_str(), reason.c_str());
-  const std::wstring failed_url = Utf8ToWide(failed);
-  if (!failed_url.empty() && !IsErrorPageText(failed_url)) self->last_page_url_ = failed_url;
+  if (!failed.empty() && !IsErrorPageText(failed)) self->last_page_url_ = failed;
   // The error page is shown once per failure; its own failure leaves the view
   // empty instead of asking for it again.
-  const bool error_page_failed = self->error_page_loading_ || failed_url == self->error_page_url_;
+  const bool error_page_failed = self->error_page_loading_ || failed == self->error_page_url_;
   if (!error_page_failed) {
     self->LoadPage(self->error_page_url_);
     self->error_page_loading_ = true;
@@ -283,7 +290,7 @@ gboolean CWebViewHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
 
 void CWebViewHost::ReportFinished(const std::string& url, WkeLoadingResult result,
                                   const std::string& reason) {
-  if (owner_) owner_->OnLoadingFinish(control_, Utf8ToWide(url), result, Utf8ToWide(reason));
+  if (owner_) owner_->OnLoadingFinish(control_, url, result, reason);
 }
 
 gboolean CWebViewHost::OnUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data) {
@@ -292,7 +299,7 @@ gboolean CWebViewHost::OnUserMessage(WebKitWebView*, WebKitUserMessage* message,
   GVariant* parameters = webkit_user_message_get_parameters(message);
   WkeDocumentReadyInfo info;
   if (parameters && g_variant_is_of_type(parameters, G_VARIANT_TYPE_STRING))
-    info.url = WideOf(g_variant_get_string(parameters, nullptr));
+    info.url = TextOf(g_variant_get_string(parameters, nullptr));
   if (self->owner_) self->owner_->OnDocumentReady(self->control_, &info);
   return TRUE;
 }
@@ -317,9 +324,9 @@ void CWebViewHost::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTermin
     return;
   }
   self->restarts_.push_back(now);
-  const std::wstring& page = self->last_page_url_.empty() ? self->page_url_ : self->last_page_url_;
+  const std::string& page = self->last_page_url_.empty() ? self->page_url_ : self->last_page_url_;
   CLogFile::Instance().Write("web view: web process ended (reason %d), reloading %s\r\n",
-                             static_cast<int>(reason), WideToUtf8(page).c_str());
+                             static_cast<int>(reason), page.c_str());
   self->LoadPage(page);
 }
 

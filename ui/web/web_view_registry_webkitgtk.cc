@@ -1,4 +1,4 @@
-#include "ui/web/web_view_registry.h"
+#include "ui/web/web_view_registry_webkitgtk.h"
 
 #include <webkit2/webkit2.h>
 

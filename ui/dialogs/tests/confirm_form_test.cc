@@ -18,7 +18,7 @@ using ConfirmFormTest = dialogs_test::FormTest<dialogs_test::ConfirmLayoutXml>;
 TEST_F(ConfirmFormTest, ShowsTheDownloadLimitAndKeepsOptionFonts) {
   engine_.download = 51200;
   dialogs::FillConfirmControls(Lookup(), &engine_);
-  EXPECT_EQ(Find(exit_confirm_ids::kTxtLimit).TextW(), L"50");
+  EXPECT_EQ(Find(exit_confirm_ids::kTxtLimit).Text(), "50");
   for (const char* name : {exit_confirm_ids::kCbLimit, exit_confirm_ids::kCbExit}) {
     const toolkit::ControlFonts& fonts = Find(name).Fonts();
     EXPECT_EQ(fonts.normal, 1) << name;
@@ -28,21 +28,21 @@ TEST_F(ConfirmFormTest, ShowsTheDownloadLimitAndKeepsOptionFonts) {
   }
   engine_.download = 0;
   dialogs::FillConfirmControls(Lookup(), &engine_);
-  EXPECT_EQ(Find(exit_confirm_ids::kTxtLimit).TextW(), L"0");
+  EXPECT_EQ(Find(exit_confirm_ids::kTxtLimit).Text(), "0");
 }
 
 TEST_F(ConfirmFormTest, LimitChoiceAppliesAndStays) {
   ASSERT_TRUE(Find(exit_confirm_ids::kCbLimit).IsSelected());  // the layout's choice at opening
   ASSERT_FALSE(Find(exit_confirm_ids::kCbExit).IsSelected());
   struct Case {
-    const wchar_t* text;
+    const char* text;
     std::optional<int> applied;
   } cases[] = {
-      {L"100", 102400},
-      {L"", std::nullopt},  // an empty field keeps the limit
-      {L"abc", 0},          // not a number: unlimited
-      {L"3000000", 2097151 * 1024},
-      {L"-20", 0},
+      {"100", 102400},
+      {"", std::nullopt},  // an empty field keeps the limit
+      {"abc", 0},          // not a number: unlimited
+      {"3000000", 2097151 * 1024},
+      {"-20", 0},
   };
   for (const Case& c : cases) {
     engine_ = FakeRateLimits{};
@@ -55,7 +55,7 @@ TEST_F(ConfirmFormTest, LimitChoiceAppliesAndStays) {
 TEST_F(ConfirmFormTest, ExitChoiceQuitsAndIgnoresTheField) {
   Find(exit_confirm_ids::kCbExit).Selected(true);
   EXPECT_FALSE(Find(exit_confirm_ids::kCbLimit).IsSelected());  // one radio group
-  Find(exit_confirm_ids::kTxtLimit).SetText(L"100");
+  Find(exit_confirm_ids::kTxtLimit).SetText("100");
   EXPECT_EQ(dialogs::ConfirmChoice(Lookup(), &engine_), dialogs::kConfirmExit);
   EXPECT_FALSE(engine_.downloadSet);
 }

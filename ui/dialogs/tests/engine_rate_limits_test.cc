@@ -31,16 +31,16 @@ TEST_F(EngineRateLimitsTest, SettingsShowAndApplyTheTorrentsLimits) {
   engine_->SetUploadLimit(51200);
   auto document = Load(dialogs_test::SettingLayoutXml());
   dialogs::FillSettingControls(LookupIn(*document), &limits);
-  EXPECT_EQ(document->FindControl(settings_ids::kTxtSpeed)->TextW(), L"1500");
-  EXPECT_EQ(document->FindControl(settings_ids::kTxtSpeed2)->TextW(), L"50");
+  EXPECT_EQ(document->FindControl(settings_ids::kTxtSpeed)->Text(), "1500");
+  EXPECT_EQ(document->FindControl(settings_ids::kTxtSpeed2)->Text(), "50");
 
-  document->FindControl(settings_ids::kTxtSpeed)->SetText(L"200");
-  document->FindControl(settings_ids::kTxtSpeed2)->SetText(L"");
+  document->FindControl(settings_ids::kTxtSpeed)->SetText("200");
+  document->FindControl(settings_ids::kTxtSpeed2)->SetText("");
   dialogs::ApplySettingControls(LookupIn(*document), &limits);
   EXPECT_EQ(engine_->GetDownloadLimit(), 204800);
   EXPECT_EQ(engine_->GetUploadLimit(), 51200);  // the cleared field left it alone
 
-  document->FindControl(settings_ids::kTxtSpeed)->SetText(L"99999999");
+  document->FindControl(settings_ids::kTxtSpeed)->SetText("99999999");
   dialogs::ApplySettingControls(LookupIn(*document), &limits);
   EXPECT_EQ(engine_->GetDownloadLimit(), 2097151 * 1024);  // clamped, not wrapped
 }
@@ -49,9 +49,9 @@ TEST_F(EngineRateLimitsTest, ConfirmShowsAndAppliesTheDownloadLimit) {
   dialogs::EngineRateLimits limits(*engine_);
   auto document = Load(dialogs_test::ConfirmLayoutXml());
   dialogs::FillConfirmControls(LookupIn(*document), &limits);
-  EXPECT_EQ(document->FindControl(exit_confirm_ids::kTxtLimit)->TextW(), L"0");  // unlimited
+  EXPECT_EQ(document->FindControl(exit_confirm_ids::kTxtLimit)->Text(), "0");  // unlimited
 
-  document->FindControl(exit_confirm_ids::kTxtLimit)->SetText(L"100");
+  document->FindControl(exit_confirm_ids::kTxtLimit)->SetText("100");
   EXPECT_EQ(dialogs::ConfirmChoice(LookupIn(*document), &limits), dialogs::kConfirmStay);
   EXPECT_EQ(engine_->GetDownloadLimit(), 102400);
 }

@@ -18,18 +18,18 @@ using SettingFormTest = dialogs_test::FormTest<dialogs_test::SettingLayoutXml>;
 TEST_F(SettingFormTest, ShowsLimitsInKbPerSecond) {
   struct Case {
     int download, upload;
-    const wchar_t *downloadText, *uploadText;
+    const char *downloadText, *uploadText;
   } cases[] = {
-      {1536000, 0, L"1500", L"0"},   // unlimited upload shows 0
-      {1000, 204800, L"0", L"200"},  // less than 1 KB/s truncates to 0
-      {-1, -1, L"0", L"0"},          // the library's unlimited
+      {1536000, 0, "1500", "0"},   // unlimited upload shows 0
+      {1000, 204800, "0", "200"},  // less than 1 KB/s truncates to 0
+      {-1, -1, "0", "0"},          // the library's unlimited
   };
   for (const Case& c : cases) {
     engine_.download = c.download;
     engine_.upload = c.upload;
     dialogs::FillSettingControls(Lookup(), &engine_);
-    EXPECT_EQ(Find(settings_ids::kTxtSpeed).TextW(), c.downloadText);
-    EXPECT_EQ(Find(settings_ids::kTxtSpeed2).TextW(), c.uploadText);
+    EXPECT_EQ(Find(settings_ids::kTxtSpeed).Text(), c.downloadText);
+    EXPECT_EQ(Find(settings_ids::kTxtSpeed2).Text(), c.uploadText);
   }
 }
 
@@ -43,25 +43,25 @@ TEST_F(SettingFormTest, OffersOnlyTheNoProxyItem) {
 }
 
 TEST_F(SettingFormTest, WithoutEngineShowsZeroAndAppliesNothing) {
-  Find(settings_ids::kTxtSpeed).SetText(L"77");
+  Find(settings_ids::kTxtSpeed).SetText("77");
   dialogs::FillSettingControls(Lookup(), nullptr);
-  EXPECT_EQ(Find(settings_ids::kTxtSpeed).TextW(), L"0");
-  EXPECT_EQ(Find(settings_ids::kTxtSpeed2).TextW(), L"0");
-  Find(settings_ids::kTxtSpeed).SetText(L"5");
+  EXPECT_EQ(Find(settings_ids::kTxtSpeed).Text(), "0");
+  EXPECT_EQ(Find(settings_ids::kTxtSpeed2).Text(), "0");
+  Find(settings_ids::kTxtSpeed).SetText("5");
   dialogs::ApplySettingControls(Lookup(), nullptr);  // must not crash
 }
 
 TEST_F(SettingFormTest, AppliesTypedValuesTimes1024) {
   struct Case {
-    const wchar_t *download, *upload;
+    const char *download, *upload;
     std::optional<int> downloadSet, uploadSet;
   } cases[] = {
-      {L"200", L"10", 204800, 10240},
-      {L"12abc", L"abc", 12288, 0},         // up to the first non-digit; none gives 0
-      {L"300", L"", 307200, std::nullopt},  // an empty field is left alone
-      {L"", L"", std::nullopt, std::nullopt},
-      {L"-5", L"9999999", 0, 2097151 * 1024},  // clamped, never wrapped
-      {L" 64", L"+8", 65536, 8192},
+      {"200", "10", 204800, 10240},
+      {"12abc", "abc", 12288, 0},         // up to the first non-digit; none gives 0
+      {"300", "", 307200, std::nullopt},  // an empty field is left alone
+      {"", "", std::nullopt, std::nullopt},
+      {"-5", "9999999", 0, 2097151 * 1024},  // clamped, never wrapped
+      {" 64", "+8", 65536, 8192},
   };
   for (const Case& c : cases) {
     engine_ = FakeRateLimits{};

@@ -29,27 +29,27 @@ TEST(RequiredSpace, AddsAFifthRoundedUp) {
 }
 
 TEST(DefaultFolderOn, AppendsGameDownload) {
-  EXPECT_EQ(folder::DefaultFolderOn(L"/home/user"), L"/home/user/GameDownload");
-  EXPECT_EQ(folder::DefaultFolderOn(L"/mnt/data/"), L"/mnt/data/GameDownload");
-  EXPECT_EQ(folder::DefaultFolderOn(L"/"), L"/GameDownload");
-  EXPECT_EQ(folder::DefaultFolderOn(L""), L"/GameDownload");  // no drive had room
+  EXPECT_EQ(folder::DefaultFolderOn("/home/user"), "/home/user/GameDownload");
+  EXPECT_EQ(folder::DefaultFolderOn("/mnt/data/"), "/mnt/data/GameDownload");
+  EXPECT_EQ(folder::DefaultFolderOn("/"), "/GameDownload");
+  EXPECT_EQ(folder::DefaultFolderOn(""), "/GameDownload");  // no drive had room
 }
 
 TEST(OldDownloadFolder, OnlyTheTorrentsOwnFolderInsideTheSavedOne) {
   struct Case {
-    const wchar_t* saved;
-    const wchar_t* name;
+    const char* saved;
+    const char* name;
     const char* expected;  // null: nothing may be deleted
   } cases[] = {
-      {L"/data/Games", L"DemoGame", "/data/Games/DemoGame"},
-      {L"/data/游戏", L"客户端", "/data/游戏/客户端"},
-      {L"/data/Games", L"", nullptr},  // name unknown: never the saved folder itself
-      {L"/data/Games", L".", nullptr},
-      {L"/data/Games", L"..", nullptr},
-      {L"/data/Games", L"../etc", nullptr},  // a name cannot climb out
-      {L"/data/Games", L"a/b", nullptr},
-      {L"Games", L"DemoGame", nullptr},  // relative: no drive
-      {L"", L"DemoGame", nullptr},
+      {"/data/Games", "DemoGame", "/data/Games/DemoGame"},
+      {"/data/游戏", "客户端", "/data/游戏/客户端"},
+      {"/data/Games", "", nullptr},  // name unknown: never the saved folder itself
+      {"/data/Games", ".", nullptr},
+      {"/data/Games", "..", nullptr},
+      {"/data/Games", "../etc", nullptr},  // a name cannot climb out
+      {"/data/Games", "a/b", nullptr},
+      {"Games", "DemoGame", nullptr},  // relative: no drive
+      {"", "DemoGame", nullptr},
   };
   for (const Case& c : cases) {
     std::optional<fs::path> old = folder::OldDownloadFolder(c.saved, c.name);
@@ -70,8 +70,8 @@ TEST_F(WritableFolderTest, NeedsAnAbsoluteFolderWeMayWriteInto) {
   EXPECT_TRUE(folder::IsWritableFolder(folder::ToText(Sandbox())));
   EXPECT_TRUE(folder::IsWritableFolder(folder::ToText(Sandbox() / "new" / "deeper")));
   EXPECT_FALSE(folder::IsWritableFolder(folder::ToText(file / "below")));  // a file in the way
-  EXPECT_FALSE(folder::IsWritableFolder(L"relative/GameDownload"));
-  EXPECT_FALSE(folder::IsWritableFolder(L""));
+  EXPECT_FALSE(folder::IsWritableFolder("relative/GameDownload"));
+  EXPECT_FALSE(folder::IsWritableFolder(""));
 }
 
 TEST_F(WritableFolderTest, RefusesAFolderOfAnotherUser) {
