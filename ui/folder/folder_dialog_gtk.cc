@@ -1,7 +1,6 @@
 #include <gtk/gtk.h>
 
 #include <filesystem>
-#include <system_error>
 
 #include "base/system/special_folders.h"
 #include "ui/folder/folder_dialog.h"
@@ -10,20 +9,6 @@
 
 namespace folder {
 namespace {
-
-std::filesystem::path StartFolder(std::string_view start) {
-  std::error_code ec;
-  std::filesystem::path path = ToPath(start);
-  if (path.is_absolute()) {
-    for (path = path.lexically_normal(); path.has_relative_path(); path = path.parent_path()) {
-      if (std::filesystem::is_directory(path, ec)) return path;
-    }
-  }
-  if (std::optional<std::filesystem::path> desktop = DesktopFolder()) {
-    if (std::filesystem::is_directory(*desktop, ec)) return *desktop;
-  }
-  return std::filesystem::path(g_get_home_dir());
-}
 
 // The chooser sizes itself when it is mapped, and with no window manager to
 // place it, it would sit in the screen's corner: give it a size and put it
@@ -50,7 +35,9 @@ std::optional<std::string> ChooseFolder(toolkit::SkinWindow* owner, std::string_
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   gtk_file_chooser_set_create_folders(chooser, TRUE);
-  gtk_file_chooser_set_current_folder(chooser, StartFolder(start).c_str());
+  const std::filesystem::path startFolder =
+      DialogStartFolder(start, DesktopFolder(), std::filesystem::path(g_get_home_dir()));
+  gtk_file_chooser_set_current_folder(chooser, startFolder.c_str());
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_position(GTK_WINDOW(dialog),
                           parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);

@@ -32,6 +32,20 @@ std::string ToText(const std::filesystem::path& path) {
   return path.string();
 }
 
+std::filesystem::path DialogStartFolder(std::string_view start,
+                                        const std::optional<std::filesystem::path>& desktop,
+                                        const std::filesystem::path& home) {
+  std::error_code ec;
+  std::filesystem::path path = ToPath(start);
+  if (path.is_absolute()) {
+    for (path = path.lexically_normal(); path.has_relative_path(); path = path.parent_path()) {
+      if (std::filesystem::is_directory(path, ec)) return path;
+    }
+  }
+  if (desktop && std::filesystem::is_directory(*desktop, ec)) return *desktop;
+  return home;
+}
+
 bool IsWritableFolder(std::string_view folder) {
   std::filesystem::path path = ToPath(folder);
   if (!path.is_absolute()) return false;

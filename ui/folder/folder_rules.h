@@ -21,6 +21,12 @@ std::string DefaultFolderOn(std::string_view drive);
 std::filesystem::path ToPath(std::string_view folder);
 std::string ToText(const std::filesystem::path& path);
 
+// Where the folder dialog opens for start: its nearest existing folder when
+// start is absolute, else the desktop folder when it exists, else home.
+std::filesystem::path DialogStartFolder(std::string_view start,
+                                        const std::optional<std::filesystem::path>& desktop,
+                                        const std::filesystem::path& home);
+
 // Whether this user could create the download in folder: it is absolute and
 // its nearest existing folder is a folder the user may write into and enter.
 bool IsWritableFolder(std::string_view folder);

@@ -10,15 +10,8 @@
 
 namespace {
 
-// A page that kills its web process this often within a minute is not reloaded again.
-constexpr std::size_t kMaxRestartsPerMinute = 3;
-
 std::string TextOf(const char* text) {
   return text ? std::string(text) : std::string();
-}
-
-bool IsErrorPageText(const std::string& url) {
-  return url.find("error.html") != std::string::npos;
 }
 
 // An answer whose Content-Disposition type is "attachment" asks to be saved.
@@ -46,8 +39,7 @@ WkeNewViewInfo NewViewInfoOf(WebKitNavigationAction* action) {
 
 }  // namespace
 
-CWebViewHost::CWebViewHost(CWkeWebkitUI* control)
-    : control_(control), error_page_url_(ErrorPageAddress()) {
+CWebViewHost::CWebViewHost(CWkeWebkitUI* control) : control_(control), rules_(ErrorPageAddress()) {
   view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
   g_object_ref_sink(view_);
   RegisterWebView(view_, this);
@@ -85,16 +77,16 @@ std::unique_ptr<IWebViewHost> CreateWebViewHost(CWkeWebkitUI* control) {
 }
 
 void CWebViewHost::SetPageURL(std::string_view url) {
-  page_url_ = url;
-  LoadPage(page_url_);
+  rules_.SetPageURL(url);
+  LoadPage(rules_.PageURL());
 }
 
 void CWebViewHost::ReloadPage() {
-  LoadPage(page_url_);
+  LoadPage(rules_.PageURL());
 }
 
 void CWebViewHost::LoadPage(std::string_view url) {
-  error_page_loading_ = false;
+  rules_.LoadRequested();
   webkit_web_view_load_uri(view_, std::string(url).c_str());
 }
 
@@ -150,12 +142,11 @@ web_bridge::Reply CWebViewHost::HandleScriptCall(const std::string& method_text,
   const std::string argument = web_bridge::ScriptText(argument_text);
 
   if (method == "refresh") {
-    LoadPage(last_page_url_);
+    LoadPage(rules_.LastPageURL());
     return std::nullopt;
   }
   if (!owner_) return std::nullopt;
-  auto answer = owner_->OnJsToNative(control_, method, argument);
-  return answer;
+  return owner_->OnJsToNative(control_, method, argument);
 }
 
 void CWebViewHost::OnTitle(WebKitWebView* view, GParamSpec*, gpointer data) {
@@ -227,32 +218,22 @@ GtkWidget* CWebViewHost::OnCreate(WebKitWebView*, WebKitNavigationAction* action
   return view ? GTK_WIDGET(view) : nullptr;
 }
 
-void CWebViewHost::RecordPageAddress() {
-  const std::string url = TextOf(webkit_web_view_get_uri(view_));
-  if (!url.empty() && !IsErrorPageText(url)) last_page_url_ = url;
-}
-
 void CWebViewHost::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
   switch (event) {
     case WEBKIT_LOAD_STARTED:
-      self->load_failed_ = false;
-      if (TextOf(webkit_web_view_get_uri(view)) != self->error_page_url_)
-        self->error_page_loading_ = false;
+      self->rules_.LoadStarted(TextOf(webkit_web_view_get_uri(view)));
       break;
     case WEBKIT_LOAD_REDIRECTED:
       break;
     case WEBKIT_LOAD_COMMITTED:
       // Recorded once the main frame has really moved (subframes never count);
       // a failed address is recorded where the failure is handled.
-      self->RecordPageAddress();
+      self->rules_.Committed(TextOf(webkit_web_view_get_uri(view)));
       break;
     case WEBKIT_LOAD_FINISHED:
       // A failed load has been reported already; its FINISHED follows at once.
-      if (self->load_failed_) {
-        self->load_failed_ = false;
-        break;
-      }
+      if (!self->rules_.FinishedWell()) break;
       self->ReportFinished(webkit_web_view_get_uri(view) ? webkit_web_view_get_uri(view) : "",
                            WkeLoadingResult::kSucceeded, "");
       break;
@@ -262,7 +243,6 @@ void CWebViewHost::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
 gboolean CWebViewHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
                                     gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
-  self->load_failed_ = true;
   const std::string failed = uri ? uri : "";
   const std::string reason = error && error->message ? error->message : "";
   // Refused by the engine (an address it cannot show, a file it will not
@@ -272,17 +252,14 @@ gboolean CWebViewHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
       (error && error->domain == WEBKIT_POLICY_ERROR);
   if (canceled) {
+    self->rules_.Canceled();
     self->ReportFinished(failed, WkeLoadingResult::kCanceled, reason);
     return TRUE;
   }
   CLogFile::Instance().Write("web view: loading %s failed: %s\r\n", failed.c_str(), reason.c_str());
-  if (!failed.empty() && !IsErrorPageText(failed)) self->last_page_url_ = failed;
-  // The error page is shown once per failure; its own failure leaves the view
-  // empty instead of asking for it again.
-  const bool error_page_failed = self->error_page_loading_ || failed == self->error_page_url_;
-  if (!error_page_failed) {
-    self->LoadPage(self->error_page_url_);
-    self->error_page_loading_ = true;
+  if (const std::optional<std::string> errorPage = self->rules_.Failed(failed)) {
+    self->LoadPage(*errorPage);
+    self->rules_.ErrorPageRequested();
   }
   self->ReportFinished(failed, WkeLoadingResult::kFailed, reason);
   return TRUE;
@@ -314,20 +291,16 @@ void CWebViewHost::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTermin
                                           gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  const auto now = std::chrono::steady_clock::now();
-  while (!self->restarts_.empty() && now - self->restarts_.front() > std::chrono::minutes(1))
-    self->restarts_.pop_front();
-  if (self->restarts_.size() >= kMaxRestartsPerMinute) {
+  const std::optional<std::string> page = self->rules_.ProcessEnded(CWebPageRules::Clock::now());
+  if (!page) {
     CLogFile::Instance().Write(
         "web view: web process ended again (reason %d), page not reloaded\r\n",
         static_cast<int>(reason));
     return;
   }
-  self->restarts_.push_back(now);
-  const std::string& page = self->last_page_url_.empty() ? self->page_url_ : self->last_page_url_;
   CLogFile::Instance().Write("web view: web process ended (reason %d), reloading %s\r\n",
-                             static_cast<int>(reason), page.c_str());
-  self->LoadPage(page);
+                             static_cast<int>(reason), page->c_str());
+  self->LoadPage(*page);
 }
 
 void CWebViewHost::OnHierarchyChanged(GtkWidget* widget, GtkWidget*, gpointer data) {

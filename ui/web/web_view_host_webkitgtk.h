@@ -6,12 +6,11 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <chrono>
-#include <deque>
 #include <string>
 #include <string_view>
 
 #include "ui/web/bridge_protocol.h"
+#include "ui/web/web_page_rules.h"
 #include "ui/web/web_view_host.h"
 
 class CWebViewHost : public IWebViewHost {
@@ -32,11 +31,11 @@ class CWebViewHost : public IWebViewHost {
   void ReloadPage() override;
   void LoadPage(std::string_view url) override;
 
-  const std::string& PageURL() const override { return page_url_; }
-  const std::string& LastPageURL() const override { return last_page_url_; }
-  const std::string& ErrorPageURL() const override { return error_page_url_; }
+  const std::string& PageURL() const override { return rules_.PageURL(); }
+  const std::string& LastPageURL() const override { return rules_.LastPageURL(); }
+  const std::string& ErrorPageURL() const override { return rules_.ErrorPageURL(); }
   // Where the error page is taken from when not from beside the executable.
-  void SetErrorPageURL(std::string url) { error_page_url_ = std::move(url); }
+  void SetErrorPageURL(std::string url) { rules_.SetErrorPageURL(std::move(url)); }
 
   void AddToWindow(toolkit::SkinWindow& window, toolkit::Control& anchor) override;
   void RemoveFromWindow(toolkit::SkinWindow& window) override;
@@ -69,27 +68,16 @@ class CWebViewHost : public IWebViewHost {
   static gboolean OnChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation,
                                   gpointer self);
 
-  void RecordPageAddress();
   void ReportFinished(const std::string& url, WkeLoadingResult result, const std::string& reason);
   void WatchToplevel(GtkWidget* toplevel);
 
   CWkeWebkitUI* control_;
   IWkeCallback* owner_ = nullptr;
+  CWebPageRules rules_;
   WebKitWebView* view_ = nullptr;
   GtkOverlay* overlay_ = nullptr;
   gulong overlay_position_handler_ = 0;
   GdkRectangle rect_{0, 0, 0, 0};
   GtkWidget* toplevel_ = nullptr;
   gulong toplevel_focus_handler_ = 0;
-
-  std::string page_url_;
-  std::string last_page_url_;
-  std::string error_page_url_;
-
-  // The current load has failed and been reported; its FINISHED is not a success.
-  bool load_failed_ = false;
-  // The load in progress is the error page shown after a failure.
-  bool error_page_loading_ = false;
-  // Recent web process restarts, to stop reloading a page that keeps killing it.
-  std::deque<std::chrono::steady_clock::time_point> restarts_;
 };

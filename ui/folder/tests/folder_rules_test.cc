@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "tests/support/sandbox.h"
 
@@ -60,6 +62,33 @@ TEST(OldDownloadFolder, OnlyTheTorrentsOwnFolderInsideTheSavedOne) {
       EXPECT_FALSE(old) << c.name;
     }
   }
+}
+
+class DialogStartFolderTest : public SandboxTest {};
+
+TEST_F(DialogStartFolderTest, OpensAtTheNearestFolderThatExists) {
+  const fs::path games = Sandbox() / "games";
+  const fs::path desktop = Sandbox() / "desktop";
+  const fs::path home = Sandbox() / "home";
+  fs::create_directories(games);
+  fs::create_directories(desktop);
+  testing_support::WriteFileBytes(Sandbox() / "file", "x");
+  const struct {
+    std::string start;
+    std::optional<fs::path> desktop;
+    fs::path expected;
+  } cases[] = {
+      {games.string(), desktop, games},
+      {(games / "GameDownload" / "deeper").string(), desktop, games},
+      {games.string() + "/../games/./new", desktop, games},
+      {(Sandbox() / "file" / "below").string(), desktop, Sandbox()},  // a file is no folder
+      {"relative/GameDownload", desktop, desktop},
+      {"", desktop, desktop},
+      {"", Sandbox() / "no-desktop", home},
+      {"", std::nullopt, home},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(folder::DialogStartFolder(c.start, c.desktop, home), c.expected) << c.start;
 }
 
 class WritableFolderTest : public SandboxTest {};
