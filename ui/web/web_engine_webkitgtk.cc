@@ -28,7 +28,7 @@ CScriptBridgeServer& Bridge() {
 }
 
 web_bridge::Reply AnswerScript(const web_bridge::Request& request) {
-  CWebViewHost* host = FindWebViewByPageId(request.page_id);
+  CWebViewHost* host = FindWebViewByPageId(request.pageId);
   if (!host) return std::nullopt;
   return host->HandleScriptCall(request.method, request.argument);
 }

@@ -14,25 +14,25 @@ bool IsErrorPageAddress(std::string_view url) {
 }  // namespace
 
 void CWebPageRules::LoadStarted(std::string_view url) {
-  load_failed_ = false;
-  if (url != error_page_url_) error_page_loading_ = false;
+  loadFailed_ = false;
+  if (url != errorPageUrl_) errorPageLoading_ = false;
 }
 
 void CWebPageRules::Committed(std::string_view url) {
-  if (!url.empty() && !IsErrorPageAddress(url)) last_page_url_ = url;
+  if (!url.empty() && !IsErrorPageAddress(url)) lastPageUrl_ = url;
 }
 
 bool CWebPageRules::FinishedWell() {
-  if (!load_failed_) return true;
-  load_failed_ = false;
+  if (!loadFailed_) return true;
+  loadFailed_ = false;
   return false;
 }
 
 std::optional<std::string> CWebPageRules::Failed(std::string_view url) {
-  load_failed_ = true;
-  if (!url.empty() && !IsErrorPageAddress(url)) last_page_url_ = url;
-  if (error_page_loading_ || url == error_page_url_) return std::nullopt;
-  return error_page_url_;
+  loadFailed_ = true;
+  if (!url.empty() && !IsErrorPageAddress(url)) lastPageUrl_ = url;
+  if (errorPageLoading_ || url == errorPageUrl_) return std::nullopt;
+  return errorPageUrl_;
 }
 
 std::optional<std::string> CWebPageRules::ProcessEnded(Clock::time_point now) {
@@ -40,5 +40,5 @@ std::optional<std::string> CWebPageRules::ProcessEnded(Clock::time_point now) {
     restarts_.pop_front();
   if (restarts_.size() >= kMaxRestartsPerMinute) return std::nullopt;
   restarts_.push_back(now);
-  return last_page_url_.empty() ? page_url_ : last_page_url_;
+  return lastPageUrl_.empty() ? pageUrl_ : lastPageUrl_;
 }

@@ -14,18 +14,18 @@ class CWebPageRules {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit CWebPageRules(std::string errorPageURL) : error_page_url_(std::move(errorPageURL)) {}
+  explicit CWebPageRules(std::string errorPageURL) : errorPageUrl_(std::move(errorPageURL)) {}
 
-  const std::string& PageURL() const { return page_url_; }
-  const std::string& LastPageURL() const { return last_page_url_; }
-  const std::string& ErrorPageURL() const { return error_page_url_; }
-  void SetPageURL(std::string_view url) { page_url_ = url; }
-  void SetErrorPageURL(std::string url) { error_page_url_ = std::move(url); }
+  const std::string& PageURL() const { return pageUrl_; }
+  const std::string& LastPageURL() const { return lastPageUrl_; }
+  const std::string& ErrorPageURL() const { return errorPageUrl_; }
+  void SetPageURL(std::string_view url) { pageUrl_ = url; }
+  void SetErrorPageURL(std::string url) { errorPageUrl_ = std::move(url); }
 
   // The control asks for a load (any page, the error page included).
-  void LoadRequested() { error_page_loading_ = false; }
+  void LoadRequested() { errorPageLoading_ = false; }
   // The error page was asked for after a failure.
-  void ErrorPageRequested() { error_page_loading_ = true; }
+  void ErrorPageRequested() { errorPageLoading_ = true; }
   // The view started loading url.
   void LoadStarted(std::string_view url);
   // The main frame has really moved to url (subframes never count).
@@ -34,7 +34,7 @@ class CWebPageRules {
   bool FinishedWell();
   // The engine refused the load or a newer one replaced it: the view keeps
   // what it shows, and the address never becomes the page to go back to.
-  void Canceled() { load_failed_ = true; }
+  void Canceled() { loadFailed_ = true; }
   // Loading url failed: the error page to load now, or none when the failure
   // was the error page's own (the view then stays empty).
   std::optional<std::string> Failed(std::string_view url);
@@ -43,12 +43,12 @@ class CWebPageRules {
   std::optional<std::string> ProcessEnded(Clock::time_point now);
 
  private:
-  std::string page_url_;
-  std::string last_page_url_;
-  std::string error_page_url_;
+  std::string pageUrl_;
+  std::string lastPageUrl_;
+  std::string errorPageUrl_;
   // The current load has failed and been reported; its end is not a success.
-  bool load_failed_ = false;
+  bool loadFailed_ = false;
   // The load in progress is the error page shown after a failure.
-  bool error_page_loading_ = false;
+  bool errorPageLoading_ = false;
   std::deque<Clock::time_point> restarts_;
 };

@@ -101,16 +101,16 @@ void CWebViewHost::RemoveFromWindow(toolkit::SkinWindow& window) {
 void CWebViewHost::AttachTo(GtkOverlay* overlay) {
   if (overlay == overlay_) return;
   GtkWidget* widget = GTK_WIDGET(view_);
-  if (overlay_ && overlay_position_handler_)
-    g_signal_handler_disconnect(overlay_, overlay_position_handler_);
-  overlay_position_handler_ = 0;
+  if (overlay_ && overlayPositionHandler_)
+    g_signal_handler_disconnect(overlay_, overlayPositionHandler_);
+  overlayPositionHandler_ = 0;
   if (GtkWidget* parent = gtk_widget_get_parent(widget))
     gtk_container_remove(GTK_CONTAINER(parent), widget);
   overlay_ = overlay;
   if (!overlay_) return;
   // Placed by allocation, not by margins: WebKit misplaces wheel events over a
   // view whose margins offset it inside the overlay's child window.
-  overlay_position_handler_ =
+  overlayPositionHandler_ =
       g_signal_connect(overlay_, "get-child-position", G_CALLBACK(OnChildPosition), this);
   gtk_overlay_add_overlay(overlay_, widget);
   gtk_widget_set_visible(widget, rect_.width > 0 && rect_.height > 0);
@@ -136,10 +136,10 @@ void CWebViewHost::SetName(const std::string& name) {
   gtk_widget_set_name(GTK_WIDGET(view_), name.c_str());
 }
 
-web_bridge::Reply CWebViewHost::HandleScriptCall(const std::string& method_text,
-                                                 const std::string& argument_text) {
-  const std::string method = web_bridge::ScriptText(method_text);
-  const std::string argument = web_bridge::ScriptText(argument_text);
+web_bridge::Reply CWebViewHost::HandleScriptCall(const std::string& methodText,
+                                                 const std::string& argumentText) {
+  const std::string method = web_bridge::ScriptText(methodText);
+  const std::string argument = web_bridge::ScriptText(argumentText);
 
   if (method == "refresh") {
     LoadPage(rules_.LastPageURL());
@@ -312,15 +312,15 @@ void CWebViewHost::OnHierarchyChanged(GtkWidget* widget, GtkWidget*, gpointer da
 void CWebViewHost::WatchToplevel(GtkWidget* toplevel) {
   if (toplevel == toplevel_) return;
   if (toplevel_) {
-    g_signal_handler_disconnect(toplevel_, toplevel_focus_handler_);
+    g_signal_handler_disconnect(toplevel_, toplevelFocusHandler_);
     g_object_remove_weak_pointer(G_OBJECT(toplevel_), reinterpret_cast<gpointer*>(&toplevel_));
   }
-  toplevel_focus_handler_ = 0;
+  toplevelFocusHandler_ = 0;
   toplevel_ = toplevel;
   if (!toplevel_) return;
   // The window may go first; the weak pointer then clears itself.
   g_object_add_weak_pointer(G_OBJECT(toplevel_), reinterpret_cast<gpointer*>(&toplevel_));
-  toplevel_focus_handler_ = g_signal_connect(toplevel_, "focus", G_CALLBACK(OnToplevelFocus), this);
+  toplevelFocusHandler_ = g_signal_connect(toplevel_, "focus", G_CALLBACK(OnToplevelFocus), this);
 }
 
 gboolean CWebViewHost::OnToplevelFocus(GtkWidget* toplevel, GtkDirectionType direction,

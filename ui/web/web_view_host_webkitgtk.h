@@ -76,8 +76,8 @@ class CWebViewHost : public IWebViewHost {
   CWebPageRules rules_;
   WebKitWebView* view_ = nullptr;
   GtkOverlay* overlay_ = nullptr;
-  gulong overlay_position_handler_ = 0;
+  gulong overlayPositionHandler_ = 0;
   GdkRectangle rect_{0, 0, 0, 0};
   GtkWidget* toplevel_ = nullptr;
-  gulong toplevel_focus_handler_ = 0;
+  gulong toplevelFocusHandler_ = 0;
 };
