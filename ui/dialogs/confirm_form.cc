@@ -21,7 +21,7 @@ void KeepNormalFont(toolkit::Option* option) {
 
 void FillConfirmControls(const ControlLookup& find, IRateLimits* limits) {
   if (auto* edit = toolkit::As<toolkit::Edit>(find(ids::kTxtLimit)); edit && limits) {
-    edit->SetText(WideToUtf8(LimitToKbText(limits->GetDownloadLimit())));  // utf8-merge
+    edit->SetText(LimitToKbText(limits->GetDownloadLimit()));
   }
   KeepNormalFont(toolkit::As<toolkit::Option>(find(ids::kCbLimit)));
   KeepNormalFont(toolkit::As<toolkit::Option>(find(ids::kCbExit)));
@@ -31,7 +31,7 @@ int ConfirmChoice(const ControlLookup& find, IRateLimits* limits) {
   auto* limitOption = toolkit::As<toolkit::Option>(find(ids::kCbLimit));
   if (!limitOption || !limitOption->IsSelected()) return kConfirmExit;
   if (auto* edit = toolkit::As<toolkit::Edit>(find(ids::kTxtLimit))) {
-    const std::wstring text = Utf8ToWide(edit->Text());  // utf8-merge
+    const std::string& text = edit->Text();
     if (!text.empty() && limits) {
       limits->SetDownloadLimit(KbToBytesPerSecond(ReadKbNumber(text)));
     }

@@ -4,19 +4,42 @@
 #include <limits>
 
 namespace dialogs {
+namespace {
 
-std::int64_t ReadKbNumber(std::wstring_view text) {
+// The character at the start of text and the bytes it takes. The field's text
+// is UTF-8 from the toolkit; a stray byte reads as a character of its own.
+char32_t LeadingCharacter(std::string_view text, std::size_t& length) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (length > text.size()) length = 1;
+  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) {
+      length = 1;
+      return lead;
+    }
+    value = (value << 6) | (byte(i) & 0x3F);
+  }
+  return value;
+}
+
+}  // namespace
+
+std::int64_t ReadKbNumber(std::string_view text) {
   std::size_t at = 0;
-  while (at < text.size() && std::iswspace(static_cast<wint_t>(text[at]))) ++at;
+  for (std::size_t length = 0; at < text.size(); at += length) {
+    if (!std::iswspace(static_cast<wint_t>(LeadingCharacter(text.substr(at), length)))) break;
+  }
   bool negative = false;
-  if (at < text.size() && (text[at] == L'+' || text[at] == L'-')) {
-    negative = text[at] == L'-';
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    negative = text[at] == '-';
     ++at;
   }
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   std::int64_t value = 0;
-  for (; at < text.size() && text[at] >= L'0' && text[at] <= L'9'; ++at) {
-    const int digit = text[at] - L'0';
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    const int digit = text[at] - '0';
     value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
   }
   return negative ? -value : value;
@@ -28,8 +51,8 @@ int KbToBytesPerSecond(std::int64_t kb) {
   return static_cast<int>(kb * 1024);
 }
 
-std::wstring LimitToKbText(int bytesPerSecond) {
-  return std::to_wstring(bytesPerSecond / 1024);
+std::string LimitToKbText(int bytesPerSecond) {
+  return std::to_string(bytesPerSecond / 1024);
 }
 
 }  // namespace dialogs

@@ -13,12 +13,12 @@ namespace ids = settings_ids;
 void ShowLimit(toolkit::Edit* edit, IRateLimits* limits, int (IRateLimits::*get)()) {
   if (!edit) return;
   edit->SetText("0");
-  if (limits) edit->SetText(WideToUtf8(LimitToKbText((limits->*get)())));  // utf8-merge
+  if (limits) edit->SetText(LimitToKbText((limits->*get)()));
 }
 
 void ApplyLimit(toolkit::Edit* edit, IRateLimits* limits, void (IRateLimits::*set)(int)) {
   if (!edit) return;
-  const std::wstring text = Utf8ToWide(edit->Text());  // utf8-merge
+  const std::string& text = edit->Text();
   if (text.empty()) return;
   const int bytesPerSecond = KbToBytesPerSecond(ReadKbNumber(text));
   if (limits) (limits->*set)(bytesPerSecond);
@@ -29,7 +29,7 @@ void ApplyLimit(toolkit::Edit* edit, IRateLimits* limits, void (IRateLimits::*se
 void FillSettingControls(const ControlLookup& find, IRateLimits* limits) {
   if (auto* proxy = toolkit::As<toolkit::Combo>(find(ids::kCbProxy))) {
     proxy->RemoveAllItems();
-    proxy->AddItem(WideToUtf8(texts::kNoProxyItem));  // utf8-merge
+    proxy->AddItem(std::string_view(texts::kNoProxyItem));
     proxy->SelectItem(0);
   }
   ShowLimit(toolkit::As<toolkit::Edit>(find(ids::kTxtSpeed)), limits,

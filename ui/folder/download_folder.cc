@@ -1,5 +1,6 @@
 #include "ui/folder/download_folder.h"
 
+#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "base/system/ini_file.h"
 #include "base/util/delete_tree.h"
@@ -10,8 +11,8 @@ namespace folder {
 namespace {
 
 // dl.ini: the folder of the last start.
-constexpr wchar_t kSettingsSection[] = L"DOWNLOAD";
-constexpr wchar_t kSettingsPathKey[] = L"PATH";
+constexpr char kSettingsSection[] = "DOWNLOAD";
+constexpr char kSettingsPathKey[] = "PATH";
 
 }  // namespace
 
@@ -21,7 +22,7 @@ CDownloadFolder::CDownloadFolder(IFolderHost& host, std::filesystem::path settin
 
 void CDownloadFolder::ChooseDefaultFolder() {
   const std::uint64_t required = RequiredSpace(host_.TotalSize());
-  std::wstring drive;
+  std::string drive;
   if (std::optional<std::filesystem::path> found = FindDriveWithSpace(required, probe_)) {
     drive = ToText(*found);
   }
@@ -30,7 +31,7 @@ void CDownloadFolder::ChooseDefaultFolder() {
 }
 
 bool CDownloadFolder::LoadSavedFolder() {
-  std::optional<std::wstring> saved = ReadSavedFolder();
+  std::optional<std::string> saved = ReadSavedFolder();
   if (!saved) {
     needsSpaceCheck_ = 1;
     return false;
@@ -41,28 +42,30 @@ bool CDownloadFolder::LoadSavedFolder() {
   return true;
 }
 
-std::optional<std::wstring> CDownloadFolder::ReadSavedFolder() const {
-  std::wstring saved =
-      GetPrivateProfileString(kSettingsSection, kSettingsPathKey, L"", settingsFile_);
+std::optional<std::string> CDownloadFolder::ReadSavedFolder() const {
+  // utf8-merge
+  std::string saved = WideToUtf8(GetPrivateProfileString(
+      Utf8ToWide(kSettingsSection), Utf8ToWide(kSettingsPathKey), L"", settingsFile_));
   if (saved.empty()) return std::nullopt;
   return saved;
 }
 
 Outcome CDownloadFolder::SaveFolder() {
   // Replaced in one step, so a crash mid-write leaves the last folder readable.
-  if (!WritePrivateProfileString(kSettingsSection, kSettingsPathKey, folder_, settingsFile_))
+  if (!WritePrivateProfileString(Utf8ToWide(kSettingsSection), Utf8ToWide(kSettingsPathKey),
+                                 Utf8ToWide(folder_), settingsFile_))  // utf8-merge
     return Outcome::Error("cannot write " + settingsFile_.string());
   return Outcome::Ok();
 }
 
 void CDownloadFolder::BrowseFolder() {
-  std::optional<std::wstring> chosen = host_.PickFolder(texts::kFolderDialogTitle, folder_);
+  std::optional<std::string> chosen = host_.PickFolder(texts::kFolderDialogTitle, folder_);
   if (!chosen || !host_.HasPathField()) return;
   folder_ = std::move(*chosen);
   host_.ShowPath(folder_);
 }
 
-void CDownloadFolder::Refuse(const wchar_t* text) {
+void CDownloadFolder::Refuse(const char* text) {
   host_.ShowWarning(text, texts::kWarningCaption);
   needsSpaceCheck_ = 1;
 }
@@ -70,7 +73,7 @@ void CDownloadFolder::Refuse(const wchar_t* text) {
 bool CDownloadFolder::CheckDiskSpace() {
   if (needsSpaceCheck_ == 0) return true;
   const std::uint64_t required = RequiredSpace(host_.TotalSize());
-  if (!HasFreeSpace(required, folder_.c_str(), probe_)) {
+  if (!HasFreeSpace(required, Utf8ToWide(folder_).c_str(), probe_)) {  // utf8-merge
     Refuse(texts::kNoSpaceText);
     return false;
   }
@@ -83,14 +86,14 @@ bool CDownloadFolder::CheckDiskSpace() {
 }
 
 bool CDownloadFolder::ConfirmFolderChange() {
-  const std::optional<std::wstring> saved = ReadSavedFolder();
+  const std::optional<std::string> saved = ReadSavedFolder();
   if (!saved || *saved == folder_) return true;
   if (!host_.AskOkCancel(texts::kFolderChangedQuestion, texts::kDownloaderCaption)) return false;
 
   needsSpaceCheck_ = 1;
   if (!CheckDiskSpace()) return false;
 
-  const std::wstring name = host_.TorrentName();
+  const std::string name = host_.TorrentName();
   if (std::optional<std::filesystem::path> old = OldDownloadFolder(*saved, name)) {
     CLogFile::Instance().Write("Download folder changed, deleting %s\r\n", old->c_str());
     DeleteFolderTree(*old);

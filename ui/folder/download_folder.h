@@ -41,7 +41,7 @@ class CDownloadFolder {
   // check required, when dl.ini holds none.
   [[nodiscard]] bool LoadSavedFolder();
   // The non-empty PATH of dl.ini, if any.
-  std::optional<std::wstring> ReadSavedFolder() const;
+  std::optional<std::string> ReadSavedFolder() const;
   // Writes the folder to dl.ini; a failure names the file that could not be
   // written.
   Outcome SaveFolder();
@@ -55,20 +55,20 @@ class CDownloadFolder {
   // data and saves the new folder. False when the start must not go on.
   [[nodiscard]] bool ConfirmFolderChange();
 
-  const std::wstring& Folder() const { return folder_; }
-  void SetFolder(std::wstring folder) { folder_ = std::move(folder); }
+  const std::string& Folder() const { return folder_; }
+  void SetFolder(std::string folder) { folder_ = std::move(folder); }
   // 1 while the folder has not passed (or been spared) the space check.
   int NeedsSpaceCheck() const { return needsSpaceCheck_; }
   void SetNeedsSpaceCheck(int value) { needsSpaceCheck_ = value; }
   const std::filesystem::path& SettingsFile() const { return settingsFile_; }
 
  private:
-  void Refuse(const wchar_t* text);
+  void Refuse(const char* text);
 
   IFolderHost& host_;
   std::filesystem::path settingsFile_;
   DiskProbe probe_;
-  std::wstring folder_;
+  std::string folder_;
   int needsSpaceCheck_ = 1;
 };
 

@@ -1,4 +1,4 @@
-// The system folder dialog: a GTK folder chooser owned by a window.
+// The system folder dialog, owned by a window.
 #pragma once
 
 #include <optional>
@@ -13,7 +13,7 @@ namespace folder {
 // starting in the nearest existing folder of start (the desktop folder when
 // there is none). The chosen folder, an empty text for a choice that has no
 // local path, or nothing when cancelled.
-std::optional<std::wstring> ChooseFolder(toolkit::SkinWindow* owner, std::wstring_view title,
-                                         std::wstring_view start);
+std::optional<std::string> ChooseFolder(toolkit::SkinWindow* owner, std::string_view title,
+                                        std::string_view start);
 
 }  // namespace folder

@@ -16,23 +16,37 @@ std::uint64_t RequiredSpace(std::int64_t totalSize) {
   return static_cast<std::uint64_t>(std::ceil(static_cast<double>(totalSize) * 1.2));
 }
 
-std::wstring DefaultFolderOn(std::wstring_view drive) {
-  std::wstring folder(drive);
-  while (!folder.empty() && folder.back() == L'/') folder.pop_back();
-  folder += L'/';
+std::string DefaultFolderOn(std::string_view drive) {
+  std::string folder(drive);
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  folder += '/';
   folder += texts::kDefaultFolderName;
   return folder;
 }
 
-std::filesystem::path ToPath(std::wstring_view folder) {
-  return std::filesystem::path(WideToUtf8(folder));
+std::filesystem::path ToPath(std::string_view folder) {
+  return std::filesystem::path(folder);
 }
 
-std::wstring ToText(const std::filesystem::path& path) {
-  return Utf8ToWide(path.string());
+std::string ToText(const std::filesystem::path& path) {
+  return path.string();
 }
 
-bool IsWritableFolder(std::wstring_view folder) {
+std::filesystem::path DialogStartFolder(std::string_view start,
+                                        const std::optional<std::filesystem::path>& desktop,
+                                        const std::filesystem::path& home) {
+  std::error_code ec;
+  std::filesystem::path path = ToPath(start);
+  if (path.is_absolute()) {
+    for (path = path.lexically_normal(); path.has_relative_path(); path = path.parent_path()) {
+      if (std::filesystem::is_directory(path, ec)) return path;
+    }
+  }
+  if (desktop && std::filesystem::is_directory(*desktop, ec)) return *desktop;
+  return home;
+}
+
+bool IsWritableFolder(std::string_view folder) {
   std::filesystem::path path = ToPath(folder);
   if (!path.is_absolute()) return false;
   path = path.lexically_normal();
@@ -45,16 +59,16 @@ bool IsWritableFolder(std::wstring_view folder) {
   return ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
-bool FitsSettingsFile(std::wstring_view folder) {
-  return ProfileValueReadsBack(folder);
+bool FitsSettingsFile(std::string_view folder) {
+  return ProfileValueReadsBack(Utf8ToWide(folder));  // utf8-merge
 }
 
-std::optional<std::filesystem::path> OldDownloadFolder(std::wstring_view savedFolder,
-                                                       std::wstring_view torrentName) {
+std::optional<std::filesystem::path> OldDownloadFolder(std::string_view savedFolder,
+                                                       std::string_view torrentName) {
   const std::filesystem::path saved = ToPath(savedFolder);
   if (!saved.is_absolute()) return std::nullopt;
-  if (torrentName.empty() || torrentName == L"." || torrentName == L"..") return std::nullopt;
-  if (torrentName.find_first_of(std::wstring_view(L"/\0", 2)) != std::wstring_view::npos) {
+  if (torrentName.empty() || torrentName == "." || torrentName == "..") return std::nullopt;
+  if (torrentName.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
     return std::nullopt;
   }
   return saved / ToPath(torrentName);

@@ -16,10 +16,10 @@ std::int64_t CWindowFolderHost::TotalSize() {
   return engine_ ? engine_->GetTotalSize() : 0;
 }
 
-std::wstring CWindowFolderHost::TorrentName() {
+std::string CWindowFolderHost::TorrentName() {
   wchar_t name[kMaxPath] = {};
   if (!engine_ || engine_->GetTorrentName(name, static_cast<int>(kMaxPath)) <= 0) return {};
-  return name;
+  return WideToUtf8(name);  // utf8-merge
 }
 
 void CWindowFolderHost::DeleteResumeData() {
@@ -30,26 +30,24 @@ bool CWindowFolderHost::HasPathField() {
   return window_.HasControl(downloader_ids::kTxtPath);
 }
 
-void CWindowFolderHost::ShowPath(std::wstring_view folder) {
+void CWindowFolderHost::ShowPath(std::string_view folder) {
   if (HasPathField()) {
-    window_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)
-        ->SetText(WideToUtf8(folder));  // utf8-merge
+    window_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)->SetText(std::string(folder));
   }
 }
 
-std::optional<std::wstring> CWindowFolderHost::PickFolder(std::wstring_view title,
-                                                          std::wstring_view current) {
+std::optional<std::string> CWindowFolderHost::PickFolder(std::string_view title,
+                                                         std::string_view current) {
   return ChooseFolder(&window_, title, current);
 }
 
-void CWindowFolderHost::ShowWarning(std::wstring_view text, std::wstring_view caption) {
-  toolkit::MessageBox(&window_, WideToUtf8(text), WideToUtf8(caption),  // utf8-merge
-                      toolkit::MessageIcon::kWarning, toolkit::MessageButtons::kOk);
+void CWindowFolderHost::ShowWarning(std::string_view text, std::string_view caption) {
+  toolkit::MessageBox(&window_, text, caption, toolkit::MessageIcon::kWarning,
+                      toolkit::MessageButtons::kOk);
 }
 
-bool CWindowFolderHost::AskOkCancel(std::wstring_view text, std::wstring_view caption) {
-  return toolkit::MessageBox(&window_, WideToUtf8(text), WideToUtf8(caption),  // utf8-merge
-                             toolkit::MessageIcon::kWarning,
+bool CWindowFolderHost::AskOkCancel(std::string_view text, std::string_view caption) {
+  return toolkit::MessageBox(&window_, text, caption, toolkit::MessageIcon::kWarning,
                              toolkit::MessageButtons::kOkCancel) == toolkit::kAnswerOk;
 }
 

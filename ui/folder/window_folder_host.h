@@ -15,14 +15,13 @@ class CWindowFolderHost : public IFolderHost {
   CWindowFolderHost(toolkit::SkinWindow& window, CBT* engine);
 
   std::int64_t TotalSize() override;
-  std::wstring TorrentName() override;
+  std::string TorrentName() override;
   void DeleteResumeData() override;
   bool HasPathField() override;
-  void ShowPath(std::wstring_view folder) override;
-  std::optional<std::wstring> PickFolder(std::wstring_view title,
-                                         std::wstring_view current) override;
-  void ShowWarning(std::wstring_view text, std::wstring_view caption) override;
-  bool AskOkCancel(std::wstring_view text, std::wstring_view caption) override;
+  void ShowPath(std::string_view folder) override;
+  std::optional<std::string> PickFolder(std::string_view title, std::string_view current) override;
+  void ShowWarning(std::string_view text, std::string_view caption) override;
+  bool AskOkCancel(std::string_view text, std::string_view caption) override;
 
  private:
   toolkit::SkinWindow& window_;

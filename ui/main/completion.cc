@@ -97,7 +97,8 @@ InstallOutcome GameCompletion::InstallGame(bool launch, const std::wstring& torr
     const fs::path game = setup_.downloadFolder / WidePath(torrentName);
     const fs::path link = *setup_.desktopFolder / ShortcutName();
     const std::wstring target = Utf8ToWide(outcome.target.string());
-    if (CreateShortcut(target.c_str(), Utf8ToWide(game.string()).c_str(), texts::kLauncherComment,
+    const std::wstring comment = Utf8ToWide(texts::kLauncherComment);  // utf8-merge
+    if (CreateShortcut(target.c_str(), Utf8ToWide(game.string()).c_str(), comment.c_str(),
                        target.c_str(), Utf8ToWide(link.string()).c_str())) {
       outcome.shortcut = link;
     }

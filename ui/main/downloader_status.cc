@@ -61,7 +61,8 @@ void CDlgDownloader::ShowFinishPage() {
 
 void CDlgDownloader::OnTorrentError(const char* filename, const char* message, void* context) {
   auto* window = static_cast<CDlgDownloader*>(context);
-  std::wstring text = texts::kDownloadErrorPrefix + Utf8ToWide(message ? message : "");
+  // utf8-merge
+  std::wstring text = Utf8ToWide(texts::kDownloadErrorPrefix) + Utf8ToWide(message ? message : "");
   if (filename && *filename) text += L"（" + Utf8ToWide(filename) + L"）";
   window->Handle().Post([window, text] { window->ShowTorrentError(text); });
 }
@@ -70,14 +71,14 @@ void CDlgDownloader::ShowTorrentError(const std::wstring& text) {
   desktop_->OnFailed();
   SetText(downloader_ids::kLabel, text);
   if (errorShown_.exchange(true)) return;
-  toolkit::MessageBox(this, WideToUtf8(text + texts::kTorrentErrorAdvice),  // utf8-merge
-                      WideToUtf8(texts::kDownloaderCaption), toolkit::MessageIcon::kError);
+  toolkit::MessageBox(this, WideToUtf8(text) + texts::kTorrentErrorAdvice,  // utf8-merge
+                      texts::kDownloaderCaption, toolkit::MessageIcon::kError);
 }
 
 void CDlgDownloader::ShowStartRefused(const std::string& reason) {
-  const std::wstring text = texts::kDownloadErrorPrefix + Utf8ToWide(reason);
+  const std::wstring text = Utf8ToWide(texts::kDownloadErrorPrefix + reason);  // utf8-merge
   SetText(downloader_ids::kLabel, text);
   // Every refused start is the player's own click: each gets its answer.
-  toolkit::MessageBox(this, WideToUtf8(text + texts::kStartRefusedAdvice),  // utf8-merge
-                      WideToUtf8(texts::kDownloaderCaption), toolkit::MessageIcon::kError);
+  toolkit::MessageBox(this, WideToUtf8(text) + texts::kStartRefusedAdvice,  // utf8-merge
+                      texts::kDownloaderCaption, toolkit::MessageIcon::kError);
 }

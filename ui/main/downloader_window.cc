@@ -88,11 +88,10 @@ void CDlgDownloader::InitWindow() {
     // is, though players see it: the box only appears when the package itself
     // carries no readable torrent, a fault of whoever built the package that
     // nothing on the player's side can mend, so it is worded for them.
-    toolkit::MessageBox(this, WideToUtf8(texts::kTorrentLoadFailed),  // utf8-merge
-                        WideToUtf8(texts::kTorrentLoadFailedCaption));
-    SetText(ids::kLabel, texts::kTorrentLoadFailed);
+    toolkit::MessageBox(this, texts::kTorrentLoadFailed, texts::kTorrentLoadFailedCaption);
+    SetText(ids::kLabel, std::string_view(texts::kTorrentLoadFailed));
     // Nothing can be downloaded: no folder to show, no start to offer.
-    SetText(ids::kTxtPath, L"");
+    SetText(ids::kTxtPath, std::string_view());
     for (const char* name : {ids::kBtnStart, ids::kBtnBrowse}) {
       if (auto* control = FindControl(name)) control->SetEnabled(false);
     }
@@ -102,7 +101,7 @@ void CDlgDownloader::InitWindow() {
   if (engine_->HasResumeData()) {
     if (auto* browse = FindControl(ids::kBtnBrowse)) browse->SetEnabled(true);
     if (auto* start = FindControl<toolkit::Button>(ids::kBtnStart)) {
-      start->SetText(WideToUtf8(texts::kContinueDownload));  // utf8-merge
+      start->SetText(texts::kContinueDownload);
       start->SetEnabled(true);
     }
     // Without a saved folder the proposed one stays and the start checks it.
@@ -118,7 +117,7 @@ void CDlgDownloader::SetupWebView() {
   auto view = std::make_unique<CWkeWebkitUI>();
   std::string url;
   if (container) url = container->GetCustomAttribute("URL").value_or("");
-  view->SetPageURL(Utf8ToWide(url));
+  view->SetPageURL(url);
   view->SetPageCallback(this);
   view->ReloadPage();
   if (container) webView_ = static_cast<CWkeWebkitUI*>(container->Add(std::move(view)));
@@ -132,6 +131,10 @@ void CDlgDownloader::SetText(const char* control, const std::wstring& text) {
   if (auto* found = FindControl<toolkit::Label>(control)) {
     found->SetText(WideToUtf8(text));  // utf8-merge
   }
+}
+
+void CDlgDownloader::SetText(const char* control, std::string_view text) {
+  if (auto* found = FindControl<toolkit::Label>(control)) found->SetText(text);
 }
 
 void CDlgDownloader::SetProgress(std::uint32_t done, std::uint32_t all, bool report) {
@@ -165,10 +168,10 @@ bool CDlgDownloader::StartDownload() {
     return true;
   }
   if (!folder_.ConfirmFolderChange()) return false;
-  engine_->SetSavePath(folder_.Folder());
+  engine_->SetSavePath(Utf8ToWide(folder_.Folder()));  // utf8-merge
   {
     std::lock_guard<std::mutex> guard(startedFolderLock_);
-    startedFolder_ = folder_.Folder();
+    startedFolder_ = Utf8ToWide(folder_.Folder());  // utf8-merge
   }
   const bool continuing = engine_->HasResumeData();
   if (const Outcome added = engine_->AddTorrent(continuing ? 1 : 0); !added) {
@@ -186,8 +189,10 @@ bool CDlgDownloader::StartDownload() {
   }
   wchar_t size[kMaxPath];
   FormatSize(engine_->GetTotalSize(), size);
-  std::vector<wchar_t> label(kMaxPath * 3);
-  std::swprintf(label.data(), label.size(), texts::kPreparingFormat, TorrentName().c_str(), size);
+  std::vector<char> label(kMaxPath * 3 * 4);
+  // utf8-merge
+  std::snprintf(label.data(), label.size(), texts::kPreparingFormat,
+                WideToUtf8(TorrentName()).c_str(), WideToUtf8(size).c_str());
   SetText(ids::kLabel, label.data());
   // The download runs either way; the next run proposes a folder afresh.
   if (const Outcome saved = folder_.SaveFolder(); !saved)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "engine/bt.h"
 #include "ui/folder/download_folder.h"
@@ -81,6 +82,7 @@ class CDlgDownloader : public toolkit::SkinWindow, public CWkeBrowserOwner {
   void SetupWebView();
   void SelectPage(int page);
   void SetText(const char* control, const std::wstring& text);
+  void SetText(const char* control, std::string_view text);
   void CloseAndStop();
   void ResumeAfterPause();
   std::wstring TorrentName() const;

@@ -1,12 +1,13 @@
 #include "ui/main/status_text.h"
 
-#include <cwchar>
+#include <cstdio>
 #include <vector>
 
+#include "base/core/text.h"
 #include "base/util/format.h"
 #include "ui/texts/bramble_texts.h"
 
-const wchar_t* TorrentStateName(int state) {
+const char* TorrentStateName(int state) {
   switch (state) {
     case 1:
       return texts::kStateChecking;
@@ -29,11 +30,17 @@ const wchar_t* TorrentStateName(int state) {
 
 namespace {
 
+// utf8-merge: the texts are UTF-8, the view's lines still wide.
 template <typename... Args>
-std::wstring Printf(const wchar_t* format, Args... args) {
-  std::vector<wchar_t> buffer(512);
-  int n = std::swprintf(buffer.data(), buffer.size(), format, args...);
-  return n < 0 ? std::wstring() : std::wstring(buffer.data(), static_cast<std::size_t>(n));
+std::wstring Printf(const char* format, Args... args) {
+  std::vector<char> buffer(2048);
+  int n = std::snprintf(buffer.data(), buffer.size(), format, args...);
+  if (n < 0 || static_cast<std::size_t>(n) >= buffer.size()) return std::wstring();
+  return Utf8ToWide(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+}
+
+std::string Utf8(const std::wstring& text) {
+  return WideToUtf8(text);
 }
 
 }  // namespace
@@ -45,11 +52,11 @@ StatusView ComposeStatus(const StatusFigures& figures, std::int64_t totalSize, b
   std::wstring remaining;
   if (paused) {
     rate = FormatSizeText(0);
-    remaining = texts::kRemainingUnknown;
+    remaining = Utf8ToWide(texts::kRemainingUnknown);  // utf8-merge
   } else {
     rate = FormatSizeText(figures.downloadPayloadRate);
     if (figures.downloadPayloadRate == 0) {
-      remaining = texts::kRemainingCalculating;
+      remaining = Utf8ToWide(texts::kRemainingCalculating);  // utf8-merge
     } else {
       remaining = FormatDurationText((totalSize - figures.totalDone) /
                                      static_cast<std::int64_t>(figures.downloadPayloadRate));
@@ -59,13 +66,14 @@ StatusView ComposeStatus(const StatusFigures& figures, std::int64_t totalSize, b
   view.reportsProgress = figures.state == kStateDownloading;
   view.partsDone = static_cast<std::uint32_t>(figures.progressPpm);
   if (figures.roomNeeded > 0) {
-    view.statusLine = Printf(texts::kDiskFullFormat, FormatSizeText(figures.roomNeeded).c_str());
+    view.statusLine =
+        Printf(texts::kDiskFullFormat, Utf8(FormatSizeText(figures.roomNeeded)).c_str());
   } else {
     view.statusLine =
-        Printf(texts::kStatusFormat, TorrentStateName(figures.state), rate.c_str(),
-               remaining.c_str(), figures.numSeeds, figures.numPeers, figures.numConnections);
+        Printf(texts::kStatusFormat, TorrentStateName(figures.state), Utf8(rate).c_str(),
+               Utf8(remaining).c_str(), figures.numSeeds, figures.numPeers, figures.numConnections);
   }
-  view.progressText =
-      Printf(texts::kProgressFormat, figures.progressPpm / 10000.0, done.c_str(), total.c_str());
+  view.progressText = Printf(texts::kProgressFormat, figures.progressPpm / 10000.0,
+                             Utf8(done).c_str(), Utf8(total).c_str());
   return view;
 }

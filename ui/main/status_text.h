@@ -32,6 +32,6 @@ struct StatusView {
 };
 
 // Name of a torrent state in the status line ("<>" for unknown states).
-const wchar_t* TorrentStateName(int state);
+const char* TorrentStateName(int state);
 
 StatusView ComposeStatus(const StatusFigures& figures, std::int64_t totalSize, bool paused);

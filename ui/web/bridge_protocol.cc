@@ -69,7 +69,7 @@ std::string WithLength(const std::string& body) {
 
 std::string EncodeRequest(const Request& request) {
   std::string body;
-  PutU64(body, request.page_id);
+  PutU64(body, request.pageId);
   PutText(body, request.method);
   PutText(body, request.argument);
   return WithLength(body);
@@ -78,7 +78,7 @@ std::string EncodeRequest(const Request& request) {
 std::optional<Request> DecodeRequest(std::string_view body) {
   Reader reader(body);
   Request request;
-  request.page_id = reader.Take(8);
+  request.pageId = reader.Take(8);
   request.method = reader.TakeText();
   request.argument = reader.TakeText();
   if (!reader.Complete()) return std::nullopt;

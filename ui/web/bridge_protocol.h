@@ -18,7 +18,7 @@ namespace web_bridge {
 inline constexpr std::uint32_t kMaxFrame = 4u << 20;
 
 struct Request {
-  std::uint64_t page_id = 0;
+  std::uint64_t pageId = 0;
   std::string method;
   std::string argument;
 };

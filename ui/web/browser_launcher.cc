@@ -1,47 +1,47 @@
 #include "ui/web/browser_launcher.h"
 
-#include <gio/gio.h>
+#include <string>
 
-#include <cwctype>
-
-#include "base/core/text.h"
 #include "base/log/log_file.h"
 
 namespace {
 
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
+// Only the ASCII letters of a scheme fold: a look-alike character from
+// elsewhere must not pass for one of them.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (static_cast<wchar_t>(std::towlower(text[i])) != prefix[i]) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
   return true;
 }
 
 }  // namespace
 
-bool IsBrowserAddress(std::wstring_view url) {
-  std::wstring_view rest;
-  if (StartsWithNoCase(url, L"http://"))
+bool IsBrowserAddress(std::string_view url) {
+  std::string_view rest;
+  if (StartsWithNoCase(url, "http://"))
     rest = url.substr(7);
-  else if (StartsWithNoCase(url, L"https://"))
+  else if (StartsWithNoCase(url, "https://"))
     rest = url.substr(8);
   else
     return false;
   // A host must follow; "http:///x" would reach the handler as a local path.
-  return !rest.empty() && rest.front() != L'/';
+  return !rest.empty() && rest.front() != '/';
 }
 
-bool OpenInDefaultBrowser(std::wstring_view url) {
-  const std::string address = WideToUtf8(url);
+bool OpenInDefaultBrowser(std::string_view url) {
+  const std::string address(url);
   if (!IsBrowserAddress(url)) {
     CLogFile::Instance().Write(
         "web view: not opening %s (only http and https go to the browser)\r\n", address.c_str());
     return false;
   }
-  GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error)) {
+  if (const Outcome launched = LaunchDesktopBrowser(address); !launched) {
     CLogFile::Instance().Write("web view: cannot open %s in the browser: %s\r\n", address.c_str(),
-                               error ? error->message : "unknown error");
-    g_clear_error(&error);
+                               launched.message().c_str());
     return false;
   }
   CLogFile::Instance().Write("web view: opened %s in the browser\r\n", address.c_str());

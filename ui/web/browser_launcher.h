@@ -6,9 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/core/outcome.h"
+
 // True for an absolute http: or https: address (scheme case-insensitive).
-bool IsBrowserAddress(std::wstring_view url);
+bool IsBrowserAddress(std::string_view url);
 
 // Opens url with the desktop's default handler; anything but http/https is
 // dropped and logged. False when dropped or the launch failed.
-bool OpenInDefaultBrowser(std::wstring_view url);
+bool OpenInDefaultBrowser(std::string_view url);
+
+// The desktop's own launch of an address already found fit for the browser.
+[[nodiscard]] Outcome LaunchDesktopBrowser(const std::string& address);

@@ -43,7 +43,7 @@ CScriptBridgeServer::~CScriptBridgeServer() {
 }
 
 bool CScriptBridgeServer::Start(Handler handler) {
-  if (listen_fd_ >= 0) return true;
+  if (listenFd_ >= 0) return true;
   handler_ = std::move(handler);
 
   // mkdtemp makes the folder 0700: nobody else can reach the socket inside.
@@ -54,13 +54,13 @@ bool CScriptBridgeServer::Start(Handler handler) {
     return false;
   }
   folder_ = pattern;
-  socket_path_ = folder_ / "bridge";
-  static const bool registered = std::atexit(RemoveFolderAtExit) == 0;
-  if (registered) g_folder_to_remove = folder_.string();
+  socketPath_ = folder_ / "bridge";
+  static const bool kRegistered = std::atexit(RemoveFolderAtExit) == 0;
+  if (kRegistered) g_folder_to_remove = folder_.string();
 
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  const std::string path = socket_path_.string();
+  const std::string path = socketPath_.string();
   if (path.size() >= sizeof address.sun_path) {
     CLogFile::Instance().Write("web bridge: socket path too long: %s\r\n", path.c_str());
     Stop();
@@ -68,29 +68,29 @@ bool CScriptBridgeServer::Start(Handler handler) {
   }
   std::memcpy(address.sun_path, path.data(), path.size());
 
-  listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (listen_fd_ < 0 ||
-      ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listen_fd_, 16) != 0) {
+  listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (listenFd_ < 0 ||
+      ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listenFd_, 16) != 0) {
     CLogFile::Instance().Write("web bridge: cannot listen on %s: %s\r\n", path.c_str(),
                                std::strerror(errno));
     Stop();
     return false;
   }
-  listen_watch_ = g_unix_fd_add(listen_fd_, G_IO_IN, &CScriptBridgeServer::OnAcceptReady, this);
+  listenWatch_ = g_unix_fd_add(listenFd_, G_IO_IN, &CScriptBridgeServer::OnAcceptReady, this);
   return true;
 }
 
 void CScriptBridgeServer::Stop() {
   while (!clients_.empty()) DropClient(clients_.begin()->first);
-  if (listen_watch_) g_source_remove(listen_watch_);
-  listen_watch_ = 0;
-  if (listen_fd_ >= 0) ::close(listen_fd_);
-  listen_fd_ = -1;
+  if (listenWatch_) g_source_remove(listenWatch_);
+  listenWatch_ = 0;
+  if (listenFd_ >= 0) ::close(listenFd_);
+  listenFd_ = -1;
   std::error_code ignored;
   if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
   folder_.clear();
-  socket_path_.clear();
+  socketPath_.clear();
 }
 
 gboolean CScriptBridgeServer::OnAcceptReady(gint fd, GIOCondition, gpointer data) {

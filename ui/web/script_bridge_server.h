@@ -25,7 +25,7 @@ class CScriptBridgeServer {
   bool Start(Handler handler);
   void Stop();
 
-  const std::filesystem::path& SocketPath() const { return socket_path_; }
+  const std::filesystem::path& SocketPath() const { return socketPath_; }
 
  private:
   static gboolean OnAcceptReady(gint fd, GIOCondition condition, gpointer self);
@@ -36,8 +36,8 @@ class CScriptBridgeServer {
 
   Handler handler_;
   std::filesystem::path folder_;
-  std::filesystem::path socket_path_;
-  int listen_fd_ = -1;
-  guint listen_watch_ = 0;
+  std::filesystem::path socketPath_;
+  int listenFd_ = -1;
+  guint listenWatch_ = 0;
   std::map<int, guint> clients_;  // fd -> watch id
 };

@@ -28,4 +28,4 @@ std::string ScriptOrigin();
 std::filesystem::path WebExtensionFolder();
 
 // The local error page: error.html in the executable's folder, as a file: address.
-std::wstring ErrorPageAddress();
+std::string ErrorPageAddress();

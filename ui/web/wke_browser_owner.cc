@@ -2,7 +2,7 @@
 
 #include "ui/web/browser_launcher.h"
 
-bool CWkeBrowserOwner::OnNavigation(CWkeWebkitUI*, WkeNavigationType, const std::wstring&) {
+bool CWkeBrowserOwner::OnNavigation(CWkeWebkitUI*, WkeNavigationType, const std::string&) {
   return true;
 }
 
@@ -13,7 +13,7 @@ WkeWebView CWkeBrowserOwner::OnCreateView(CWkeWebkitUI*, const WkeNewViewInfo* i
   return nullptr;
 }
 
-std::optional<std::wstring> CWkeBrowserOwner::OnJsToNative(CWkeWebkitUI*, const std::wstring&,
-                                                           const std::wstring&) {
-  return std::wstring();
+std::optional<std::string> CWkeBrowserOwner::OnJsToNative(CWkeWebkitUI*, const std::string&,
+                                                          const std::string&) {
+  return std::string();
 }

@@ -8,9 +8,8 @@
 
 class CWkeBrowserOwner : public IWkeCallback {
  public:
-  bool OnNavigation(CWkeWebkitUI* webView, WkeNavigationType type,
-                    const std::wstring& url) override;
+  bool OnNavigation(CWkeWebkitUI* webView, WkeNavigationType type, const std::string& url) override;
   WkeWebView OnCreateView(CWkeWebkitUI* webView, const WkeNewViewInfo* info) override;
-  std::optional<std::wstring> OnJsToNative(CWkeWebkitUI* webView, const std::wstring& method,
-                                           const std::wstring& argument) override;
+  std::optional<std::string> OnJsToNative(CWkeWebkitUI* webView, const std::string& method,
+                                          const std::string& argument) override;
 };

@@ -10,11 +10,11 @@
 
 class IWkeCallback {
  public:
-  virtual void OnTitleChanged(CWkeWebkitUI* /*webView*/, const std::wstring& /*title*/) {}
-  virtual void OnURLChanged(CWkeWebkitUI* /*webView*/, const std::wstring& /*url*/) {}
+  virtual void OnTitleChanged(CWkeWebkitUI* /*webView*/, const std::string& /*title*/) {}
+  virtual void OnURLChanged(CWkeWebkitUI* /*webView*/, const std::string& /*url*/) {}
   // True lets the navigation proceed.
   virtual bool OnNavigation(CWkeWebkitUI* /*webView*/, WkeNavigationType /*type*/,
-                            const std::wstring& /*url*/) {
+                            const std::string& /*url*/) {
     return false;
   }
   // A view for the page's new window, or null to open none. A view given back
@@ -24,12 +24,13 @@ class IWkeCallback {
     return nullptr;
   }
   virtual void OnDocumentReady(CWkeWebkitUI* /*webView*/, const WkeDocumentReadyInfo* /*info*/) {}
-  virtual void OnLoadingFinish(CWkeWebkitUI* /*webView*/, const std::wstring& /*url*/,
-                               WkeLoadingResult /*result*/, const std::wstring& /*failedReason*/) {}
+  virtual void OnLoadingFinish(CWkeWebkitUI* /*webView*/, const std::string& /*url*/,
+                               WkeLoadingResult /*result*/, const std::string& /*failedReason*/) {}
   // Answer of jsToNative for any method but "refresh"; nullopt gives the page undefined.
-  virtual std::optional<std::wstring> OnJsToNative(CWkeWebkitUI* /*webView*/,
-                                                   const std::wstring& /*method*/,
-                                                   const std::wstring& /*argument*/) {
+  // The page's texts arrive as UTF-8, cut to the first 16383 characters each.
+  virtual std::optional<std::string> OnJsToNative(CWkeWebkitUI* /*webView*/,
+                                                  const std::string& /*method*/,
+                                                  const std::string& /*argument*/) {
     return std::nullopt;
   }
 

@@ -23,13 +23,13 @@ enum class WkeNavigationType : int {
 // A page's request for a new window.
 struct WkeNewViewInfo {
   WkeNavigationType navigationType = WkeNavigationType::kOther;
-  std::wstring url;
-  std::wstring target;  // the requested window name ("_blank", a name, or empty)
+  std::string url;
+  std::string target;  // the requested window name ("_blank", a name, or empty)
   int x = 0, y = 0, width = 0, height = 0;  // requested geometry, 0 where the page gave none
 };
 
 struct WkeDocumentReadyInfo {
-  std::wstring url;
+  std::string url;
 };
 
 enum class WkeLoadingResult : int {

@@ -1,8 +1,7 @@
 #include "ui/web/wke_webkit_ui.h"
 
-#include "base/core/text.h"
 #include "ui/toolkit/control_factory.h"
-#include "ui/toolkit/skin_window_gtk.h"
+#include "ui/toolkit/skin_window.h"
 #include "ui/web/web_engine.h"
 
 void CWkeWebkitUI::InitializeWebEngine() {
@@ -13,7 +12,7 @@ void CWkeWebkitUI::InitializeWebEngine() {
   toolkit::RegisterControlType(kClassName, [] { return std::make_unique<CWkeWebkitUI>(); });
 }
 
-CWkeWebkitUI::CWkeWebkitUI() : toolkit::Control(kClassName), host_(this) {}
+CWkeWebkitUI::CWkeWebkitUI() : toolkit::Control(kClassName), host_(CreateWebViewHost(this)) {}
 
 CWkeWebkitUI::~CWkeWebkitUI() {
   OnDetach();
@@ -26,13 +25,13 @@ void CWkeWebkitUI::SetPos(const toolkit::Rect& rect) {
 
 void CWkeWebkitUI::OnAttach(toolkit::ControlHost& host) {
   toolkit::Control::OnAttach(host);
-  host_.SetName(WideToAnsiString(Utf8ToWide(Name()).c_str()));
+  host_->SetName(Name());
   window_ = dynamic_cast<toolkit::SkinWindow*>(&host);
-  if (window_) toolkit::AddNativeChild(*window_, *this, GTK_WIDGET(host_.View()));
+  if (window_) host_->AddToWindow(*window_, *this);
 }
 
 void CWkeWebkitUI::OnDetach() {
-  if (window_) toolkit::RemoveNativeChild(*window_, GTK_WIDGET(host_.View()));
+  if (window_) host_->RemoveFromWindow(*window_);
   window_ = nullptr;
   toolkit::Control::OnDetach();
 }

@@ -34,15 +34,15 @@ class CWkeWebkitUI : public toolkit::Control {
   CWkeWebkitUI();
   ~CWkeWebkitUI() override;
 
-  void SetPageURL(std::wstring_view url) { host_.SetPageURL(url); }
-  void ReloadPage() { host_.ReloadPage(); }
-  void LoadPage(std::wstring_view url) { host_.LoadPage(url); }
-  void SetPageCallback(IWkeCallback* owner) { host_.SetOwner(owner); }
+  void SetPageURL(std::string_view url) { host_->SetPageURL(url); }
+  void ReloadPage() { host_->ReloadPage(); }
+  void LoadPage(std::string_view url) { host_->LoadPage(url); }
+  void SetPageCallback(IWkeCallback* owner) { host_->SetOwner(owner); }
 
-  const std::wstring& PageURL() const { return host_.PageURL(); }
-  const std::wstring& LastPageURL() const { return host_.LastPageURL(); }
-  const std::wstring& ErrorPageURL() const { return host_.ErrorPageURL(); }
-  WkeWebView GetWebView() const { return host_.View(); }
+  const std::string& PageURL() const { return host_->PageURL(); }
+  const std::string& LastPageURL() const { return host_->LastPageURL(); }
+  const std::string& ErrorPageURL() const { return host_->ErrorPageURL(); }
+  WkeWebView GetWebView() const { return host_->View(); }
 
   // ---- toolkit::Control ----
   void SetPos(const toolkit::Rect& rect) override;
@@ -50,6 +50,6 @@ class CWkeWebkitUI : public toolkit::Control {
   void OnDetach() override;
 
  private:
-  CWebViewHost host_;
+  std::unique_ptr<IWebViewHost> host_;
   toolkit::SkinWindow* window_ = nullptr;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace {
 
 using dialogs::KbToBytesPerSecond;
@@ -10,24 +13,53 @@ using dialogs::ReadKbNumber;
 
 TEST(ReadKbNumber, ReadsLikeTheCRuntime) {
   struct Case {
-    const wchar_t* text;
+    const char* text;
     long long expected;
   } cases[] = {
-      {L"200", 200},
-      {L"12abc", 12},    // digits up to the first other character
-      {L"  \t 42", 42},  // leading blanks
-      {L"+7", 7},
-      {L"-3", -3},
-      {L"abc", 0},  // no digits
-      {L"", 0},
-      {L"-", 0},
-      {L" - 5", 0},  // a blank after the sign ends the number
-      {L"1 000", 1},
-      {L"007", 7},
-      {L"99999999999999999999999", 9223372036854775807LL},  // saturates, no wrap
-      {L"-99999999999999999999999", -9223372036854775807LL},
+      {"200", 200},
+      {"12abc", 12},    // digits up to the first other character
+      {"  \t 42", 42},  // leading blanks
+      {"+7", 7},
+      {"-3", -3},
+      {"abc", 0},  // no digits
+      {"", 0},
+      {"-", 0},
+      {" - 5", 0},  // a blank after the sign ends the number
+      {"1 000", 1},
+      {"007", 7},
+      {"99999999999999999999999", 9223372036854775807LL},  // saturates, no wrap
+      {"-99999999999999999999999", -9223372036854775807LL},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadKbNumber(c.text), c.expected) << c.text;
+}
+
+// A player typing through an input method may lead with wide blanks; in a
+// UTF-8 locale they are blanks like any other.
+TEST(ReadKbNumber, SkipsTheLocalesBlanksWhateverTheirLength) {
+  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  struct Case {
+    const char* text;
+    long long expected;
+  } cases[] = {
+      {"\u3000"
+       "42",
+       42},  // ideographic space
+      {" \u2003\u3000"
+       "7",
+       7},  // em space among others
+      {"\u00A0"
+       "5",
+       0},  // no-break space is no blank to the C runtime
+      {"\u4E00"
+       "5",
+       0},  // a letter ends the blanks
+      {"\xE3\x80"
+       "9",
+       0},  // a cut-short sequence is no blank
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadKbNumber(c.text), c.expected) << c.text;
+  std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 TEST(KbToBytesPerSecond, ScalesAndClampsToTheEngineRange) {
@@ -49,12 +81,12 @@ TEST(KbToBytesPerSecond, ScalesAndClampsToTheEngineRange) {
 }
 
 TEST(LimitToKbText, DividesTruncating) {
-  EXPECT_EQ(LimitToKbText(1536000), L"1500");
-  EXPECT_EQ(LimitToKbText(1000), L"0");
-  EXPECT_EQ(LimitToKbText(0), L"0");
-  EXPECT_EQ(LimitToKbText(-1), L"0");  // the library's "unlimited"
-  EXPECT_EQ(LimitToKbText(51200), L"50");
-  EXPECT_EQ(LimitToKbText(2147483647), L"2097151");
+  EXPECT_EQ(LimitToKbText(1536000), "1500");
+  EXPECT_EQ(LimitToKbText(1000), "0");
+  EXPECT_EQ(LimitToKbText(0), "0");
+  EXPECT_EQ(LimitToKbText(-1), "0");  // the library's "unlimited"
+  EXPECT_EQ(LimitToKbText(51200), "50");
+  EXPECT_EQ(LimitToKbText(2147483647), "2097151");
 }
 
 }  // namespace

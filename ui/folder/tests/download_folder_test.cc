@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "base/system/ini_file.h"
 #include "tests/support/sandbox.h"
@@ -63,10 +64,13 @@ class DownloadFolderTest : public testing_support::SandboxTest {
   }
 
   void WriteSavedFolder(const fs::path& folder) {
-    ASSERT_TRUE(WritePrivateProfileString(L"DOWNLOAD", L"PATH", ToText(folder), settingsFile_));
+    // utf8-merge
+    ASSERT_TRUE(
+        WritePrivateProfileString(L"DOWNLOAD", L"PATH", Utf8ToWide(ToText(folder)), settingsFile_));
   }
-  std::wstring SavedFolder() {
-    return GetPrivateProfileString(L"DOWNLOAD", L"PATH", L"", settingsFile_);
+  std::string SavedFolder() {
+    return WideToUtf8(
+        GetPrivateProfileString(L"DOWNLOAD", L"PATH", L"", settingsFile_));  // utf8-merge
   }
 
   // The folder steps of the start button, in the main window's order.
@@ -93,7 +97,7 @@ class DownloadFolderTest : public testing_support::SandboxTest {
 TEST_F(DownloadFolderTest, FirstRunProposesTheOtherDriveWithRoom) {
   folder_->ChooseDefaultFolder();
   EXPECT_EQ(folder_->Folder(), ToText(data_ / "GameDownload"));
-  EXPECT_EQ(host_.shownPaths, std::vector<std::wstring>{folder_->Folder()});
+  EXPECT_EQ(host_.shownPaths, std::vector<std::string>{folder_->Folder()});
   EXPECT_EQ(folder_->NeedsSpaceCheck(), 1);  // the start checks again
 }
 
@@ -108,20 +112,20 @@ TEST_F(DownloadFolderTest, NoRoomAnywhereRefusesTheStartUntilAFolderWithRoomIsPi
   free_[home_] = 3600000000ULL;  // exactly the required space is not enough
   free_[data_] = 10;
   folder_->ChooseDefaultFolder();
-  EXPECT_EQ(folder_->Folder(), L"/GameDownload");
+  EXPECT_EQ(folder_->Folder(), "/GameDownload");
 
   EXPECT_FALSE(Start());
   ASSERT_EQ(host_.warnings.size(), 1u);
-  EXPECT_EQ(host_.warnings[0].text, L"您所选择的磁盘空间不足.");
-  EXPECT_EQ(host_.warnings[0].caption, L"警告");
+  EXPECT_EQ(host_.warnings[0].text, "您所选择的磁盘空间不足.");
+  EXPECT_EQ(host_.warnings[0].caption, "警告");
   EXPECT_EQ(folder_->NeedsSpaceCheck(), 1);
   EXPECT_FALSE(fs::exists(settingsFile_));
 
   free_[home_] = 3600000001ULL;
   host_.folderChoice = ToText(home_ / "Games");
   folder_->BrowseFolder();
-  EXPECT_EQ(host_.dialogTitles, std::vector<std::wstring>{L"请选择要存储的目录"});
-  EXPECT_EQ(host_.dialogStarts, std::vector<std::wstring>{L"/GameDownload"});  // opens near it
+  EXPECT_EQ(host_.dialogTitles, std::vector<std::string>{"请选择要存储的目录"});
+  EXPECT_EQ(host_.dialogStarts, std::vector<std::string>{"/GameDownload"});  // opens near it
   EXPECT_TRUE(Start());
   EXPECT_EQ(folder_->NeedsSpaceCheck(), 0);
   EXPECT_TRUE(host_.questions.empty());  // nothing was saved before: no question
@@ -151,7 +155,7 @@ TEST_F(DownloadFolderTest, SavedFolderIsTrustedWithoutASpaceCheck) {
   free_[data_] = 0;
   ASSERT_TRUE(folder_->LoadSavedFolder());
   EXPECT_EQ(folder_->Folder(), ToText(data_ / "Games"));
-  EXPECT_EQ(host_.shownPaths, std::vector<std::wstring>{ToText(data_ / "Games")});
+  EXPECT_EQ(host_.shownPaths, std::vector<std::string>{ToText(data_ / "Games")});
   EXPECT_EQ(folder_->NeedsSpaceCheck(), 0);
   EXPECT_TRUE(Start());
   EXPECT_TRUE(host_.warnings.empty());
@@ -164,7 +168,7 @@ TEST_F(DownloadFolderTest, ResumeDataWithoutDlIniRefusesTheStartUntilAFolderIsPi
     if (*content) WriteFileBytes(settingsFile_, content);
     CDownloadFolder folder(host_, settingsFile_, Probe());
     EXPECT_FALSE(folder.LoadSavedFolder()) << content;
-    EXPECT_EQ(folder.Folder(), L"");
+    EXPECT_EQ(folder.Folder(), "");
     EXPECT_EQ(folder.NeedsSpaceCheck(), 1);
     EXPECT_FALSE(folder.CheckDiskSpace());
   }
@@ -176,16 +180,16 @@ TEST_F(DownloadFolderTest, ResumeDataWithoutDlIniRefusesTheStartUntilAFolderIsPi
 }
 
 TEST_F(DownloadFolderTest, BrowsingChangesOnlyWhatItShould) {
-  folder_->SetFolder(L"/before");
+  folder_->SetFolder("/before");
   folder_->SetNeedsSpaceCheck(0);
   host_.folderChoice.reset();  // cancelled
   folder_->BrowseFolder();
-  EXPECT_EQ(folder_->Folder(), L"/before");
+  EXPECT_EQ(folder_->Folder(), "/before");
 
   host_.folderChoice = ToText(data_ / "x");
   host_.hasPathField = false;  // a layout without txtPath
   folder_->BrowseFolder();
-  EXPECT_EQ(folder_->Folder(), L"/before");
+  EXPECT_EQ(folder_->Folder(), "/before");
 
   host_.hasPathField = true;
   folder_->BrowseFolder();
@@ -195,7 +199,7 @@ TEST_F(DownloadFolderTest, BrowsingChangesOnlyWhatItShould) {
 }
 
 TEST_F(DownloadFolderTest, SpaceCheckRefusesFoldersWithoutADrive) {
-  for (const wchar_t* text : {L"", L"G", L"relative/GameDownload", L"/nowhere/known"}) {
+  for (const char* text : {"", "G", "relative/GameDownload", "/nowhere/known"}) {
     folder_->SetFolder(text);
     folder_->SetNeedsSpaceCheck(1);
     EXPECT_FALSE(folder_->CheckDiskSpace()) << text;
@@ -227,15 +231,15 @@ TEST_F(DownloadFolderTest, SpaceCheckRefusesAFolderDlIniCannotHold) {
 // anything is written.
 TEST_F(DownloadFolderTest, SavedFolderReadsBackExactlyOrIsRefused) {
   struct Case {
-    std::wstring name;
+    std::string name;
     bool refused;
   } cases[] = {
-      {L"Games", false},           {L"two words", false},     {L"inner \u3000space", false},
-      {L"trailing space ", true},  {L"trailing tab\t", true}, {L"ideographic space\u3000", true},
-      {L"carriage\rreturn", true},
+      {"Games", false},           {"two words", false},     {"inner \u3000space", false},
+      {"trailing space ", true},  {"trailing tab\t", true}, {"ideographic space\u3000", true},
+      {"carriage\rreturn", true},
   };
   for (const Case& c : cases) {
-    const std::wstring folder = ToText(data_) + L"/" + c.name;
+    const std::string folder = ToText(data_) + "/" + c.name;
     fs::remove(settingsFile_);
     host_.warnings.clear();
     folder_->SetFolder(folder);
@@ -260,14 +264,14 @@ TEST_F(DownloadFolderTest, SavedFolderReadsBackExactlyOrIsRefused) {
 TEST_F(DownloadFolderTest, RefusalOfBlankEndsHoldsInAUtf8Locale) {
   const std::string previous = std::setlocale(LC_CTYPE, nullptr);
   ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
-  folder_->SetFolder(ToText(data_) + L"/ideographic\u3000");
+  folder_->SetFolder(ToText(data_) + "/ideographic\u3000");
   EXPECT_FALSE(folder_->CheckDiskSpace());
-  folder_->SetFolder(ToText(data_) + L"/fine\u3000name");
+  folder_->SetFolder(ToText(data_) + "/fine\u3000name");
   folder_->SetNeedsSpaceCheck(1);
   EXPECT_TRUE(folder_->CheckDiskSpace() && folder_->SaveFolder());
   CDownloadFolder nextRun(host_, settingsFile_, Probe());
   ASSERT_TRUE(nextRun.LoadSavedFolder());
-  EXPECT_EQ(nextRun.Folder(), ToText(data_) + L"/fine\u3000name");
+  EXPECT_EQ(nextRun.Folder(), ToText(data_) + "/fine\u3000name");
   std::setlocale(LC_CTYPE, previous.c_str());
 }
 
@@ -280,8 +284,8 @@ TEST_F(DownloadFolderTest, SpaceCheckRefusesAFolderWeCannotWrite) {
   folder_->SetFolder(ToText(locked / "GameDownload"));
   EXPECT_TRUE(testing_support::RunUnprivileged([&] {
     return !folder_->CheckDiskSpace() && host_.warnings.size() == 1 &&
-           host_.warnings[0].text == L"您所选择的目录无法写入." &&
-           host_.warnings[0].caption == L"警告" && folder_->NeedsSpaceCheck() == 1;
+           host_.warnings[0].text == "您所选择的目录无法写入." &&
+           host_.warnings[0].caption == "警告" && folder_->NeedsSpaceCheck() == 1;
   }));
 }
 
@@ -301,9 +305,9 @@ TEST_F(DownloadFolderTest, ChangedFolderAsksAndCancelChangesNothing) {
   EXPECT_FALSE(folder_->ConfirmFolderChange());
   ASSERT_EQ(host_.questions.size(), 1u);
   EXPECT_EQ(host_.questions[0].text,
-            L"您的下载位置发生了变化，如果继续进行下载的话，已经下载的内容将会被全删除.\n\n"
-            L"您是否要继续?");
-  EXPECT_EQ(host_.questions[0].caption, L"游戏下载器");
+            "您的下载位置发生了变化，如果继续进行下载的话，已经下载的内容将会被全删除.\n\n"
+            "您是否要继续?");
+  EXPECT_EQ(host_.questions[0].caption, "游戏下载器");
   EXPECT_TRUE(fs::exists(old / "game.bin"));
   EXPECT_TRUE(fs::exists(host_.resumeFile));
   EXPECT_EQ(ReadFileBytes(settingsFile_), iniBefore);
@@ -341,7 +345,7 @@ TEST_F(DownloadFolderTest, ConfirmedChangeToAFolderWithoutRoomDeletesNothing) {
 }
 
 TEST_F(DownloadFolderTest, WithoutAUsableTorrentNameNothingIsDeleted) {
-  for (const wchar_t* name : {L"", L"..", L"."}) {
+  for (const char* name : {"", "..", "."}) {
     PlantOldDownload(data_ / "Games");
     WriteSavedFolder(data_ / "Games");
     host_.torrentName = name;

@@ -67,15 +67,14 @@ TEST_F(FolderGuiTest, BrowsingPutsTheChosenFolderIntoTxtPath) {
   EXPECT_TRUE(ownerDisabled);
   EXPECT_TRUE(owner_.IsWindowEnabled());
   EXPECT_EQ(downloadFolder.Folder(), ToText(picked));
-  EXPECT_EQ(owner_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)->Text(),
-            WideToUtf8(ToText(picked)));  // utf8-merge
+  EXPECT_EQ(owner_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)->Text(), ToText(picked));
   EXPECT_EQ(downloadFolder.NeedsSpaceCheck(), 1);
 }
 
 TEST_F(FolderGuiTest, CancellingTheChooserKeepsTheFolder) {
   CWindowFolderHost host(owner_, nullptr);
   folder::CDownloadFolder downloadFolder(host, sandbox_ / "dl.ini");
-  downloadFolder.SetFolder(L"/before");
+  downloadFolder.SetFolder("/before");
   owner_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)->SetText("/before");
   // Escape until the chooser is gone: on a busy machine a key sent before the
   // chooser has the focus is lost, and the chooser would wait for ever.
@@ -88,7 +87,7 @@ TEST_F(FolderGuiTest, CancellingTheChooserKeepsTheFolder) {
                     .c_str());
   });
   downloadFolder.BrowseFolder();
-  EXPECT_EQ(downloadFolder.Folder(), L"/before");
+  EXPECT_EQ(downloadFolder.Folder(), "/before");
   EXPECT_EQ(owner_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)->Text(), "/before");
   EXPECT_TRUE(owner_.IsWindowEnabled());
 }
@@ -101,10 +100,10 @@ TEST_F(FolderGuiTest, BoxesAreOwnedWarningsWithTheirTexts) {
     return answer;
   });
   CWindowFolderHost host(owner_, nullptr);
-  host.ShowWarning(L"您所选择的磁盘空间不足.", L"警告");
-  EXPECT_TRUE(host.AskOkCancel(L"问题", L"游戏下载器"));
+  host.ShowWarning("您所选择的磁盘空间不足.", "警告");
+  EXPECT_TRUE(host.AskOkCancel("问题", "游戏下载器"));
   answer = toolkit::kAnswerCancel;
-  EXPECT_FALSE(host.AskOkCancel(L"问题", L"游戏下载器"));
+  EXPECT_FALSE(host.AskOkCancel("问题", "游戏下载器"));
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].text, "您所选择的磁盘空间不足.");
   EXPECT_EQ(seen[0].caption, "警告");
@@ -119,14 +118,14 @@ TEST_F(FolderGuiTest, BoxesAreOwnedWarningsWithTheirTexts) {
 TEST_F(FolderGuiTest, PathFieldIsTheLayoutsTxtPath) {
   CWindowFolderHost host(owner_, nullptr);
   EXPECT_TRUE(host.HasPathField());
-  host.ShowPath(L"/data/游戏");
+  host.ShowPath("/data/游戏");
   EXPECT_EQ(owner_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)->Text(), "/data/游戏");
 
   LayoutWindow settings("settings.xml");  // a layout without txtPath
   ASSERT_TRUE(settings.Create(nullptr, "x"));
   CWindowFolderHost other(settings, nullptr);
   EXPECT_FALSE(other.HasPathField());
-  other.ShowPath(L"/ignored");  // skipped, no crash
+  other.ShowPath("/ignored");  // skipped, no crash
 }
 
 class FolderEngineTest : public dialogs_test::EngineTest {};
@@ -135,10 +134,10 @@ TEST_F(FolderEngineTest, EngineQuestionsReachTheTorrent) {
   guitest::LayoutWindow window("downloader.xml");  // not shown: no display needed
   CWindowFolderHost host(window, engine_.get());
   EXPECT_EQ(host.TotalSize(), 40000);
-  EXPECT_EQ(host.TorrentName(), L"Demo");
+  EXPECT_EQ(host.TorrentName(), "Demo");
   CWindowFolderHost none(window, nullptr);
   EXPECT_EQ(none.TotalSize(), 0);
-  EXPECT_EQ(none.TorrentName(), L"");
+  EXPECT_EQ(none.TorrentName(), "");
   none.DeleteResumeData();  // nothing to do, no crash
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "tests/support/sandbox.h"
 
@@ -29,27 +31,27 @@ TEST(RequiredSpace, AddsAFifthRoundedUp) {
 }
 
 TEST(DefaultFolderOn, AppendsGameDownload) {
-  EXPECT_EQ(folder::DefaultFolderOn(L"/home/user"), L"/home/user/GameDownload");
-  EXPECT_EQ(folder::DefaultFolderOn(L"/mnt/data/"), L"/mnt/data/GameDownload");
-  EXPECT_EQ(folder::DefaultFolderOn(L"/"), L"/GameDownload");
-  EXPECT_EQ(folder::DefaultFolderOn(L""), L"/GameDownload");  // no drive had room
+  EXPECT_EQ(folder::DefaultFolderOn("/home/user"), "/home/user/GameDownload");
+  EXPECT_EQ(folder::DefaultFolderOn("/mnt/data/"), "/mnt/data/GameDownload");
+  EXPECT_EQ(folder::DefaultFolderOn("/"), "/GameDownload");
+  EXPECT_EQ(folder::DefaultFolderOn(""), "/GameDownload");  // no drive had room
 }
 
 TEST(OldDownloadFolder, OnlyTheTorrentsOwnFolderInsideTheSavedOne) {
   struct Case {
-    const wchar_t* saved;
-    const wchar_t* name;
+    const char* saved;
+    const char* name;
     const char* expected;  // null: nothing may be deleted
   } cases[] = {
-      {L"/data/Games", L"DemoGame", "/data/Games/DemoGame"},
-      {L"/data/游戏", L"客户端", "/data/游戏/客户端"},
-      {L"/data/Games", L"", nullptr},  // name unknown: never the saved folder itself
-      {L"/data/Games", L".", nullptr},
-      {L"/data/Games", L"..", nullptr},
-      {L"/data/Games", L"../etc", nullptr},  // a name cannot climb out
-      {L"/data/Games", L"a/b", nullptr},
-      {L"Games", L"DemoGame", nullptr},  // relative: no drive
-      {L"", L"DemoGame", nullptr},
+      {"/data/Games", "DemoGame", "/data/Games/DemoGame"},
+      {"/data/游戏", "客户端", "/data/游戏/客户端"},
+      {"/data/Games", "", nullptr},  // name unknown: never the saved folder itself
+      {"/data/Games", ".", nullptr},
+      {"/data/Games", "..", nullptr},
+      {"/data/Games", "../etc", nullptr},  // a name cannot climb out
+      {"/data/Games", "a/b", nullptr},
+      {"Games", "DemoGame", nullptr},  // relative: no drive
+      {"", "DemoGame", nullptr},
   };
   for (const Case& c : cases) {
     std::optional<fs::path> old = folder::OldDownloadFolder(c.saved, c.name);
@@ -62,6 +64,33 @@ TEST(OldDownloadFolder, OnlyTheTorrentsOwnFolderInsideTheSavedOne) {
   }
 }
 
+class DialogStartFolderTest : public SandboxTest {};
+
+TEST_F(DialogStartFolderTest, OpensAtTheNearestFolderThatExists) {
+  const fs::path games = Sandbox() / "games";
+  const fs::path desktop = Sandbox() / "desktop";
+  const fs::path home = Sandbox() / "home";
+  fs::create_directories(games);
+  fs::create_directories(desktop);
+  testing_support::WriteFileBytes(Sandbox() / "file", "x");
+  const struct {
+    std::string start;
+    std::optional<fs::path> desktop;
+    fs::path expected;
+  } cases[] = {
+      {games.string(), desktop, games},
+      {(games / "GameDownload" / "deeper").string(), desktop, games},
+      {games.string() + "/../games/./new", desktop, games},
+      {(Sandbox() / "file" / "below").string(), desktop, Sandbox()},  // a file is no folder
+      {"relative/GameDownload", desktop, desktop},
+      {"", desktop, desktop},
+      {"", Sandbox() / "no-desktop", home},
+      {"", std::nullopt, home},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(folder::DialogStartFolder(c.start, c.desktop, home), c.expected) << c.start;
+}
+
 class WritableFolderTest : public SandboxTest {};
 
 TEST_F(WritableFolderTest, NeedsAnAbsoluteFolderWeMayWriteInto) {
@@ -70,8 +99,8 @@ TEST_F(WritableFolderTest, NeedsAnAbsoluteFolderWeMayWriteInto) {
   EXPECT_TRUE(folder::IsWritableFolder(folder::ToText(Sandbox())));
   EXPECT_TRUE(folder::IsWritableFolder(folder::ToText(Sandbox() / "new" / "deeper")));
   EXPECT_FALSE(folder::IsWritableFolder(folder::ToText(file / "below")));  // a file in the way
-  EXPECT_FALSE(folder::IsWritableFolder(L"relative/GameDownload"));
-  EXPECT_FALSE(folder::IsWritableFolder(L""));
+  EXPECT_FALSE(folder::IsWritableFolder("relative/GameDownload"));
+  EXPECT_FALSE(folder::IsWritableFolder(""));
 }
 
 TEST_F(WritableFolderTest, RefusesAFolderOfAnotherUser) {

@@ -257,7 +257,7 @@ TEST_F(DownloaderWindowGuiTest, TheFinishPageAppearsOnlyWhenTheGameIsReady) {
   ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
   // The log beside the test program is shared by the tests before this one.
   const std::size_t finishesBefore = FinishReportsRaised();
-  window_->DownloadFolder().SetFolder(Utf8ToWide((sandbox_ / "dl").string()));
+  window_->DownloadFolder().SetFolder((sandbox_ / "dl").string());
   ASSERT_TRUE(window_->StartDownload());
   // From now on every report takes its whole time limit: the report queue may
   // still hold "begin" when the download ends, so the server may see "finish"

@@ -83,7 +83,7 @@ std::string CutText(JSCValue* value) {
   return result;
 }
 
-JSCValue* JsToNative(GPtrArray* arguments, gpointer page_id_box) {
+JSCValue* JsToNative(GPtrArray* arguments, gpointer pageIdBox) {
   JSCContext* context = jsc_context_get_current();
   // Only (string, string) calls reach the window; anything else is undefined.
   if (!arguments || arguments->len != 2) return jsc_value_new_undefined(context);
@@ -93,7 +93,7 @@ JSCValue* JsToNative(GPtrArray* arguments, gpointer page_id_box) {
     return jsc_value_new_undefined(context);
 
   web_bridge::Request request;
-  request.page_id = *static_cast<guint64*>(page_id_box);
+  request.pageId = *static_cast<guint64*>(pageIdBox);
   request.method = CutText(method);
   request.argument = CutText(argument);
   auto reply = Ask(request);
@@ -105,10 +105,10 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
                            gpointer) {
   if (!MayReachTheWindow(frame)) return;
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
-  auto* page_id = g_new(guint64, 1);
-  *page_id = webkit_web_page_get_id(page);
+  auto* pageId = g_new(guint64, 1);
+  *pageId = webkit_web_page_get_id(page);
   JSCValue* function = jsc_value_new_function_variadic(
-      context, "jsToNative", G_CALLBACK(JsToNative), page_id, g_free, JSC_TYPE_VALUE);
+      context, "jsToNative", G_CALLBACK(JsToNative), pageId, g_free, JSC_TYPE_VALUE);
   jsc_context_set_value(context, "jsToNative", function);
   g_object_unref(function);
   g_object_unref(context);
@@ -128,15 +128,17 @@ void OnPageCreated(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
 
 }  // namespace
 
+// The entry point's name is WebKit's.
+// NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(
-    WebKitWebExtension* extension, const GVariant* user_data) {
-  GVariant* data = const_cast<GVariant*>(user_data);
+    WebKitWebExtension* extension, const GVariant* userData) {
+  GVariant* data = const_cast<GVariant*>(userData);
   if (data && g_variant_is_of_type(data, G_VARIANT_TYPE("(sss)"))) {
-    const char *socket = nullptr, *origin = nullptr, *error_page = nullptr;
-    g_variant_get(data, "(&s&s&s)", &socket, &origin, &error_page);
+    const char *socket = nullptr, *origin = nullptr, *errorPage = nullptr;
+    g_variant_get(data, "(&s&s&s)", &socket, &origin, &errorPage);
     g_socket_path = socket;
     g_script_origin = origin;
-    g_error_page = error_page;
+    g_error_page = errorPage;
   }
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
                    G_CALLBACK(OnWindowObjectCleared), nullptr);

@@ -23,7 +23,7 @@ TEST(BridgeProtocol, RequestsAndRepliesSurviveTheirEncoding) {
   for (const auto& request : requests) {
     auto decoded = web_bridge::DecodeRequest(Body(web_bridge::EncodeRequest(request)));
     ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(decoded->page_id, request.page_id);
+    EXPECT_EQ(decoded->pageId, request.pageId);
     EXPECT_EQ(decoded->method, request.method);
     EXPECT_EQ(decoded->argument, request.argument);
   }

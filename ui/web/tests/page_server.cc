@@ -46,7 +46,7 @@ std::string HeaderValue(const std::string& request, const std::string& name) {
 }  // namespace
 
 PageServer::PageServer(int port) : port_(port) {
-  listen_fd_ = ListenOnLoopback(&port_);
+  listenFd_ = ListenOnLoopback(&port_);
   if (::pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("page server: pipe");
   thread_ = std::thread([this] { Run(); });
 }
@@ -55,7 +55,7 @@ PageServer::~PageServer() {
   (void)!::write(wake_[1], "x", 1);
   thread_.join();
   for (auto& client : clients_) client.join();
-  ::close(listen_fd_);
+  ::close(listenFd_);
   ::close(wake_[0]);
   ::close(wake_[1]);
 }
@@ -97,10 +97,10 @@ int PageServer::ClosedPort() {
 
 void PageServer::Run() {
   while (true) {
-    pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) continue;
     if (fds[1].revents) return;
-    int client = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client >= 0) clients_.emplace_back([this, client] { Answer(client); });
   }
 }

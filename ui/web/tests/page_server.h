@@ -37,7 +37,7 @@ class PageServer {
   void Run();
   void Answer(int client);
 
-  int listen_fd_ = -1;
+  int listenFd_ = -1;
   int port_ = 0;
   int wake_[2] = {-1, -1};
   std::thread thread_;

@@ -8,24 +8,24 @@
 
 struct RecordingOwner : CWkeBrowserOwner {
   struct Finish {
-    std::wstring url;
+    std::string url;
     WkeLoadingResult result;
-    std::wstring reason;
+    std::string reason;
   };
   struct ScriptCall {
-    std::wstring method;
-    std::wstring argument;
+    std::string method;
+    std::string argument;
   };
 
-  void OnTitleChanged(CWkeWebkitUI* control, const std::wstring& title) override {
+  void OnTitleChanged(CWkeWebkitUI* control, const std::string& title) override {
     sources.push_back(control);
     titles.push_back(title);
   }
-  void OnURLChanged(CWkeWebkitUI*, const std::wstring& url) override { urls.push_back(url); }
+  void OnURLChanged(CWkeWebkitUI*, const std::string& url) override { urls.push_back(url); }
   bool OnNavigation(CWkeWebkitUI* control, WkeNavigationType type,
-                    const std::wstring& url) override {
+                    const std::string& url) override {
     navigations.push_back(url);
-    if (!blocked.empty() && url.find(blocked) != std::wstring::npos) return false;
+    if (!blocked.empty() && url.find(blocked) != std::string::npos) return false;
     return CWkeBrowserOwner::OnNavigation(control, type, url);
   }
   WkeWebView OnCreateView(CWkeWebkitUI* control, const WkeNewViewInfo* info) override {
@@ -35,15 +35,15 @@ struct RecordingOwner : CWkeBrowserOwner {
   void OnDocumentReady(CWkeWebkitUI*, const WkeDocumentReadyInfo* info) override {
     ready.push_back(info->url);
   }
-  void OnLoadingFinish(CWkeWebkitUI*, const std::wstring& url, WkeLoadingResult result,
-                       const std::wstring& reason) override {
+  void OnLoadingFinish(CWkeWebkitUI*, const std::string& url, WkeLoadingResult result,
+                       const std::string& reason) override {
     finishes.push_back({url, result, reason});
   }
-  std::optional<std::wstring> OnJsToNative(CWkeWebkitUI* control, const std::wstring& method,
-                                           const std::wstring& argument) override {
+  std::optional<std::string> OnJsToNative(CWkeWebkitUI* control, const std::string& method,
+                                          const std::string& argument) override {
     calls.push_back({method, argument});
-    if (method == L"undefined") return std::nullopt;
-    if (method == L"echo") return L"回声:" + argument;
+    if (method == "undefined") return std::nullopt;
+    if (method == "echo") return "回声:" + argument;
     return CWkeBrowserOwner::OnJsToNative(control, method, argument);
   }
 
@@ -53,9 +53,9 @@ struct RecordingOwner : CWkeBrowserOwner {
     return count;
   }
 
-  std::wstring blocked;  // navigations to addresses containing this are refused
+  std::string blocked;  // navigations to addresses containing this are refused
   std::vector<CWkeWebkitUI*> sources;
-  std::vector<std::wstring> titles, urls, navigations, ready;
+  std::vector<std::string> titles, urls, navigations, ready;
   std::vector<WkeNewViewInfo> new_views;
   std::vector<Finish> finishes;
   std::vector<ScriptCall> calls;

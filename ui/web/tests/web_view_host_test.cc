@@ -1,25 +1,25 @@
 // The web view core against real pages on 127.0.0.1 in a real window.
-#include "ui/web/web_view_host.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <fstream>
 
-#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "ui/web/tests/gui_harness.h"
 #include "ui/web/tests/page_server.h"
 #include "ui/web/tests/recording_owner.h"
 #include "ui/web/web_engine.h"
-#include "ui/web/web_view_registry.h"
+#include "ui/web/web_view_host_webkitgtk.h"
+#include "ui/web/web_view_registry_webkitgtk.h"
 
 using namespace web_test;
 
 namespace {
 
-std::wstring W(const std::string& text) {
-  return Utf8ToWide(text);
+std::string Repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
 }
 
 std::string CurrentUri(WebKitWebView* view) {
@@ -48,7 +48,7 @@ class WebViewHostTest : public ::testing::Test {
   // Loads path as the page address and waits for it to be shown.
   void LoadAndWait(const std::string& path) {
     const std::size_t before = owner_.finishes.size();
-    host_->SetPageURL(W(server_.Url(path)));
+    host_->SetPageURL(server_.Url(path));
     ASSERT_TRUE(Pump([&] { return owner_.finishes.size() > before; }));
     ASSERT_EQ(owner_.finishes.back().result, WkeLoadingResult::kSucceeded);
     ASSERT_EQ(CurrentUri(View()), server_.Url(path));
@@ -79,19 +79,19 @@ TEST_F(WebViewHostTest, PageEventsReachTheOwner) {
   server_.Serve("/page", "<html><head><title>首页</title></head><body>hello</body></html>");
   ShowPage("/page");
   EXPECT_TRUE(Pump([&] { return !owner_.ready.empty() && !owner_.titles.empty(); }));
-  EXPECT_EQ(owner_.titles.back(), L"首页");
+  EXPECT_EQ(owner_.titles.back(), "首页");
   ASSERT_FALSE(owner_.urls.empty());
-  EXPECT_EQ(owner_.urls.back(), W(server_.Url("/page")));
-  EXPECT_EQ(owner_.ready.back(), W(server_.Url("/page")));
-  EXPECT_EQ(owner_.navigations.back(), W(server_.Url("/page")));
-  EXPECT_EQ(host_->PageURL(), W(server_.Url("/page")));
-  EXPECT_EQ(host_->LastPageURL(), W(server_.Url("/page")));
+  EXPECT_EQ(owner_.urls.back(), server_.Url("/page"));
+  EXPECT_EQ(owner_.ready.back(), server_.Url("/page"));
+  EXPECT_EQ(owner_.navigations.back(), server_.Url("/page"));
+  EXPECT_EQ(host_->PageURL(), server_.Url("/page"));
+  EXPECT_EQ(host_->LastPageURL(), server_.Url("/page"));
   ASSERT_FALSE(server_.Hits().empty());
   for (const auto& hit : server_.Hits()) EXPECT_EQ(hit.user_agent, kWebUserAgent) << hit.path;
 }
 
 TEST_F(WebViewHostTest, EmptyAddressShowsABlankPageNotTheErrorPage) {
-  host_->SetPageURL(L"");
+  host_->SetPageURL("");
   ASSERT_TRUE(Pump([&] { return !owner_.finishes.empty(); }));
   EXPECT_EQ(owner_.finishes.front().result, WkeLoadingResult::kSucceeded);
   EXPECT_EQ(CurrentUri(View()), "about:blank");
@@ -102,15 +102,15 @@ TEST_F(WebViewHostTest, FailedLoadShowsTheErrorPageAndRefreshGoesBack) {
   ShowWindow();
   server_.Fail("/flaky");
   const std::string flaky = server_.Url("/flaky");
-  host_->SetPageURL(W(flaky));
+  host_->SetPageURL(flaky);
   ASSERT_TRUE(Pump([&] {
     return CurrentUri(View()).find("error.html") != std::string::npos &&
            owner_.CountFinishes(WkeLoadingResult::kSucceeded) > 0;
   }));
-  EXPECT_EQ(W(CurrentUri(View())), host_->ErrorPageURL());
-  EXPECT_EQ(host_->LastPageURL(), W(flaky));
+  EXPECT_EQ(CurrentUri(View()), host_->ErrorPageURL());
+  EXPECT_EQ(host_->LastPageURL(), flaky);
   ASSERT_EQ(owner_.CountFinishes(WkeLoadingResult::kFailed), 1);
-  EXPECT_EQ(owner_.finishes.front().url, W(flaky));
+  EXPECT_EQ(owner_.finishes.front().url, flaky);
   EXPECT_FALSE(owner_.finishes.front().reason.empty());
 
   // The error page's own button asks for the page again, which now answers.
@@ -125,15 +125,15 @@ TEST_F(WebViewHostTest, FailedLoadShowsTheErrorPageAndRefreshGoesBack) {
 TEST_F(WebViewHostTest, AnErrorPageThatFailsIsNotRequestedAgain) {
   server_.Fail("/page");
   server_.Fail("/error.html");
-  host_->SetErrorPageURL(W(server_.Url("/error.html")));
-  host_->SetPageURL(W(server_.Url("/page")));
+  host_->SetErrorPageURL(server_.Url("/error.html"));
+  host_->SetPageURL(server_.Url("/page"));
   ASSERT_TRUE(Pump([&] { return owner_.CountFinishes(WkeLoadingResult::kFailed) == 2; }));
   // Nothing is pending that could ask for it again; a loop would show within this time.
   PumpFor(1500ms);
   EXPECT_EQ(server_.HitCount("/error.html"), 1);
   EXPECT_EQ(server_.HitCount("/page"), 1);
   EXPECT_EQ(owner_.finishes.size(), 2u);
-  EXPECT_EQ(host_->LastPageURL(), W(server_.Url("/page")));
+  EXPECT_EQ(host_->LastPageURL(), server_.Url("/page"));
 }
 
 TEST_F(WebViewHostTest, RefreshReloadsTheLastPageAndReturnsUndefined) {
@@ -146,7 +146,7 @@ TEST_F(WebViewHostTest, RefreshReloadsTheLastPageAndReturnsUndefined) {
     return CurrentUri(View()) == server_.Url("/second") &&
            owner_.CountFinishes(WkeLoadingResult::kSucceeded) == 2;
   }));
-  EXPECT_EQ(host_->LastPageURL(), W(server_.Url("/second")));
+  EXPECT_EQ(host_->LastPageURL(), server_.Url("/second"));
 
   auto result = RunScript(View(), "jsToNative('refresh', '')");
   ASSERT_TRUE(result.ok) << result.error;
@@ -195,8 +195,8 @@ TEST_F(WebViewHostTest, LongArgumentsAreCutTo16383Characters) {
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.text.value_or("<not a string>"), "");
   ASSERT_EQ(owner_.calls.size(), 1u);
-  EXPECT_EQ(owner_.calls[0].method, std::wstring(16383, L'm'));
-  EXPECT_EQ(owner_.calls[0].argument, std::wstring(16383, L'长'));
+  EXPECT_EQ(owner_.calls[0].method, std::string(16383, 'm'));
+  EXPECT_EQ(owner_.calls[0].argument, Repeat("长", 16383));
 }
 
 TEST_F(WebViewHostTest, CallsFromAViewWithoutControlGetUndefined) {
@@ -248,7 +248,7 @@ TEST_F(WebViewHostTest, NewWindowRequestsOpenOnlyFollowedWebLinksInTheBrowser) {
   ShowPage("/page");
   auto asked_for = [&](const std::string& url) {
     for (const auto& request : owner_.new_views)
-      if (request.url == W(url)) return true;
+      if (request.url == (url)) return true;
     return false;
   };
   ClickPage(200, 36);
@@ -260,10 +260,10 @@ TEST_F(WebViewHostTest, NewWindowRequestsOpenOnlyFollowedWebLinksInTheBrowser) {
 
   for (const auto& request : owner_.new_views) {
     // Only the followed web link counts as one; the script's window does not.
-    if (request.url == W(popup)) {
+    if (request.url == (popup)) {
       EXPECT_NE(request.navigationType, WkeNavigationType::kLinkClicked);
     }
-    if (request.url == W(other)) {
+    if (request.url == (other)) {
       EXPECT_EQ(request.navigationType, WkeNavigationType::kLinkClicked);
     }
   }
@@ -285,8 +285,8 @@ TEST_F(WebViewHostTest, AClickInTheAreaReachesThePage) {
   ShowPage("/page");
   ClickPage(123, 77);
   ASSERT_TRUE(
-      Pump([&] { return !owner_.titles.empty() && owner_.titles.back().starts_with(L"click"); }));
-  EXPECT_EQ(owner_.titles.back(), L"click 123 77");
+      Pump([&] { return !owner_.titles.empty() && owner_.titles.back().starts_with("click"); }));
+  EXPECT_EQ(owner_.titles.back(), "click 123 77");
 }
 
 // Where the view sits in its window and how big it is.
@@ -311,9 +311,9 @@ TEST_F(WebViewHostTest, TheWheelScrollsThePage) {
   // WebKit drops wheel turns until the pointer has entered the view.
   ASSERT_TRUE(MovePointer(1200, 1000));
   ASSERT_TRUE(MovePointer(screen_x, screen_y));
-  ASSERT_TRUE(Pump([&] { return !owner_.titles.empty() && owner_.titles.back() == L"moved"; }));
+  ASSERT_TRUE(Pump([&] { return !owner_.titles.empty() && owner_.titles.back() == "moved"; }));
   ASSERT_TRUE(ClickHere(5));
-  ASSERT_TRUE(Pump([&] { return !owner_.titles.empty() && owner_.titles.back() == L"scrolled"; }));
+  ASSERT_TRUE(Pump([&] { return !owner_.titles.empty() && owner_.titles.back() == "scrolled"; }));
   auto offset = RunScript(View(), "String(window.scrollY)");
   EXPECT_NE(offset.text.value_or("0"), "0");
 }
@@ -345,14 +345,14 @@ TEST_F(WebViewHostTest, TabStaysInsideThePageWhileItHasTheFocus) {
       "</body></html>");
   ShowPage("/page");
   ClickPage(100, 20);
-  ASSERT_TRUE(Pump([&] { return !owner_.titles.empty() && owner_.titles.back() == L"a"; }));
+  ASSERT_TRUE(Pump([&] { return !owner_.titles.empty() && owner_.titles.back() == "a"; }));
   entry_focused = 0;  // the window may have started with the entry focused
   ASSERT_TRUE(PressKey("Tab"));
-  ASSERT_TRUE(Pump([&] { return owner_.titles.back() == L"b"; }));
+  ASSERT_TRUE(Pump([&] { return owner_.titles.back() == "b"; }));
   // Past the page's last element the focus must not leave for the entry.
   ASSERT_TRUE(PressKey("Tab"));
   ASSERT_TRUE(PressKey("Tab"));
-  ASSERT_TRUE(Pump([&] { return owner_.titles.back() == L"a"; }, 5s));
+  ASSERT_TRUE(Pump([&] { return owner_.titles.back() == "a"; }, 5s));
   EXPECT_EQ(entry_focused, 0);
   EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(window_.Window())), GTK_WIDGET(View()));
 }
@@ -361,9 +361,9 @@ TEST_F(WebViewHostTest, NavigationsTheOwnerRefusesDoNotHappen) {
   server_.Serve("/page", "<html><body>start</body></html>");
   server_.Serve("/blocked", "<html><body>blocked</body></html>");
   ShowPage("/page");
-  owner_.blocked = L"/blocked";
+  owner_.blocked = "/blocked";
   RunScript(View(), "location.href = '/blocked'");
-  ASSERT_TRUE(Pump([&] { return owner_.navigations.back() == W(server_.Url("/blocked")); }));
+  ASSERT_TRUE(Pump([&] { return owner_.navigations.back() == server_.Url("/blocked"); }));
   LoadAndWait("/page");
   EXPECT_EQ(server_.HitCount("/blocked"), 0);
 }
@@ -373,12 +373,12 @@ TEST_F(WebViewHostTest, AnAddressTheViewCannotShowLeavesThePageAsItIs) {
   ShowPage("/page");
   RunScript(View(), "location.href = 'steam://run/1'");
   ASSERT_TRUE(Pump([&] { return owner_.finishes.size() >= 2; }));
-  EXPECT_EQ(owner_.finishes.back().url, L"steam://run/1");
+  EXPECT_EQ(owner_.finishes.back().url, "steam://run/1");
   EXPECT_EQ(owner_.finishes.back().result, WkeLoadingResult::kCanceled);
   PumpFor(300ms);  // an error page load would have started by now
   EXPECT_EQ(CurrentUri(View()), server_.Url("/page"));
   EXPECT_EQ(owner_.CountFinishes(WkeLoadingResult::kFailed), 0);
-  EXPECT_EQ(host_->LastPageURL(), W(server_.Url("/page")));
+  EXPECT_EQ(host_->LastPageURL(), server_.Url("/page"));
 }
 
 TEST_F(WebViewHostTest, ADeadWebProcessIsReplacedAndThePageReloaded) {
@@ -464,9 +464,9 @@ TEST_F(WebViewHostTest, AFrameOfAnotherOriginGetsNoBridgeAndNoPageSavesFiles) {
   ShowPage("/page");
 
   ASSERT_TRUE(
-      Pump([&] { return !owner_.titles.empty() && owner_.titles.back().starts_with(L"frame"); }));
+      Pump([&] { return !owner_.titles.empty() && owner_.titles.back().starts_with("frame"); }));
   EXPECT_EQ(owner_.titles.back(),
-            L"frame {\"own\":\"undefined\",\"parent\":\"blocked\",\"call\":\"blocked\"}");
+            "frame {\"own\":\"undefined\",\"parent\":\"blocked\",\"call\":\"blocked\"}");
   EXPECT_TRUE(owner_.calls.empty());
   // The page's own main frame keeps its bridge.
   EXPECT_EQ(RunScript(View(), "typeof jsToNative").text.value_or(""), "function");

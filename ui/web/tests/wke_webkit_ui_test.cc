@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/core/text.h"
 #include "tests/support/sandbox.h"
 #include "ui/toolkit/control_factory.h"
 #include "ui/toolkit/skin_window_gtk.h"
@@ -13,7 +12,7 @@
 #include "ui/web/tests/gui_harness.h"
 #include "ui/web/tests/page_server.h"
 #include "ui/web/tests/recording_owner.h"
-#include "ui/web/web_view_registry.h"
+#include "ui/web/web_view_registry_webkitgtk.h"
 
 using namespace web_test;
 
@@ -35,7 +34,7 @@ class WebWindow : public toolkit::SkinWindow {
     auto control = std::make_unique<CWkeWebkitUI>();
     web_ = control.get();
     const std::string url = container ? container->GetCustomAttribute("URL").value_or("") : "";
-    web_->SetPageURL(Utf8ToWide(url));
+    web_->SetPageURL(url);
     web_->SetPageCallback(owner_);
     web_->ReloadPage();
     if (container) container->Add(std::move(control));
@@ -105,7 +104,7 @@ TEST_F(WkeWebkitUITest, TheLayoutsPageFillsTheWebAreaAndTakesClicks) {
     return CurrentUri(View()) == server_.Url("/page") &&
            owner_.CountFinishes(WkeLoadingResult::kSucceeded) > 0;
   }));
-  EXPECT_EQ(window_->Web()->PageURL(), Utf8ToWide(server_.Url("/page")));
+  EXPECT_EQ(window_->Web()->PageURL(), server_.Url("/page"));
   // Events name the control as their source.
   ASSERT_TRUE(Pump([&] { return !owner_.titles.empty(); }));
   EXPECT_EQ(owner_.sources.back(), window_->Web());
@@ -122,7 +121,7 @@ TEST_F(WkeWebkitUITest, TheLayoutsPageFillsTheWebAreaAndTakesClicks) {
   int screen_x = 0, screen_y = 0;
   ASSERT_TRUE(ScreenPoint(view, 250, 144, &screen_x, &screen_y));
   ASSERT_TRUE(ClickAt(screen_x, screen_y));
-  ASSERT_TRUE(Pump([&] { return owner_.titles.back() == L"click 250 144"; }));
+  ASSERT_TRUE(Pump([&] { return owner_.titles.back() == "click 250 144"; }));
 }
 
 TEST_F(WkeWebkitUITest, TheControlAnswersItsClassNameAndKind) {

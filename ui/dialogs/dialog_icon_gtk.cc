@@ -1,7 +1,6 @@
-#include "ui/dialogs/dialog_icon.h"
-
 #include <gtk/gtk.h>
 
+#include "ui/dialogs/dialog_icon.h"
 #include "ui/toolkit/skin_window_gtk.h"
 
 namespace dialogs {

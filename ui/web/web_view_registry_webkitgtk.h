@@ -11,4 +11,4 @@ void RegisterWebView(WebKitWebView* view, CWebViewHost* host);
 void UnregisterWebView(WebKitWebView* view);
 CWebViewHost* FindWebView(WebKitWebView* view);
 // The host whose view shows the page with this web process page id, or null.
-CWebViewHost* FindWebViewByPageId(std::uint64_t page_id);
+CWebViewHost* FindWebViewByPageId(std::uint64_t pageId);

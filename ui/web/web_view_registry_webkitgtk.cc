@@ -1,4 +1,4 @@
-#include "ui/web/web_view_registry.h"
+#include "ui/web/web_view_registry_webkitgtk.h"
 
 #include <webkit2/webkit2.h>
 
@@ -26,10 +26,10 @@ CWebViewHost* FindWebView(WebKitWebView* view) {
   return found == Registry().end() ? nullptr : found->second;
 }
 
-CWebViewHost* FindWebViewByPageId(std::uint64_t page_id) {
+CWebViewHost* FindWebViewByPageId(std::uint64_t pageId) {
   // The page id is asked for at call time: a view gets a new page after its web
   // process was replaced.
   for (const auto& [view, host] : Registry())
-    if (webkit_web_view_get_page_id(view) == page_id) return host;
+    if (webkit_web_view_get_page_id(view) == pageId) return host;
   return nullptr;
 }

@@ -1,17 +1,15 @@
-#include "ui/web/web_engine.h"
-
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
 
 #include "base/core/build_settings.h"
 #include "base/core/folders.h"
-#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "ui/web/script_bridge_server.h"
+#include "ui/web/web_engine.h"
 #include "ui/web/web_origin.h"
-#include "ui/web/web_view_host.h"
-#include "ui/web/web_view_registry.h"
+#include "ui/web/web_view_host_webkitgtk.h"
+#include "ui/web/web_view_registry_webkitgtk.h"
 
 namespace {
 
@@ -30,7 +28,7 @@ CScriptBridgeServer& Bridge() {
 }
 
 web_bridge::Reply AnswerScript(const web_bridge::Request& request) {
-  CWebViewHost* host = FindWebViewByPageId(request.page_id);
+  CWebViewHost* host = FindWebViewByPageId(request.pageId);
   if (!host) return std::nullopt;
   return host->HandleScriptCall(request.method, request.argument);
 }
@@ -42,7 +40,7 @@ void OnInitializeWebExtensions(WebKitWebContext* context, gpointer) {
   // may have jsToNative at all.
   const std::string socket = Bridge().SocketPath().string();
   const std::string origin = ScriptOrigin();
-  const std::string errorPage = WideToUtf8(ErrorPageAddress());
+  const std::string errorPage = ErrorPageAddress();
   webkit_web_context_set_web_extensions_initialization_user_data(
       context, g_variant_new("(sss)", socket.c_str(), origin.c_str(), errorPage.c_str()));
 }
@@ -71,10 +69,10 @@ std::filesystem::path WebExtensionFolder() {
   return ModuleFolder();
 }
 
-std::wstring ErrorPageAddress() {
+std::string ErrorPageAddress() {
   const std::filesystem::path file = ModuleFolder() / "error.html";
   gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
-  std::wstring address = uri ? Utf8ToWide(uri) : std::wstring();
+  std::string address = uri ? std::string(uri) : std::string();
   g_free(uri);
   return address;
 }

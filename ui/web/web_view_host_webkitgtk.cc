@@ -1,25 +1,18 @@
-#include "ui/web/web_view_host.h"
+#include "ui/web/web_view_host_webkitgtk.h"
 
 #include <cstring>
 
-#include "base/core/text.h"
 #include "base/log/log_file.h"
+#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/skin_window_gtk.h"
+#include "ui/web/script_text.h"
 #include "ui/web/web_engine.h"
-#include "ui/web/web_view_registry.h"
+#include "ui/web/web_view_registry_webkitgtk.h"
 
 namespace {
 
-// Longest method or argument text a page can hand to the owner, in characters.
-constexpr std::size_t kMaxScriptText = 16383;
-// A page that kills its web process this often within a minute is not reloaded again.
-constexpr std::size_t kMaxRestartsPerMinute = 3;
-
-std::wstring WideOf(const char* text) {
-  return text ? Utf8ToWide(text) : std::wstring();
-}
-
-bool IsErrorPageText(const std::wstring& url) {
-  return url.find(L"error.html") != std::wstring::npos;
+std::string TextOf(const char* text) {
+  return text ? std::string(text) : std::string();
 }
 
 // An answer whose Content-Disposition type is "attachment" asks to be saved.
@@ -40,15 +33,14 @@ WkeNewViewInfo NewViewInfoOf(WebKitNavigationAction* action) {
   info.navigationType =
       static_cast<WkeNavigationType>(webkit_navigation_action_get_navigation_type(action));
   if (WebKitURIRequest* request = webkit_navigation_action_get_request(action))
-    info.url = WideOf(webkit_uri_request_get_uri(request));
-  info.target = WideOf(webkit_navigation_action_get_frame_name(action));
+    info.url = TextOf(webkit_uri_request_get_uri(request));
+  info.target = TextOf(webkit_navigation_action_get_frame_name(action));
   return info;
 }
 
 }  // namespace
 
-CWebViewHost::CWebViewHost(CWkeWebkitUI* control)
-    : control_(control), error_page_url_(ErrorPageAddress()) {
+CWebViewHost::CWebViewHost(CWkeWebkitUI* control) : control_(control), rules_(ErrorPageAddress()) {
   view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
   g_object_ref_sink(view_);
   RegisterWebView(view_, this);
@@ -81,33 +73,45 @@ CWebViewHost::~CWebViewHost() {
   g_object_unref(view_);
 }
 
-void CWebViewHost::SetPageURL(std::wstring_view url) {
-  page_url_ = url;
-  LoadPage(page_url_);
+std::unique_ptr<IWebViewHost> CreateWebViewHost(CWkeWebkitUI* control) {
+  return std::make_unique<CWebViewHost>(control);
+}
+
+void CWebViewHost::SetPageURL(std::string_view url) {
+  rules_.SetPageURL(url);
+  LoadPage(rules_.PageURL());
 }
 
 void CWebViewHost::ReloadPage() {
-  LoadPage(page_url_);
+  LoadPage(rules_.PageURL());
 }
 
-void CWebViewHost::LoadPage(std::wstring_view url) {
-  error_page_loading_ = false;
-  webkit_web_view_load_uri(view_, WideToUtf8(url).c_str());
+void CWebViewHost::LoadPage(std::string_view url) {
+  rules_.LoadRequested();
+  webkit_web_view_load_uri(view_, std::string(url).c_str());
+}
+
+void CWebViewHost::AddToWindow(toolkit::SkinWindow& window, toolkit::Control& anchor) {
+  toolkit::AddNativeChild(window, anchor, GTK_WIDGET(view_));
+}
+
+void CWebViewHost::RemoveFromWindow(toolkit::SkinWindow& window) {
+  toolkit::RemoveNativeChild(window, GTK_WIDGET(view_));
 }
 
 void CWebViewHost::AttachTo(GtkOverlay* overlay) {
   if (overlay == overlay_) return;
   GtkWidget* widget = GTK_WIDGET(view_);
-  if (overlay_ && overlay_position_handler_)
-    g_signal_handler_disconnect(overlay_, overlay_position_handler_);
-  overlay_position_handler_ = 0;
+  if (overlay_ && overlayPositionHandler_)
+    g_signal_handler_disconnect(overlay_, overlayPositionHandler_);
+  overlayPositionHandler_ = 0;
   if (GtkWidget* parent = gtk_widget_get_parent(widget))
     gtk_container_remove(GTK_CONTAINER(parent), widget);
   overlay_ = overlay;
   if (!overlay_) return;
   // Placed by allocation, not by margins: WebKit misplaces wheel events over a
   // view whose margins offset it inside the overlay's child window.
-  overlay_position_handler_ =
+  overlayPositionHandler_ =
       g_signal_connect(overlay_, "get-child-position", G_CALLBACK(OnChildPosition), this);
   gtk_overlay_add_overlay(overlay_, widget);
   gtk_widget_set_visible(widget, rect_.width > 0 && rect_.height > 0);
@@ -133,33 +137,29 @@ void CWebViewHost::SetName(const std::string& name) {
   gtk_widget_set_name(GTK_WIDGET(view_), name.c_str());
 }
 
-web_bridge::Reply CWebViewHost::HandleScriptCall(const std::string& method_text,
-                                                 const std::string& argument_text) {
-  std::wstring method = Utf8ToWide(method_text);
-  std::wstring argument = Utf8ToWide(argument_text);
-  if (method.size() > kMaxScriptText) method.resize(kMaxScriptText);
-  if (argument.size() > kMaxScriptText) argument.resize(kMaxScriptText);
+web_bridge::Reply CWebViewHost::HandleScriptCall(const std::string& methodText,
+                                                 const std::string& argumentText) {
+  const std::string method = web_bridge::ScriptText(methodText);
+  const std::string argument = web_bridge::ScriptText(argumentText);
 
-  if (method == L"refresh") {
-    LoadPage(last_page_url_);
+  if (method == "refresh") {
+    LoadPage(rules_.LastPageURL());
     return std::nullopt;
   }
   if (!owner_) return std::nullopt;
-  auto answer = owner_->OnJsToNative(control_, method, argument);
-  if (!answer) return std::nullopt;
-  return WideToUtf8(*answer);
+  return owner_->OnJsToNative(control_, method, argument);
 }
 
 void CWebViewHost::OnTitle(WebKitWebView* view, GParamSpec*, gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
   if (self->owner_)
-    self->owner_->OnTitleChanged(self->control_, WideOf(webkit_web_view_get_title(view)));
+    self->owner_->OnTitleChanged(self->control_, TextOf(webkit_web_view_get_title(view)));
 }
 
 void CWebViewHost::OnUri(WebKitWebView* view, GParamSpec*, gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
   if (self->owner_)
-    self->owner_->OnURLChanged(self->control_, WideOf(webkit_web_view_get_uri(view)));
+    self->owner_->OnURLChanged(self->control_, TextOf(webkit_web_view_get_uri(view)));
 }
 
 gboolean CWebViewHost::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -172,8 +172,8 @@ gboolean CWebViewHost::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
       const auto kind =
           static_cast<WkeNavigationType>(webkit_navigation_action_get_navigation_type(action));
       const WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-      const std::wstring url =
-          WideOf(webkit_uri_request_get_uri(const_cast<WebKitURIRequest*>(request)));
+      const std::string url =
+          TextOf(webkit_uri_request_get_uri(const_cast<WebKitURIRequest*>(request)));
       const bool proceed =
           self->owner_ ? self->owner_->OnNavigation(self->control_, kind, url) : true;
       if (proceed)
@@ -219,32 +219,22 @@ GtkWidget* CWebViewHost::OnCreate(WebKitWebView*, WebKitNavigationAction* action
   return view ? GTK_WIDGET(view) : nullptr;
 }
 
-void CWebViewHost::RecordPageAddress() {
-  const std::wstring url = WideOf(webkit_web_view_get_uri(view_));
-  if (!url.empty() && !IsErrorPageText(url)) last_page_url_ = url;
-}
-
 void CWebViewHost::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
   switch (event) {
     case WEBKIT_LOAD_STARTED:
-      self->load_failed_ = false;
-      if (WideOf(webkit_web_view_get_uri(view)) != self->error_page_url_)
-        self->error_page_loading_ = false;
+      self->rules_.LoadStarted(TextOf(webkit_web_view_get_uri(view)));
       break;
     case WEBKIT_LOAD_REDIRECTED:
       break;
     case WEBKIT_LOAD_COMMITTED:
       // Recorded once the main frame has really moved (subframes never count);
       // a failed address is recorded where the failure is handled.
-      self->RecordPageAddress();
+      self->rules_.Committed(TextOf(webkit_web_view_get_uri(view)));
       break;
     case WEBKIT_LOAD_FINISHED:
       // A failed load has been reported already; its FINISHED follows at once.
-      if (self->load_failed_) {
-        self->load_failed_ = false;
-        break;
-      }
+      if (!self->rules_.FinishedWell()) break;
       self->ReportFinished(webkit_web_view_get_uri(view) ? webkit_web_view_get_uri(view) : "",
                            WkeLoadingResult::kSucceeded, "");
       break;
@@ -254,7 +244,6 @@ void CWebViewHost::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
 gboolean CWebViewHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
                                     gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
-  self->load_failed_ = true;
   const std::string failed = uri ? uri : "";
   const std::string reason = error && error->message ? error->message : "";
   // Refused by the engine (an address it cannot show, a file it will not
@@ -264,18 +253,14 @@ gboolean CWebViewHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
       (error && error->domain == WEBKIT_POLICY_ERROR);
   if (canceled) {
+    self->rules_.Canceled();
     self->ReportFinished(failed, WkeLoadingResult::kCanceled, reason);
     return TRUE;
   }
   CLogFile::Instance().Write("web view: loading %s failed: %s\r\n", failed.c_str(), reason.c_str());
-  const std::wstring failed_url = Utf8ToWide(failed);
-  if (!failed_url.empty() && !IsErrorPageText(failed_url)) self->last_page_url_ = failed_url;
-  // The error page is shown once per failure; its own failure leaves the view
-  // empty instead of asking for it again.
-  const bool error_page_failed = self->error_page_loading_ || failed_url == self->error_page_url_;
-  if (!error_page_failed) {
-    self->LoadPage(self->error_page_url_);
-    self->error_page_loading_ = true;
+  if (const std::optional<std::string> errorPage = self->rules_.Failed(failed)) {
+    self->LoadPage(*errorPage);
+    self->rules_.ErrorPageRequested();
   }
   self->ReportFinished(failed, WkeLoadingResult::kFailed, reason);
   return TRUE;
@@ -283,7 +268,7 @@ gboolean CWebViewHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
 
 void CWebViewHost::ReportFinished(const std::string& url, WkeLoadingResult result,
                                   const std::string& reason) {
-  if (owner_) owner_->OnLoadingFinish(control_, Utf8ToWide(url), result, Utf8ToWide(reason));
+  if (owner_) owner_->OnLoadingFinish(control_, url, result, reason);
 }
 
 gboolean CWebViewHost::OnUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data) {
@@ -292,7 +277,7 @@ gboolean CWebViewHost::OnUserMessage(WebKitWebView*, WebKitUserMessage* message,
   GVariant* parameters = webkit_user_message_get_parameters(message);
   WkeDocumentReadyInfo info;
   if (parameters && g_variant_is_of_type(parameters, G_VARIANT_TYPE_STRING))
-    info.url = WideOf(g_variant_get_string(parameters, nullptr));
+    info.url = TextOf(g_variant_get_string(parameters, nullptr));
   if (self->owner_) self->owner_->OnDocumentReady(self->control_, &info);
   return TRUE;
 }
@@ -307,20 +292,16 @@ void CWebViewHost::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTermin
                                           gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  const auto now = std::chrono::steady_clock::now();
-  while (!self->restarts_.empty() && now - self->restarts_.front() > std::chrono::minutes(1))
-    self->restarts_.pop_front();
-  if (self->restarts_.size() >= kMaxRestartsPerMinute) {
+  const std::optional<std::string> page = self->rules_.ProcessEnded(CWebPageRules::Clock::now());
+  if (!page) {
     CLogFile::Instance().Write(
         "web view: web process ended again (reason %d), page not reloaded\r\n",
         static_cast<int>(reason));
     return;
   }
-  self->restarts_.push_back(now);
-  const std::wstring& page = self->last_page_url_.empty() ? self->page_url_ : self->last_page_url_;
   CLogFile::Instance().Write("web view: web process ended (reason %d), reloading %s\r\n",
-                             static_cast<int>(reason), WideToUtf8(page).c_str());
-  self->LoadPage(page);
+                             static_cast<int>(reason), page->c_str());
+  self->LoadPage(*page);
 }
 
 void CWebViewHost::OnHierarchyChanged(GtkWidget* widget, GtkWidget*, gpointer data) {
@@ -332,15 +313,15 @@ void CWebViewHost::OnHierarchyChanged(GtkWidget* widget, GtkWidget*, gpointer da
 void CWebViewHost::WatchToplevel(GtkWidget* toplevel) {
   if (toplevel == toplevel_) return;
   if (toplevel_) {
-    g_signal_handler_disconnect(toplevel_, toplevel_focus_handler_);
+    g_signal_handler_disconnect(toplevel_, toplevelFocusHandler_);
     g_object_remove_weak_pointer(G_OBJECT(toplevel_), reinterpret_cast<gpointer*>(&toplevel_));
   }
-  toplevel_focus_handler_ = 0;
+  toplevelFocusHandler_ = 0;
   toplevel_ = toplevel;
   if (!toplevel_) return;
   // The window may go first; the weak pointer then clears itself.
   g_object_add_weak_pointer(G_OBJECT(toplevel_), reinterpret_cast<gpointer*>(&toplevel_));
-  toplevel_focus_handler_ = g_signal_connect(toplevel_, "focus", G_CALLBACK(OnToplevelFocus), this);
+  toplevelFocusHandler_ = g_signal_connect(toplevel_, "focus", G_CALLBACK(OnToplevelFocus), this);
 }
 
 gboolean CWebViewHost::OnToplevelFocus(GtkWidget* toplevel, GtkDirectionType direction,

@@ -1,32 +1,15 @@
-#include "ui/folder/folder_dialog.h"
-
 #include <gtk/gtk.h>
 
 #include <filesystem>
-#include <system_error>
 
-#include "base/core/text.h"
 #include "base/system/special_folders.h"
+#include "ui/folder/folder_dialog.h"
 #include "ui/folder/folder_rules.h"
 #include "ui/texts/bramble_texts.h"
 #include "ui/toolkit/skin_window_gtk.h"
 
 namespace folder {
 namespace {
-
-std::filesystem::path StartFolder(std::wstring_view start) {
-  std::error_code ec;
-  std::filesystem::path path = ToPath(start);
-  if (path.is_absolute()) {
-    for (path = path.lexically_normal(); path.has_relative_path(); path = path.parent_path()) {
-      if (std::filesystem::is_directory(path, ec)) return path;
-    }
-  }
-  if (std::optional<std::filesystem::path> desktop = DesktopFolder()) {
-    if (std::filesystem::is_directory(*desktop, ec)) return *desktop;
-  }
-  return std::filesystem::path(g_get_home_dir());
-}
 
 // The chooser sizes itself when it is mapped, and with no window manager to
 // place it, it would sit in the screen's corner: give it a size and put it
@@ -43,17 +26,19 @@ void PlaceOverOwner(GtkWidget* dialog, gpointer ownerWindow) {
 
 }  // namespace
 
-std::optional<std::wstring> ChooseFolder(toolkit::SkinWindow* owner, std::wstring_view title,
-                                         std::wstring_view start) {
+std::optional<std::string> ChooseFolder(toolkit::SkinWindow* owner, std::string_view title,
+                                        std::string_view start) {
   GtkWindow* parent = owner ? toolkit::GtkHandle(*owner) : nullptr;
-  const std::string titleText = WideToUtf8(title);
+  const std::string titleText(title);
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       titleText.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, texts::kCancelButton,
       GTK_RESPONSE_CANCEL, texts::kOkButton, GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   gtk_file_chooser_set_create_folders(chooser, TRUE);
-  gtk_file_chooser_set_current_folder(chooser, StartFolder(start).c_str());
+  const std::filesystem::path startFolder =
+      DialogStartFolder(start, DesktopFolder(), std::filesystem::path(g_get_home_dir()));
+  gtk_file_chooser_set_current_folder(chooser, startFolder.c_str());
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_position(GTK_WINDOW(dialog),
                           parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
@@ -62,10 +47,10 @@ std::optional<std::wstring> ChooseFolder(toolkit::SkinWindow* owner, std::wstrin
   const bool ownerWasEnabled = owner && owner->IsWindowEnabled();
   if (ownerWasEnabled) owner->EnableWindow(false);
   const int response = gtk_dialog_run(GTK_DIALOG(dialog));
-  std::optional<std::wstring> chosen;
+  std::optional<std::string> chosen;
   if (response == GTK_RESPONSE_ACCEPT) {
     gchar* file = gtk_file_chooser_get_filename(chooser);
-    chosen = file ? Utf8ToWide(file) : std::wstring();
+    chosen = file ? std::string(file) : std::string();
     g_free(file);
   }
   gtk_widget_destroy(dialog);
