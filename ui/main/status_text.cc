@@ -1,71 +1,65 @@
 #include "ui/main/status_text.h"
 
-#include <cwchar>
-#include <vector>
-
+#include "base/core/text.h"
 #include "base/util/format.h"
+#include "ui/main/text_format.h"
 #include "ui/texts/bramble_texts.h"
 
-const wchar_t* TorrentStateName(int state) {
+std::string TorrentStateName(TorrentState state) {
   switch (state) {
-    case 1:
-      return texts::kStateChecking;
-    case 2:
-      return texts::kStateMetadata;
-    case 3:
-      return texts::kStateDownloading;
-    case 4:
-      return texts::kStateFinished;
-    case 5:
-      return texts::kStateSeeding;
-    case 6:
-      return texts::kStateAllocating;
-    case 7:
-      return texts::kStateCheckingResume;
-    default:
-      return texts::kStateUnknown;
+    case TorrentState::kCheckingFiles:
+      return WideToUtf8(texts::kStateChecking);  // utf8-merge
+    case TorrentState::kDownloadingMetadata:
+      return WideToUtf8(texts::kStateMetadata);  // utf8-merge
+    case TorrentState::kDownloading:
+      return WideToUtf8(texts::kStateDownloading);  // utf8-merge
+    case TorrentState::kFinished:
+      return WideToUtf8(texts::kStateFinished);  // utf8-merge
+    case TorrentState::kSeeding:
+      return WideToUtf8(texts::kStateSeeding);  // utf8-merge
+    case TorrentState::kAllocating:
+      return WideToUtf8(texts::kStateAllocating);  // utf8-merge
+    case TorrentState::kCheckingResumeData:
+      return WideToUtf8(texts::kStateCheckingResume);  // utf8-merge
+    case TorrentState::kUnknown:
+      break;
   }
+  return WideToUtf8(texts::kStateUnknown);  // utf8-merge
 }
 
 namespace {
 
-template <typename... Args>
-std::wstring Printf(const wchar_t* format, Args... args) {
-  std::vector<wchar_t> buffer(512);
-  int n = std::swprintf(buffer.data(), buffer.size(), format, args...);
-  return n < 0 ? std::wstring() : std::wstring(buffer.data(), static_cast<std::size_t>(n));
+std::string SizeText(std::int64_t bytes) {
+  return WideToUtf8(FormatSizeText(bytes));  // utf8-merge
+}
+
+std::string RemainingText(std::int64_t totalSize, std::int64_t done, int rate, bool paused) {
+  if (paused) return WideToUtf8(texts::kRemainingUnknown);         // utf8-merge
+  if (rate == 0) return WideToUtf8(texts::kRemainingCalculating);  // utf8-merge
+  return WideToUtf8(
+      FormatDurationText((totalSize - done) / static_cast<std::int64_t>(rate)));  // utf8-merge
 }
 
 }  // namespace
 
 StatusView ComposeStatus(const StatusFigures& figures, std::int64_t totalSize, bool paused) {
-  const std::wstring done = FormatSizeText(figures.totalDone);
-  const std::wstring total = FormatSizeText(totalSize);
-  std::wstring rate;
-  std::wstring remaining;
-  if (paused) {
-    rate = FormatSizeText(0);
-    remaining = texts::kRemainingUnknown;
-  } else {
-    rate = FormatSizeText(figures.downloadPayloadRate);
-    if (figures.downloadPayloadRate == 0) {
-      remaining = texts::kRemainingCalculating;
-    } else {
-      remaining = FormatDurationText((totalSize - figures.totalDone) /
-                                     static_cast<std::int64_t>(figures.downloadPayloadRate));
-    }
-  }
+  const std::string rate = SizeText(paused ? 0 : figures.downloadPayloadRate);
+  const std::string remaining =
+      RemainingText(totalSize, figures.totalDone, figures.downloadPayloadRate, paused);
   StatusView view;
-  view.reportsProgress = figures.state == kStateDownloading;
+  view.reportsProgress = figures.state == TorrentState::kDownloading;
   view.partsDone = static_cast<std::uint32_t>(figures.progressPpm);
   if (figures.roomNeeded > 0) {
-    view.statusLine = Printf(texts::kDiskFullFormat, FormatSizeText(figures.roomNeeded).c_str());
+    view.statusLine = FormatText(WideToUtf8(texts::kDiskFullFormat),  // utf8-merge
+                                 SizeText(figures.roomNeeded).c_str());
   } else {
     view.statusLine =
-        Printf(texts::kStatusFormat, TorrentStateName(figures.state), rate.c_str(),
-               remaining.c_str(), figures.numSeeds, figures.numPeers, figures.numConnections);
+        FormatText(WideToUtf8(texts::kStatusFormat),  // utf8-merge
+                   TorrentStateName(figures.state).c_str(), rate.c_str(), remaining.c_str(),
+                   figures.numSeeds, figures.numPeers, figures.numConnections);
   }
-  view.progressText =
-      Printf(texts::kProgressFormat, figures.progressPpm / 10000.0, done.c_str(), total.c_str());
+  view.progressText = FormatText(WideToUtf8(texts::kProgressFormat),  // utf8-merge
+                                 figures.progressPpm / 10000.0, SizeText(figures.totalDone).c_str(),
+                                 SizeText(totalSize).c_str());
   return view;
 }
