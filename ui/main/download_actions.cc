@@ -29,7 +29,7 @@ bool DownloadActions::Start() {
   }
   if (!AddToSession()) return false;
   const std::string size = WideToUtf8(FormatSizeText(engine_.GetTotalSize()));  // utf8-merge
-  view_.SetText(ids::kLabel, FormatText(WideToUtf8(texts::kPreparingFormat),  // utf8-merge
+  view_.SetText(ids::kLabel, FormatText(WideToUtf8(texts::kPreparingFormat),    // utf8-merge
                                         TorrentNameOf(engine_).c_str(), size.c_str()));
   // The download runs either way; the next run proposes a folder afresh.
   if (const Outcome saved = folder_.SaveFolder(); !saved)

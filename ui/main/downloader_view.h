@@ -26,8 +26,6 @@ class DownloaderView {
   // The pause button offers the opposite of what the download does now.
   void ShowPauseButtonFor(bool paused);
 
-  toolkit::SkinWindow& Window() { return window_; }
-
  private:
   toolkit::SkinWindow& window_;
 };

@@ -34,7 +34,7 @@ void PreparePage::ShowNothingToDownload() {
   // is, though players see it: the box only appears when the package itself
   // carries no readable torrent, a fault of whoever built the package that
   // nothing on the player's side can mend, so it is worded for them.
-  const std::string text = WideToUtf8(texts::kTorrentLoadFailed);  // utf8-merge
+  const std::string text = WideToUtf8(texts::kTorrentLoadFailed);                    // utf8-merge
   toolkit::MessageBox(&owner_, text, WideToUtf8(texts::kTorrentLoadFailedCaption));  // utf8-merge
   view_.SetText(ids::kLabel, text);
   // Nothing can be downloaded: no folder to show, no start to offer.

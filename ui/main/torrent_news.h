@@ -20,8 +20,7 @@ class SkinWindow;
 class TorrentNews {
  public:
   TorrentNews(toolkit::SkinWindow& window, CBT& engine, StatusPresenter& status,
-              ErrorNotice& errors, WindowCompletion& completion,
-              desktop::DesktopServices& desktop)
+              ErrorNotice& errors, WindowCompletion& completion, desktop::DesktopServices& desktop)
       : window_(window),
         engine_(engine),
         status_(status),

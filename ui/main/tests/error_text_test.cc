@@ -40,7 +40,8 @@ TEST(TextFormat, StringFieldsTakeUtf8WhicheverWayTheTextSpellsThem) {
       {"%%ls %ls", "%ls 游戏"},
   };
   for (const Row& row : rows) EXPECT_EQ(FormatText(row.format, "游戏", "1.50 M"), row.text);
-  EXPECT_EQ(FormatText("%.2f%% (%lsB/%lsB)", 37.25, "1.20 G", "1.38 G"), "37.25% (1.20 GB/1.38 GB)");
+  EXPECT_EQ(FormatText("%.2f%% (%lsB/%lsB)", 37.25, "1.20 G", "1.38 G"),
+            "37.25% (1.20 GB/1.38 GB)");
 }
 
 }  // namespace
