@@ -5,6 +5,7 @@
 
 #include "base/core/build_settings.h"
 #include "base/system/thread_signal_stack.h"
+#include "engine/bt.h"
 #include "engine/dht_routers.h"
 #include "ui/main/downloader_window.h"
 #ifdef BRAMBLE_CRASH_ON_REQUEST

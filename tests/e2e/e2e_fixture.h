@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "tests/e2e/bramble_run.h"
-#include "tools/desktop_driver/desktop_session.h"
 #include "tests/support/http/http_recorder.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/swarm/swarm.h"
+#include "tools/desktop_driver/desktop_session.h"
 
 namespace e2e {
 

@@ -14,63 +14,59 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr wchar_t kDefaultShortcut[] = L"start.lnk";
-constexpr wchar_t kLauncherName[] = L"GameLauncher.exe";
-constexpr wchar_t kInstallerName[] = L"setup.exe";
+constexpr char kDefaultShortcut[] = "start.lnk";
+constexpr char kLauncherName[] = "GameLauncher.exe";
+constexpr char kInstallerName[] = "setup.exe";
 constexpr char kChannelFile[] = "union.db";
 // Where the game's own union.db goes: the torrent keeps seeding it from there.
 constexpr char kGamesOwnChannelFile[] = ".union.db.game";
-
-fs::path WidePath(const std::wstring& text) {
-  return fs::path(WideToUtf8(text));
-}
 
 }  // namespace
 
 GameCompletion::GameCompletion(CompletionSetup setup, EventSink report, CLogFile& log)
     : setup_(std::move(setup)), report_(std::move(report)), log_(log) {}
 
-fs::path GameCompletion::ShortcutName() const {
-  const std::wstring name = GetPrivateProfileString(L"INSTALL", L"DESKTOP", kDefaultShortcut,
-                                                    setup_.executableFolder / "install.ini");
-  return DesktopEntryPath(WidePath(name.empty() ? kDefaultShortcut : name)).filename();
+fs::path LauncherFileName(const fs::path& executableFolder) {
+  const std::string name = WideToUtf8(GetPrivateProfileString(  // utf8-merge
+      Utf8ToWide("INSTALL"), Utf8ToWide("DESKTOP"), Utf8ToWide(kDefaultShortcut),
+      executableFolder / "install.ini"));
+  return DesktopEntryPath(fs::path(name.empty() ? kDefaultShortcut : name)).filename();
 }
 
-void GameCompletion::OnDownloadFinished(const std::wstring& torrentName) {
+void GameCompletion::OnDownloadFinished(const std::string& torrentName) {
   PlaceChannelFile(torrentName);
   MakeLaunchTargetRunnable(torrentName);
   report_("finish", 100);
   InstallGame(false, torrentName);
 }
 
-void GameCompletion::PlaceChannelFile(const std::wstring& torrentName) {
+void GameCompletion::PlaceChannelFile(const std::string& torrentName) {
   if (torrentName.empty()) return;
   // Overwriting the torrent's own file would leave the torrent with data that
   // fails its check: it would seed it, or fetch the game's copy back.
-  const std::string name = WideToUtf8(torrentName);
-  if (setup_.freeTorrentPath &&
-      !setup_.freeTorrentPath(name + "/" + kChannelFile, name + "/" + kGamesOwnChannelFile)) {
+  if (setup_.freeTorrentPath && !setup_.freeTorrentPath(torrentName + "/" + kChannelFile,
+                                                        torrentName + "/" + kGamesOwnChannelFile)) {
     log_.Write("union.db: the game's own copy could not be moved aside; left in place\r\n");
     return;
   }
   std::error_code ec;
   fs::copy_file(setup_.workingFolder / kChannelFile,
-                setup_.downloadFolder / WidePath(torrentName) / kChannelFile,
+                setup_.downloadFolder / fs::path(torrentName) / kChannelFile,
                 fs::copy_options::overwrite_existing, ec);
 }
 
 // Torrents made by common tools carry no execute attribute, so the launch
 // target may arrive as a plain file; nothing else changes mode here.
-void GameCompletion::MakeLaunchTargetRunnable(const std::wstring& torrentName) {
+void GameCompletion::MakeLaunchTargetRunnable(const std::string& torrentName) {
   const InstallOutcome located = LaunchTarget(torrentName);
   if (located.kind == InstallKind::kGameMissing) return;
   if (IsProgramOfThisPlatform(located.target)) GrantExecuteWhereReadable(located.target);
 }
 
-InstallOutcome GameCompletion::LaunchTarget(const std::wstring& torrentName) const {
+InstallOutcome GameCompletion::LaunchTarget(const std::string& torrentName) const {
   InstallOutcome outcome;
   if (torrentName.empty()) return outcome;
-  const fs::path game = setup_.downloadFolder / WidePath(torrentName);
+  const fs::path game = setup_.downloadFolder / fs::path(torrentName);
   std::error_code ec;
   const fs::file_status status = fs::status(game, ec);
   if (!fs::exists(status)) return outcome;
@@ -79,27 +75,27 @@ InstallOutcome GameCompletion::LaunchTarget(const std::wstring& torrentName) con
     outcome.target = game;
   } else if (fs::exists(setup_.executableFolder / "install.ini", ec)) {
     outcome.kind = InstallKind::kLauncher;
-    outcome.target = game / WidePath(kLauncherName);
+    outcome.target = game / kLauncherName;
   } else {
     outcome.kind = InstallKind::kInstaller;
-    outcome.target = game / WidePath(kInstallerName);
+    outcome.target = game / kInstallerName;
   }
   return outcome;
 }
 
-InstallOutcome GameCompletion::InstallGame(bool launch, const std::wstring& torrentName) {
+InstallOutcome GameCompletion::InstallGame(bool launch, const std::string& torrentName) {
   InstallOutcome outcome = LaunchTarget(torrentName);
   if (outcome.kind == InstallKind::kGameMissing) {
-    log_.WriteW(L"Install Button Click%s\r\n", L"INVALID_FILE_ATTRIBUTES");
+    log_.Write("Install Button Click%s\r\n", "INVALID_FILE_ATTRIBUTES");
     return outcome;
   }
   if (outcome.kind == InstallKind::kLauncher && setup_.desktopFolder) {
-    const fs::path game = setup_.downloadFolder / WidePath(torrentName);
+    const fs::path game = setup_.downloadFolder / fs::path(torrentName);
     const fs::path link = *setup_.desktopFolder / ShortcutName();
-    const std::wstring target = Utf8ToWide(outcome.target.string());
-    const std::wstring comment = Utf8ToWide(texts::kLauncherComment);  // utf8-merge
-    if (CreateShortcut(target.c_str(), Utf8ToWide(game.string()).c_str(), comment.c_str(),
-                       target.c_str(), Utf8ToWide(link.string()).c_str())) {
+    const std::string target = outcome.target.string();
+    if (CreateShortcut(Utf8ToWide(target).c_str(), Utf8ToWide(game.string()).c_str(),  // utf8-merge
+                       Utf8ToWide(texts::kLauncherComment).c_str(), Utf8ToWide(target).c_str(),
+                       Utf8ToWide(link.string()).c_str())) {
       outcome.shortcut = link;
     }
   }

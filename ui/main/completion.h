@@ -32,6 +32,11 @@ struct CompletionSetup {
   FreeTorrentPath freeTorrentPath;
 };
 
+// The desktop launcher's file name that install.ini beside the executable
+// asks for (its DESKTOP value with a .desktop extension, "start.desktop" by
+// default). Torrent names below are UTF-8.
+std::filesystem::path LauncherFileName(const std::filesystem::path& executableFolder);
+
 enum class InstallKind { kGameMissing, kLauncher, kInstaller, kSingleFile };
 
 struct InstallOutcome {
@@ -50,20 +55,20 @@ class GameCompletion {
   // Copies union.db into the game folder, gives the launch target its execute
   // bits when it is a program of this platform, reports "finish" and places
   // the desktop launcher. The window shows its finish page once this returns.
-  void OnDownloadFinished(const std::wstring& torrentName);
+  void OnDownloadFinished(const std::string& torrentName);
   // Places the launcher and, with launch, starts the game and reports "launch".
-  InstallOutcome InstallGame(bool launch, const std::wstring& torrentName);
+  InstallOutcome InstallGame(bool launch, const std::string& torrentName);
 
   // install.ini's DESKTOP value with a .desktop extension ("start.desktop" by default).
-  std::filesystem::path ShortcutName() const;
+  std::filesystem::path ShortcutName() const { return LauncherFileName(setup_.executableFolder); }
   const CompletionSetup& Setup() const { return setup_; }
 
   // Where the game is and what "开始游戏" starts (kind kGameMissing: nothing).
-  InstallOutcome LaunchTarget(const std::wstring& torrentName) const;
+  InstallOutcome LaunchTarget(const std::string& torrentName) const;
 
  private:
-  void PlaceChannelFile(const std::wstring& torrentName);
-  void MakeLaunchTargetRunnable(const std::wstring& torrentName);
+  void PlaceChannelFile(const std::string& torrentName);
+  void MakeLaunchTargetRunnable(const std::string& torrentName);
   bool Start(const std::filesystem::path& target);
 
   CompletionSetup setup_;

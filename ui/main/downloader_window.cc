@@ -1,33 +1,35 @@
+// Where the window's parts are made and wired to the controls: each part does
+// one job and knows only the parts it needs; none calls back into this file.
 #include "ui/main/downloader_window.h"
 
-#include <cstdio>
-#include <cwchar>
-#include <vector>
+#include <filesystem>
 
 #include "base/core/folders.h"
 #include "base/core/text.h"
 #include "base/desktop/desktop_services.h"
-#include "base/log/log_file.h"
-#include "base/system/special_folders.h"
-#include "base/util/format.h"
-#include "report/usage_report.h"
+#include "engine/bt.h"
+#include "ui/dialogs/dlg_setting.h"
+#include "ui/folder/download_folder.h"
+#include "ui/folder/window_folder_host.h"
 #include "ui/main/completion.h"
+#include "ui/main/download_actions.h"
+#include "ui/main/downloader_view.h"
+#include "ui/main/error_notice.h"
+#include "ui/main/prepare_page.h"
+#include "ui/main/publisher_page.h"
+#include "ui/main/started_folder.h"
+#include "ui/main/status_presenter.h"
+#include "ui/main/torrent_news.h"
+#include "ui/main/window_closing.h"
+#include "ui/main/window_completion.h"
 #include "ui/main/window_desktop.h"
 #include "ui/main/window_icon.h"
 #include "ui/skin/ids/downloader_ids.h"
-#include "ui/texts/bramble_texts.h"
-#include "ui/toolkit/controls.h"
-#include "ui/toolkit/message_box.h"
 #include "ui/toolkit/toolkit.h"
-#include "ui/web/wke_webkit_ui.h"
 
 namespace ids = downloader_ids;
 
 namespace {
-
-constexpr int kPagePrepare = 0;
-constexpr int kPageDownload = 1;
-constexpr int kPageFinish = 2;
 
 std::filesystem::path ExecutableFolderOrDot() {
   std::filesystem::path folder = ModuleFolder();
@@ -38,234 +40,119 @@ std::unique_ptr<CBT> MakeEngine(const std::filesystem::path& executableFolder) {
   auto engine = std::make_unique<CBT>();
   // A missing or damaged torrent shows later, as a total size of 0.
   (void)engine->LoadTorrent();
-  engine->SetResumeFolder(Utf8ToWide(executableFolder.string()));
+  engine->SetResumeFolder(Utf8ToWide(executableFolder.string()));  // utf8-merge
   return engine;
 }
 
 }  // namespace
 
+// In the order they need each other. The engine comes first and so goes last:
+// the torrent thread has ended by the time the window object is destroyed.
+struct CDlgDownloader::Parts {
+  Parts(CDlgDownloader& window, std::unique_ptr<CBT> bt)
+      : engine(std::move(bt)),
+        executableFolder(ExecutableFolderOrDot()),
+        folderHost(window, engine.get()),
+        folder(folderHost, executableFolder / "dl.ini"),
+        view(window),
+        status(view),
+        errors(window, view),
+        desktop(MakeWindowDesktopServices(window, LauncherFileName(executableFolder).string())),
+        completion(*engine, view, started, executableFolder),
+        actions(*engine, folder, view, errors, started, *desktop),
+        news(window, *engine, status, errors, completion, *desktop),
+        closing(window, *engine, *desktop, status.Progress()),
+        prepare(window, view, *engine, folder) {}
+
+  std::unique_ptr<CBT> engine;
+  std::filesystem::path executableFolder;
+  folder::CWindowFolderHost folderHost;
+  folder::CDownloadFolder folder;
+  DownloaderView view;
+  StatusPresenter status;
+  ErrorNotice errors;
+  StartedFolder started;
+  // Used on the window thread only.
+  std::unique_ptr<desktop::DesktopServices> desktop;
+  WindowCompletion completion;
+  DownloadActions actions;
+  TorrentNews news;
+  WindowClosing closing;
+  PreparePage prepare;
+  PublisherPage page;
+};
+
 CDlgDownloader::CDlgDownloader() : CDlgDownloader(MakeEngine(ExecutableFolderOrDot())) {}
 
 CDlgDownloader::CDlgDownloader(std::unique_ptr<CBT> engine)
-    : engine_(std::move(engine)),
-      executableFolder_(ExecutableFolderOrDot()),
-      folderHost_(*this, engine_.get()),
-      folder_(folderHost_, executableFolder_ / "dl.ini") {
-  Clicks().Bind(ids::kBtnClose, [this] { OnCloseClicked(); });
+    : parts_(std::make_unique<Parts>(*this, std::move(engine))) {
+  Parts& p = *parts_;
+  Clicks().Bind(ids::kBtnClose, [&p] { p.closing.OnCloseClicked(); });
   Clicks().Bind(ids::kBtnMin, [this] { Minimize(); });
-  Clicks().Bind(ids::kBtnBrowse, [this] { OnBrowseClicked(); });
-  Clicks().Bind(ids::kBtnSetting, [this] { OnSettingClicked(); });
-  Clicks().Bind(ids::kBtnStart, [this] { OnStartClicked(); });
-  Clicks().Bind(ids::kBtnInstall, [this] { OnInstallClicked(); });
-  Clicks().Bind(ids::kBtnPause, [this] { OnPauseClicked(); });
-  desktop_ = MakeWindowDesktopServices(*this, MakeCompletion().ShortcutName().string());
+  Clicks().Bind(ids::kBtnBrowse, [&p] { p.folder.BrowseFolder(); });
+  Clicks().Bind(ids::kBtnSetting, [this, &p] { CDlgSetting(p.engine.get()).Run(*this); });
+  // The engine hands the first status as soon as the torrent is added.
+  Clicks().Bind(ids::kBtnStart, [&p] {
+    if (p.actions.Start()) p.view.ShowPage(kPageDownload);
+  });
+  Clicks().Bind(ids::kBtnInstall, [&p] { p.closing.StartGameAndEnd(p.completion); });
+  Clicks().Bind(ids::kBtnPause, [&p] { p.actions.TogglePause(); });
 }
 
-// The engine goes last: the torrent thread has ended by the time the window
-// object is destroyed.
-CDlgDownloader::~CDlgDownloader() {
-  // No page event may reach a half-destroyed owner while the layout goes.
-  if (webView_) webView_->SetPageCallback(nullptr);
+CDlgDownloader::~CDlgDownloader() = default;
+
+void CDlgDownloader::InitWindow() {
+  SetProgramIcon(*this);
+  parts_->status.SetProgress(0, 100, false);
+  AfterNextPaint([this] { parts_->page.Open(*this); });
+  parts_->view.ShowPage(kPagePrepare);
+  parts_->prepare.Prepare();
+}
+
+void CDlgDownloader::OnCloseRequest() {
+  parts_->closing.OnCloseClicked();
 }
 
 void CDlgDownloader::OnFinalMessage() {
   toolkit::QuitMessageLoop(0);
 }
 
-void CDlgDownloader::InitWindow() {
-  SetProgramIcon(*this);
-  SetProgress(0, 100, false);
-  // The web engine and the page come after the skinned window is on screen:
-  // starting them first kept the player looking at nothing for most of a second.
-  AfterNextPaint([this] {
-    CWkeWebkitUI::InitializeWebEngine();
-    SetupWebView();
-  });
-  SelectPage(kPagePrepare);
-
-  if (engine_->GetTotalSize() == 0) {
-    // The caption "DEBUG" is the product's required wording and stays as it
-    // is, though players see it: the box only appears when the package itself
-    // carries no readable torrent, a fault of whoever built the package that
-    // nothing on the player's side can mend, so it is worded for them.
-    toolkit::MessageBox(this, texts::kTorrentLoadFailed, texts::kTorrentLoadFailedCaption);
-    SetText(ids::kLabel, std::string_view(texts::kTorrentLoadFailed));
-    // Nothing can be downloaded: no folder to show, no start to offer.
-    SetText(ids::kTxtPath, std::string_view());
-    for (const char* name : {ids::kBtnStart, ids::kBtnBrowse}) {
-      if (auto* control = FindControl(name)) control->SetEnabled(false);
-    }
-    return;
-  }
-  if (auto* path = FindControl<toolkit::Edit>(ids::kTxtPath)) path->SetReadOnly(true);
-  if (engine_->HasResumeData()) {
-    if (auto* browse = FindControl(ids::kBtnBrowse)) browse->SetEnabled(true);
-    if (auto* start = FindControl<toolkit::Button>(ids::kBtnStart)) {
-      start->SetText(texts::kContinueDownload);
-      start->SetEnabled(true);
-    }
-    // Without a saved folder the proposed one stays and the start checks it.
-    (void)folder_.LoadSavedFolder();
-  } else {
-    folder_.ChooseDefaultFolder();
-  }
-  PostUsageEvent("open", 0);
-}
-
-void CDlgDownloader::SetupWebView() {
-  toolkit::Control* container = FindControl(ids::kWEB);
-  auto view = std::make_unique<CWkeWebkitUI>();
-  std::string url;
-  if (container) url = container->GetCustomAttribute("URL").value_or("");
-  view->SetPageURL(url);
-  view->SetPageCallback(this);
-  view->ReloadPage();
-  if (container) webView_ = static_cast<CWkeWebkitUI*>(container->Add(std::move(view)));
-}
-
-void CDlgDownloader::SelectPage(int page) {
-  if (auto* tools = FindControl<toolkit::TabLayout>(ids::kTools)) tools->SelectItem(page);
-}
-
-void CDlgDownloader::SetText(const char* control, const std::wstring& text) {
-  if (auto* found = FindControl<toolkit::Label>(control)) {
-    found->SetText(WideToUtf8(text));  // utf8-merge
-  }
-}
-
-void CDlgDownloader::SetText(const char* control, std::string_view text) {
-  if (auto* found = FindControl<toolkit::Label>(control)) found->SetText(text);
-}
-
-void CDlgDownloader::SetProgress(std::uint32_t done, std::uint32_t all, bool report) {
-  auto* bar = FindControl<toolkit::Progress>(ids::kPgsbar);
-  if (!bar) return;
-  bar->SetMaxValue(100);
-  bar->SetMinValue(0);
-  const ProgressTracker::Step step = progress_.Update(done, all, report);
-  bar->SetValue(step.barValue);
-  if (step.reportNow) PostUsageEvent("progress", *step.reportNow);
-}
-
-std::wstring CDlgDownloader::TorrentName() const {
-  std::vector<wchar_t> name(kMaxPath, L'\0');
-  engine_->GetTorrentName(name.data(), static_cast<int>(name.size()));
-  return std::wstring(name.data());
+void CDlgDownloader::QuitWithoutQuestion() {
+  parts_->closing.CloseAndStop();
 }
 
 bool CDlgDownloader::StartDownload() {
-  if (engine_->GetTotalSize() == 0) return false;  // no torrent: nothing to start
-  if (!folder_.CheckDiskSpace()) return false;
-  if (engine_->IsAdded()) {
-    if (!engine_->IsPaused()) {
-      engine_->Pause(0);
-      SetText(ids::kBtnStart, texts::kResumeDownload);
-    } else {
-      ResumeAfterPause();
-      SetText(ids::kBtnStart, texts::kPauseDownload);
-    }
-    UpdateDesktop();
-    return true;
-  }
-  if (!folder_.ConfirmFolderChange()) return false;
-  engine_->SetSavePath(Utf8ToWide(folder_.Folder()));  // utf8-merge
-  {
-    std::lock_guard<std::mutex> guard(startedFolderLock_);
-    startedFolder_ = Utf8ToWide(folder_.Folder());  // utf8-merge
-  }
-  const bool continuing = engine_->HasResumeData();
-  if (const Outcome added = engine_->AddTorrent(continuing ? 1 : 0); !added) {
-    // Not added: the next click takes this first-start path again.
-    ShowStartRefused(added.message());
-    return false;
-  }
-  if (continuing) {
-    PostUsageEvent("continue", 0);
-    engine_->Resume();
-  } else {
-    engine_->Resume();
-    SetText(ids::kBtnStart, texts::kPauseDownload);
-    PostUsageEvent("begin", 0);
-  }
-  wchar_t size[kMaxPath];
-  FormatSize(engine_->GetTotalSize(), size);
-  std::vector<char> label(kMaxPath * 3 * 4);
-  // utf8-merge
-  std::snprintf(label.data(), label.size(), texts::kPreparingFormat,
-                WideToUtf8(TorrentName()).c_str(), WideToUtf8(size).c_str());
-  SetText(ids::kLabel, label.data());
-  // The download runs either way; the next run proposes a folder afresh.
-  if (const Outcome saved = folder_.SaveFolder(); !saved)
-    CLogFile::Instance().Write("%s\r\n", saved.message().c_str());
-  UpdateDesktop();
-  return true;
+  return parts_->actions.Start();
 }
 
-void CDlgDownloader::UpdateDesktop() {
-  desktop_->OnEngine(engine_->IsAdded() != 0, engine_->IsPaused());
+void CDlgDownloader::SetProgress(std::uint32_t done, std::uint32_t all, bool report) {
+  parts_->status.SetProgress(done, all, report);
 }
 
-void CDlgDownloader::OnStartClicked() {
-  // The engine hands the first status as soon as the torrent is added.
-  if (StartDownload()) SelectPage(kPageDownload);
+void CDlgDownloader::OnTorrentStatus(const lt::torrent_status* status, void* window) {
+  TorrentNews& news = static_cast<CDlgDownloader*>(window)->parts_->news;
+  if (status)
+    news.OnStatus(*status);
+  else
+    news.OnFinished();
 }
 
-void CDlgDownloader::OnBrowseClicked() {
-  folder_.BrowseFolder();
+void CDlgDownloader::OnTorrentError(const char* filename, const char* message, void* window) {
+  static_cast<CDlgDownloader*>(window)->parts_->news.OnError(filename, message);
 }
 
-void CDlgDownloader::OnPauseClicked() {
-  auto* pause = FindControl<toolkit::Button>(ids::kBtnPause);
-  if (!pause) return;
-  if (!engine_->IsPaused()) {
-    pause->SetNormalImage("skin\\downloader\\btnstart_Normal.png");
-    pause->SetHotImage("skin\\downloader\\btnstart_Hover.png");
-    engine_->Pause(0);
-  } else {
-    pause->SetNormalImage("skin\\downloader\\btnpause_Normal.png");
-    pause->SetHotImage("skin\\downloader\\btnpause_Hover.png");
-    ResumeAfterPause();
-  }
-  UpdateDesktop();
+CBT& CDlgDownloader::Engine() {
+  return *parts_->engine;
 }
 
-void CDlgDownloader::ResumeAfterPause() {
-  // A resume is the player's retry after an error: a new one is shown anew.
-  errorShown_ = false;
-  engine_->Resume();
+folder::CDownloadFolder& CDlgDownloader::DownloadFolder() {
+  return parts_->folder;
 }
 
-void CDlgDownloader::CloseAndStop() {
-  desktop_->OnClosing();
-  PostUsageEvent("close", progress_.LastReported());
-  engine_->Stop();
-  Close(1);
+const ProgressTracker& CDlgDownloader::Progress() const {
+  return parts_->status.Progress();
 }
 
-void CDlgDownloader::OnInstallClicked() {
-  desktop_->OnClosing();
-  MakeCompletion().InstallGame(true, TorrentName());
-  // The engine is stopped like on the close path, so the torrent thread ends
-  // and the process with it; no "close" report on this path.
-  engine_->Stop();
-  Close(1);
-}
-
-GameCompletion CDlgDownloader::MakeCompletion() {
-  CompletionSetup setup;
-  {
-    std::lock_guard<std::mutex> guard(startedFolderLock_);
-    setup.downloadFolder = std::filesystem::path(WideToUtf8(startedFolder_));
-  }
-  setup.executableFolder = executableFolder_;
-  setup.workingFolder = std::filesystem::current_path();
-  setup.desktopFolder = DesktopFolder();
-  // The torrent thread waits here for the engine while the game's own file
-  // is moved aside.
-  setup.freeTorrentPath = [this](const std::string& path, const std::string& asidePath) {
-    return engine_->MoveTorrentFile(path, asidePath) != FileMoveResult::kFailed;
-  };
-  return GameCompletion(
-      setup, [](const char* event, int progress) { PostUsageEvent(event, progress); },
-      CLogFile::Instance());
+CWkeWebkitUI* CDlgDownloader::WebView() const {
+  return parts_->page.View();
 }

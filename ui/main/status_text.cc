@@ -1,79 +1,65 @@
 #include "ui/main/status_text.h"
 
-#include <cstdio>
-#include <vector>
-
 #include "base/core/text.h"
 #include "base/util/format.h"
+#include "ui/main/text_format.h"
 #include "ui/texts/bramble_texts.h"
 
-const char* TorrentStateName(int state) {
+std::string TorrentStateName(TorrentState state) {
   switch (state) {
-    case 1:
-      return texts::kStateChecking;
-    case 2:
-      return texts::kStateMetadata;
-    case 3:
-      return texts::kStateDownloading;
-    case 4:
-      return texts::kStateFinished;
-    case 5:
-      return texts::kStateSeeding;
-    case 6:
-      return texts::kStateAllocating;
-    case 7:
-      return texts::kStateCheckingResume;
-    default:
-      return texts::kStateUnknown;
+    case TorrentState::kCheckingFiles:
+      return std::string(texts::kStateChecking);  // utf8-merge
+    case TorrentState::kDownloadingMetadata:
+      return std::string(texts::kStateMetadata);  // utf8-merge
+    case TorrentState::kDownloading:
+      return std::string(texts::kStateDownloading);  // utf8-merge
+    case TorrentState::kFinished:
+      return std::string(texts::kStateFinished);  // utf8-merge
+    case TorrentState::kSeeding:
+      return std::string(texts::kStateSeeding);  // utf8-merge
+    case TorrentState::kAllocating:
+      return std::string(texts::kStateAllocating);  // utf8-merge
+    case TorrentState::kCheckingResumeData:
+      return std::string(texts::kStateCheckingResume);  // utf8-merge
+    case TorrentState::kUnknown:
+      break;
   }
+  return std::string(texts::kStateUnknown);  // utf8-merge
 }
 
 namespace {
 
-// utf8-merge: the texts are UTF-8, the view's lines still wide.
-template <typename... Args>
-std::wstring Printf(const char* format, Args... args) {
-  std::vector<char> buffer(2048);
-  int n = std::snprintf(buffer.data(), buffer.size(), format, args...);
-  if (n < 0 || static_cast<std::size_t>(n) >= buffer.size()) return std::wstring();
-  return Utf8ToWide(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+std::string SizeText(std::int64_t bytes) {
+  return WideToUtf8(FormatSizeText(bytes));  // utf8-merge
 }
 
-std::string Utf8(const std::wstring& text) {
-  return WideToUtf8(text);
+std::string RemainingText(std::int64_t totalSize, std::int64_t done, int rate, bool paused) {
+  if (paused) return std::string(texts::kRemainingUnknown);         // utf8-merge
+  if (rate == 0) return std::string(texts::kRemainingCalculating);  // utf8-merge
+  return WideToUtf8(
+      FormatDurationText((totalSize - done) / static_cast<std::int64_t>(rate)));  // utf8-merge
 }
 
 }  // namespace
 
 StatusView ComposeStatus(const StatusFigures& figures, std::int64_t totalSize, bool paused) {
-  const std::wstring done = FormatSizeText(figures.totalDone);
-  const std::wstring total = FormatSizeText(totalSize);
-  std::wstring rate;
-  std::wstring remaining;
-  if (paused) {
-    rate = FormatSizeText(0);
-    remaining = Utf8ToWide(texts::kRemainingUnknown);  // utf8-merge
-  } else {
-    rate = FormatSizeText(figures.downloadPayloadRate);
-    if (figures.downloadPayloadRate == 0) {
-      remaining = Utf8ToWide(texts::kRemainingCalculating);  // utf8-merge
-    } else {
-      remaining = FormatDurationText((totalSize - figures.totalDone) /
-                                     static_cast<std::int64_t>(figures.downloadPayloadRate));
-    }
-  }
+  const std::string rate = SizeText(paused ? 0 : figures.downloadPayloadRate);
+  const std::string remaining =
+      RemainingText(totalSize, figures.totalDone, figures.downloadPayloadRate, paused);
   StatusView view;
-  view.reportsProgress = figures.state == kStateDownloading;
+  view.reportsProgress = figures.state == TorrentState::kDownloading;
   view.partsDone = static_cast<std::uint32_t>(figures.progressPpm);
   if (figures.roomNeeded > 0) {
-    view.statusLine =
-        Printf(texts::kDiskFullFormat, Utf8(FormatSizeText(figures.roomNeeded)).c_str());
+    view.statusLine = FormatText(std::string(texts::kDiskFullFormat),  // utf8-merge
+                                 SizeText(figures.roomNeeded).c_str());
   } else {
     view.statusLine =
-        Printf(texts::kStatusFormat, TorrentStateName(figures.state), Utf8(rate).c_str(),
-               Utf8(remaining).c_str(), figures.numSeeds, figures.numPeers, figures.numConnections);
+        FormatText(std::string(texts::kStatusFormat),  // utf8-merge
+                   TorrentStateName(figures.state).c_str(), rate.c_str(), remaining.c_str(),
+                   figures.numSeeds, figures.numPeers, figures.numConnections);
   }
-  view.progressText = Printf(texts::kProgressFormat, figures.progressPpm / 10000.0,
-                             Utf8(done).c_str(), Utf8(total).c_str());
+  view.progressText = FormatText(std::string(texts::kProgressFormat),  // utf8-merge
+                                 figures.progressPpm / 10000.0, SizeText(figures.totalDone).c_str(),
+                                 SizeText(totalSize).c_str());
   return view;
 }

@@ -6,9 +6,21 @@
 #include <cstdint>
 #include <string>
 
+// The library's torrent states by number, as its status record reports them.
+enum class TorrentState : int {
+  kUnknown = 0,
+  kCheckingFiles = 1,
+  kDownloadingMetadata = 2,
+  kDownloading = 3,
+  kFinished = 4,
+  kSeeding = 5,
+  kAllocating = 6,
+  kCheckingResumeData = 7,
+};
+
 // The fields of the engine's status record that the window shows.
 struct StatusFigures {
-  int state = 0;
+  TorrentState state = TorrentState::kUnknown;
   int progressPpm = 0;
   std::int64_t totalDone = 0;
   int downloadPayloadRate = 0;
@@ -20,18 +32,17 @@ struct StatusFigures {
   std::int64_t roomNeeded = 0;
 };
 
-inline constexpr int kStateDownloading = 3;
 inline constexpr std::uint32_t kProgressParts = 1000000;
 
 struct StatusView {
   // Downloading state: the bar update may raise the "progress" report.
   bool reportsProgress = false;
   std::uint32_t partsDone = 0;
-  std::wstring statusLine;
-  std::wstring progressText;
+  std::string statusLine;    // UTF-8
+  std::string progressText;  // UTF-8
 };
 
 // Name of a torrent state in the status line ("<>" for unknown states).
-const char* TorrentStateName(int state);
+std::string TorrentStateName(TorrentState state);
 
 StatusView ComposeStatus(const StatusFigures& figures, std::int64_t totalSize, bool paused);

@@ -59,7 +59,7 @@ TEST_F(CompletionTest, FinishedDownloadGetsChannelFileReportAndLauncher) {
   WriteFileBytes(Game() / "union.db", "[UNION]\r\nAPPID=1\r\nID=1");  // the game's own copy
   WriteFileBytes(setup_.executableFolder / "install.ini",
                  "[INSTALL]\r\nDESKTOP=\xE3\x80\x8A\xE6\xB8\xB8\xE6\x88\x8F\xE3\x80\x8B.lnk");
-  Make().OnDownloadFinished(L"游戏");
+  Make().OnDownloadFinished("游戏");
   EXPECT_EQ(ReadFileBytes(Game() / "union.db"), "[UNION]\r\nAPPID=10000001\r\nID=17");
   EXPECT_EQ(events_, (std::vector<std::pair<std::string, int>>{{"finish", 100}}));
   const fs::path entry = *setup_.desktopFolder / "《游戏》.desktop";
@@ -76,7 +76,7 @@ TEST_F(CompletionTest, FinishedDownloadGetsChannelFileReportAndLauncher) {
 TEST_F(CompletionTest, StartGameStartsTheLauncherInTheWorkingFolderAndReports) {
   MakeLauncher();
   WriteFileBytes(setup_.executableFolder / "install.ini", "[INSTALL]\r\n");  // no DESKTOP key
-  const InstallOutcome outcome = Make().InstallGame(true, L"游戏");
+  const InstallOutcome outcome = Make().InstallGame(true, "游戏");
   EXPECT_EQ(outcome.kind, InstallKind::kLauncher);
   EXPECT_TRUE(outcome.started);
   EXPECT_EQ(outcome.shortcut, *setup_.desktopFolder / "start.desktop");
@@ -87,7 +87,7 @@ TEST_F(CompletionTest, StartGameStartsTheLauncherInTheWorkingFolderAndReports) {
 
 TEST_F(CompletionTest, WithoutInstallIniTheInstallerIsChosenAndNoLauncherPlaced) {
   MakeLauncher("setup.exe");
-  const InstallOutcome outcome = Make().InstallGame(true, L"游戏");
+  const InstallOutcome outcome = Make().InstallGame(true, "游戏");
   EXPECT_EQ(outcome.kind, InstallKind::kInstaller);
   EXPECT_EQ(outcome.target, Game() / "setup.exe");
   EXPECT_FALSE(outcome.shortcut.has_value());
@@ -97,7 +97,7 @@ TEST_F(CompletionTest, WithoutInstallIniTheInstallerIsChosenAndNoLauncherPlaced)
 
 TEST_F(CompletionTest, MissingGameOnlyLogsAndNeitherStartsNorReports) {
   WriteFileBytes(setup_.executableFolder / "install.ini", "[INSTALL]\r\nDESKTOP=x.lnk");
-  const InstallOutcome outcome = Make().InstallGame(true, L"游戏");
+  const InstallOutcome outcome = Make().InstallGame(true, "游戏");
   EXPECT_EQ(outcome.kind, InstallKind::kGameMissing);
   EXPECT_TRUE(events_.empty());
   EXPECT_NE(ReadFileBytes(log_->Path()).find("Install Button ClickINVALID_FILE_ATTRIBUTES\r\n"),
@@ -108,7 +108,7 @@ TEST_F(CompletionTest, LauncherIsStillStartedWithoutADesktop) {
   MakeLauncher();
   WriteFileBytes(setup_.executableFolder / "install.ini", "[INSTALL]\r\nDESKTOP=x.lnk");
   setup_.desktopFolder.reset();
-  const InstallOutcome outcome = Make().InstallGame(true, L"游戏");
+  const InstallOutcome outcome = Make().InstallGame(true, "游戏");
   EXPECT_FALSE(outcome.shortcut.has_value());
   EXPECT_TRUE(outcome.started);
 }
@@ -122,7 +122,7 @@ TEST_F(CompletionTest, SingleFileTorrentGoesToTheDefaultHandler) {
   ::chmod((bin / "xdg-open").c_str(), 0755);
   const std::string oldPath = std::getenv("PATH");
   ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
-  const InstallOutcome outcome = Make().InstallGame(true, L"manual.pdf");
+  const InstallOutcome outcome = Make().InstallGame(true, "manual.pdf");
   ::setenv("PATH", oldPath.c_str(), 1);
   EXPECT_EQ(outcome.kind, InstallKind::kSingleFile);
   ASSERT_TRUE(WaitFor([&] { return fs::exists(Sandbox() / "opened.txt"); }, 5s));
@@ -150,7 +150,7 @@ TEST_F(CompletionTest, TheGamesOwnChannelFileIsFreedBeforeTheCopyOrKept) {
       fs::rename(setup_.downloadFolder / path, setup_.downloadFolder / aside);
       return true;
     };
-    Make().OnDownloadFinished(L"游戏");
+    Make().OnDownloadFinished("游戏");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, "游戏/union.db");
     EXPECT_EQ(fs::path(asked[0].second).parent_path(), fs::path("游戏"));
@@ -218,7 +218,7 @@ TEST_F(CompletionTest, LaunchTargetGetsExecuteBitsOnlyWhenItIsAProgramOfThisPlat
       for (const fs::path& file : others) fs::permissions(file, plain);
       fs::permissions(target, plain);
 
-      Make().OnDownloadFinished(Utf8ToWide(situation.torrentName));
+      Make().OnDownloadFinished(situation.torrentName);
 
       EXPECT_EQ(mode(target), content.program ? executable : plain);
       for (const fs::path& file : others) EXPECT_EQ(mode(file), plain) << file;
@@ -230,7 +230,7 @@ TEST_F(CompletionTest, LaunchTargetGetsExecuteBitsOnlyWhenItIsAProgramOfThisPlat
   WriteFileBytes(setup_.executableFolder / "install.ini", "[INSTALL]\r\nDESKTOP=x.lnk");
   WriteFileBytes(Game() / "GameLauncher.exe", "#!/bin/sh\n");
   fs::permissions(Game() / "GameLauncher.exe", fs::perms::owner_read | fs::perms::owner_write);
-  Make().OnDownloadFinished(L"游戏");
+  Make().OnDownloadFinished("游戏");
   EXPECT_EQ(mode(Game() / "GameLauncher.exe"),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
 }

@@ -25,9 +25,11 @@
 #include "tests/support/http/http_recorder.h"
 #include "tests/support/sandbox.h"
 #include "tools/demo_game/demo_game.h"
+#include "ui/folder/download_folder.h"
+#include "ui/main/downloader_pages.h"
 #include "ui/main/downloader_window.h"
 #include "ui/skin/ids/downloader_ids.h"
-#include "ui/toolkit/controls.h"
+#include "ui/toolkit/control.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/tests/gui_support.h"
 
@@ -41,7 +43,7 @@ using testing_support::WriteFileBytes;
 constexpr std::uint16_t kStatsPort = 18080;  // the build's statistics address
 constexpr char kGameName[] = "KestraneGame";
 constexpr char kChannelFile[] = "[UNION]\r\nAPPID=10000001\r\nID=17";
-constexpr wchar_t kLoadFailed[] = L"加载种子文件失败";
+constexpr char kLoadFailed[] = "加载种子文件失败";
 
 // The torrent thread as the program runs it; on leaving, the engine is
 // stopped and the window pumped until the loop has ended.
@@ -141,15 +143,15 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
   void OpenWindow() {
     auto engine = std::make_unique<CBT>(LoopbackEngineConfig(), log_.get());
     (void)engine->LoadTorrent();  // one case opens the window on a damaged torrent
-    engine->SetResumeFolder(Utf8ToWide(work_.string()));
+    engine->SetResumeFolder(Utf8ToWide(work_.string()));  // utf8-merge
     window_ = std::make_unique<CDlgDownloader>(std::move(engine));
     ASSERT_TRUE(window_->Create(nullptr, "DownLoader"));
     guitest::ShowAt(*window_, 40, 30);
   }
 
   int Page() { return window_->FindControl<toolkit::TabLayout>(downloader_ids::kTools)->CurSel(); }
-  std::wstring Text(const char* control) {
-    return Utf8ToWide(window_->FindControl<toolkit::Label>(control)->Text());  // utf8-merge
+  std::string Text(const char* control) {
+    return window_->FindControl<toolkit::Label>(control)->Text();
   }
 
   // A real click in the middle of the control, as the player makes it.
@@ -202,14 +204,14 @@ TEST_F(DownloaderWindowGuiTest, AnUnreadableTorrentLeavesNothingToStart) {
   WriteFileBytes(work_ / kTorrentFileName, "d8:announce35:http://127.0.0.1:1/announce4:info");
   OpenWindow();
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text, WideToUtf8(kLoadFailed));
+  EXPECT_EQ(boxes_[0].text, kLoadFailed);
   EXPECT_EQ(boxes_[0].caption, "DEBUG");
   EXPECT_FALSE(window_->FindControl(downloader_ids::kBtnStart)->IsEnabled());
-  EXPECT_NE(Text(downloader_ids::kTxtPath), L"test1123435");  // no placeholder posing as a folder
+  EXPECT_NE(Text(downloader_ids::kTxtPath), "test1123435");  // no placeholder posing as a folder
 
   ClickOn(downloader_ids::kBtnStart);
   EXPECT_EQ(boxes_.size(), 1u) << (boxes_.size() > 1 ? boxes_.back().text : "");
-  EXPECT_EQ(Page(), 0);
+  EXPECT_EQ(Page(), kPagePrepare);
   EXPECT_EQ(Text(downloader_ids::kLabel), kLoadFailed);
   EXPECT_TRUE(Events().empty());
 }
@@ -230,15 +232,15 @@ TEST_F(DownloaderWindowGuiTest, ATorrentTheLibraryRefusesIsReportedAndTheStartPa
                  "[DOWNLOAD]\r\nPATH=" + (sandbox_ / "dl").string() + "\r\n");
   OpenWindow();
   ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
-  ASSERT_EQ(Text(downloader_ids::kBtnStart), L"继续下载");
+  ASSERT_EQ(Text(downloader_ids::kBtnStart), "继续下载");
 
   ClickOn(downloader_ids::kBtnStart);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].caption, "游戏下载器");
   EXPECT_EQ(boxes_[0].text.rfind("下载出错：", 0), 0u) << boxes_[0].text;
-  EXPECT_EQ(Page(), 0);
+  EXPECT_EQ(Page(), kPagePrepare);
   EXPECT_EQ(window_->Engine().IsAdded(), 0);
-  EXPECT_EQ(Text(downloader_ids::kLabel).rfind(L"下载出错：", 0), 0u);
+  EXPECT_EQ(Text(downloader_ids::kLabel).rfind("下载出错：", 0), 0u);
   const std::vector<std::string> events = Events();
   EXPECT_EQ(std::count(events.begin(), events.end(), "continue"), 0);
 }
@@ -265,7 +267,7 @@ TEST_F(DownloaderWindowGuiTest, TheFinishPageAppearsOnlyWhenTheGameIsReady) {
   stats_->Hang();
 
   TorrentThread torrentThread(*window_);
-  const bool finished = guitest::PumpUntil([&] { return Page() == 2; }, 90s);
+  const bool finished = guitest::PumpUntil([&] { return Page() == kPageFinish; }, 90s);
   // What a click at this moment would find.
   const std::string channelFile = ReadFileBytes(GameFolder() / "union.db");
   const fs::perms launcherMode = fs::status(launcher).permissions();

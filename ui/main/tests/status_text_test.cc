@@ -8,7 +8,7 @@ namespace {
 
 TEST(StatusText, DownloadingLineAndProgressText) {
   StatusFigures f;
-  f.state = 3;
+  f.state = TorrentState::kDownloading;
   f.progressPpm = 372500;
   f.totalDone = 1288490189;         // 1.20 G
   f.downloadPayloadRate = 1572864;  // 1.50 M
@@ -19,51 +19,51 @@ TEST(StatusText, DownloadingLineAndProgressText) {
   const StatusView view = ComposeStatus(f, total, false);
   EXPECT_TRUE(view.reportsProgress);
   EXPECT_EQ(view.partsDone, 372500u);
-  EXPECT_EQ(view.statusLine, L"正在下载 1.50 MB/s ,剩余:02分05秒 ,种子:3 ,用户:12 ,连接:15");
-  EXPECT_EQ(view.progressText, L"37.25% (1.20 GB/1.38 GB)");
+  EXPECT_EQ(view.statusLine, "正在下载 1.50 MB/s ,剩余:02分05秒 ,种子:3 ,用户:12 ,连接:15");
+  EXPECT_EQ(view.progressText, "37.25% (1.20 GB/1.38 GB)");
 }
 
 TEST(StatusText, PausedAndZeroRateAndOtherStates) {
   StatusFigures f;
-  f.state = 3;
+  f.state = TorrentState::kDownloading;
   f.downloadPayloadRate = 5000;
   EXPECT_EQ(ComposeStatus(f, 100, true).statusLine,
-            L"正在下载 0.00 B/s ,剩余:n/a ,种子:0 ,用户:0 ,连接:0");
+            "正在下载 0.00 B/s ,剩余:n/a ,种子:0 ,用户:0 ,连接:0");
   f.downloadPayloadRate = 0;
   EXPECT_EQ(ComposeStatus(f, 100, false).statusLine,
-            L"正在下载 0.00 B/s ,剩余:正在计算 ,种子:0 ,用户:0 ,连接:0");
+            "正在下载 0.00 B/s ,剩余:正在计算 ,种子:0 ,用户:0 ,连接:0");
   struct Row {
-    int state;
-    const wchar_t* name;
-  } rows[] = {{1, L"验证内容"}, {2, L"下载种子"}, {4, L"完成下载"}, {5, L"种子模式"},
-              {6, L"分配空间"}, {7, L"检测恢复"}, {0, L"<>"},       {8, L"<>"}};
+    int state;  // as the library numbers them
+    const char* name;
+  } rows[] = {{1, "验证内容"}, {2, "下载种子"}, {4, "完成下载"}, {5, "种子模式"},
+              {6, "分配空间"}, {7, "检测恢复"}, {0, "<>"},       {8, "<>"}};
   for (const auto& row : rows) {
-    f.state = row.state;
+    f.state = static_cast<TorrentState>(row.state);
     const StatusView view = ComposeStatus(f, 100, false);
-    EXPECT_EQ(view.statusLine.substr(0, view.statusLine.find(L' ')), row.name);
+    EXPECT_EQ(view.statusLine.substr(0, view.statusLine.find(' ')), row.name);
     EXPECT_FALSE(view.reportsProgress) << "state " << row.state;
   }
 }
 
 TEST(StatusText, AFullDiskSaysSoWithTheRoomStillNeeded) {
   StatusFigures f;
-  f.state = 3;
+  f.state = TorrentState::kDownloading;
   f.progressPpm = 500000;
   f.totalDone = 1572864;
   struct Row {
     std::int64_t roomNeeded;
-    const wchar_t* line;
+    const char* line;
   } rows[] = {
-      {1572864, L"磁盘空间不足，下载已暂停，还需 1.50 MB 空间；腾出空间后将自动继续"},
-      {3LL << 30, L"磁盘空间不足，下载已暂停，还需 3.00 GB 空间；腾出空间后将自动继续"},
-      {0, L"正在下载 0.00 B/s ,剩余:n/a ,种子:0 ,用户:0 ,连接:0"},
+      {1572864, "磁盘空间不足，下载已暂停，还需 1.50 MB 空间；腾出空间后将自动继续"},
+      {3LL << 30, "磁盘空间不足，下载已暂停，还需 3.00 GB 空间；腾出空间后将自动继续"},
+      {0, "正在下载 0.00 B/s ,剩余:n/a ,种子:0 ,用户:0 ,连接:0"},
   };
   for (const Row& row : rows) {
     f.roomNeeded = row.roomNeeded;
     const StatusView view = ComposeStatus(f, 3 * 1024 * 1024, true);
     EXPECT_EQ(view.statusLine, row.line);
     // The bar and its text still show what is done.
-    EXPECT_EQ(view.progressText, L"50.00% (1.50 MB/3.00 MB)");
+    EXPECT_EQ(view.progressText, "50.00% (1.50 MB/3.00 MB)");
     EXPECT_EQ(view.partsDone, 500000u);
   }
 }
