@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/crash/sender_command.h"
-#include "base/system/process.h"
+#include "base/system/process_posix.h"
 
 extern char** environ;
 

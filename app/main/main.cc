@@ -132,9 +132,9 @@ int main(int argc, char** argv) {
   if (quit.pending) window.QuitWithoutQuestion();
   g_window = &window;
   guint instanceWatch = 0;
-  if (instance->ListenDescriptor() >= 0)
-    instanceWatch =
-        g_unix_fd_add(instance->ListenDescriptor(), G_IO_IN, OnInstanceRequest, instance.get());
+  if (instance->ListenHandle() != kNoNativeHandle)
+    instanceWatch = g_unix_fd_add(static_cast<int>(instance->ListenHandle()), G_IO_IN,
+                                  OnInstanceRequest, instance.get());
 
 #ifdef BRAMBLE_CRASH_ON_REQUEST
   ScheduleCrashOnRequest();

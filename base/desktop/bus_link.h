@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "base/desktop/desktop_session.h"
+
 // GLib's own spelling of its connection type, declared here so that callers
 // need not include gio.
 typedef struct _GDBusConnection GDBusConnection;  // NOLINT(bugprone-reserved-identifier)
 
 namespace desktop {
-
-using LogSink = std::function<void(const std::string& line)>;
 
 enum class BusKind { kSystem, kSession };
 

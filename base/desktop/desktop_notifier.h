@@ -10,14 +10,9 @@
 #include <string>
 
 #include "base/desktop/bus_link.h"
+#include "base/desktop/desktop_session.h"
 
 namespace desktop {
-
-struct NotificationText {
-  std::string appName;
-  std::string summary;
-  std::string body;
-};
 
 class DesktopNotifier {
  public:

@@ -19,11 +19,5 @@ Outcome StartDetached(const std::filesystem::path& program,
 // The target is passed as one argument, never through a shell.
 Outcome OpenWithDefaultHandler(const std::string& target);
 
-// Marks every descriptor from first upwards close-on-exec, so that a program
-// started next inherits none of them (listening sockets above all). Safe in a
-// forked child and in a signal handler: it allocates nothing. Every start of
-// another program goes through it.
-void CloseDescriptorsOnExec(int first = 3);
-
 // True when path names a regular file that this user may execute.
 bool IsExecutableFile(const std::filesystem::path& path);

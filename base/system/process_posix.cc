@@ -1,4 +1,4 @@
-#include "base/system/process.h"
+#include "base/system/process_posix.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "base/system/process.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "base/system/thread_signal_stack.h"
-
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include "base/system/thread_signal_stack.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "base/system/special_folders.h"
-
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "base/system/special_folders.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "base/system/ini_file.h"
-
 #include <unistd.h>
 
 #include <cwctype>
@@ -10,6 +8,7 @@
 
 #include "base/core/text.h"
 #include "base/system/atomic_file.h"
+#include "base/system/ini_file.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "base/system/single_instance.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -13,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "base/system/single_instance.h"
 
 namespace {
 
@@ -77,7 +77,9 @@ int Listen(const std::filesystem::path& folder) {
 std::unique_ptr<SingleInstance> SingleInstance::Claim(const std::filesystem::path& folder) {
   const std::filesystem::path lockFile = folder / kLockName;
   int lock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (lock < 0) return std::unique_ptr<SingleInstance>(new SingleInstance(-1, -1, {}));
+  if (lock < 0)
+    return std::unique_ptr<SingleInstance>(
+        new SingleInstance(kNoNativeHandle, kNoNativeHandle, {}));
   int taken;
   do {
     taken = ::flock(lock, LOCK_EX | LOCK_NB);
@@ -86,27 +88,29 @@ std::unique_ptr<SingleInstance> SingleInstance::Claim(const std::filesystem::pat
     int failure = errno;
     ::close(lock);
     if (failure == EWOULDBLOCK) return nullptr;
-    return std::unique_ptr<SingleInstance>(new SingleInstance(-1, -1, {}));
+    return std::unique_ptr<SingleInstance>(
+        new SingleInstance(kNoNativeHandle, kNoNativeHandle, {}));
   }
   return std::unique_ptr<SingleInstance>(
       new SingleInstance(lock, Listen(folder), folder / kSocketName));
 }
 
-SingleInstance::SingleInstance(int lock, int listener, std::filesystem::path socket)
+SingleInstance::SingleInstance(NativeHandle lock, NativeHandle listener,
+                               std::filesystem::path socket)
     : lock_(lock), listener_(listener), socket_(std::move(socket)) {}
 
 SingleInstance::~SingleInstance() {
   if (listener_ >= 0) {
-    ::close(listener_);
+    ::close(static_cast<int>(listener_));
     ::unlink(socket_.c_str());
   }
   // Closing the lock releases it.
-  CloseIfOpen(lock_);
+  CloseIfOpen(static_cast<int>(lock_));
 }
 
 bool SingleInstance::TakeRequest() {
   if (listener_ < 0) return false;
-  int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+  int connection = ::accept4(static_cast<int>(listener_), nullptr, nullptr, SOCK_CLOEXEC);
   if (connection < 0) return false;
   char request[sizeof kPresentRequest] = {};
   ssize_t got = 0;

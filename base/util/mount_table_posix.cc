@@ -1,4 +1,4 @@
-#include "base/util/mount_table.h"
+#include "base/util/mount_table_posix.h"
 
 #include <array>
 #include <fstream>

@@ -1,11 +1,14 @@
 // The mounted file systems, read from the kernel's mount table, and which of
-// them count as "fixed drives": local, non-removable, writable disks.
+// them count as "fixed drives": local, non-removable, writable disks. The
+// drive list of disk_space.h on this platform.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/util/disk_space.h"
 
 struct MountEntry {
   std::string mountPoint;
@@ -15,8 +18,6 @@ struct MountEntry {
   unsigned major = 0;  // device numbers of the mounted file system
   unsigned minor = 0;
 };
-
-enum class DriveKind { kFixed, kRemovable, kOptical, kNetwork, kVirtual, kReadOnly };
 
 // Entries of a /proc/<pid>/mountinfo text, in mount order. Lines that do not
 // parse are passed over; octal escapes (\040 for a blank) are decoded.

@@ -1,5 +1,3 @@
-#include "base/util/delete_tree.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "base/core/text.h"
+#include "base/util/delete_tree.h"
 
 namespace {
 

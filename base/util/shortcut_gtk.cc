@@ -1,4 +1,4 @@
-#include "base/util/shortcut.h"
+#include "base/util/shortcut_gtk.h"
 
 #include <string>
 
@@ -6,6 +6,7 @@
 #include "base/desktop/trusted_launcher.h"
 #include "base/log/log_file.h"
 #include "base/system/atomic_file.h"
+#include "base/util/shortcut.h"
 
 namespace fs = std::filesystem;
 
@@ -69,16 +70,15 @@ bool CreateShortcut(const wchar_t* target, const wchar_t* workingFolder, const w
   text += "Icon=" + EscapeDesktopString(WideToUtf8(iconFile)) + "\n";
   text += "Terminal=false\n";
   // Executable: desktops start a launcher only when it may run.
-  const Outcome written = ReplaceFileAtomically(entryPath, text, 0755);
+  const Outcome written = ReplaceFileAtomically(entryPath, text, fs::perms(0755));
   if (!written) {
     CLogFile::Instance().Write("launcher not written: %s\r\n", written.message().c_str());
     return false;
   }
   // Desktops that keep file metadata start a trusted launcher without asking;
   // elsewhere the launcher works as it is.
-  std::string why;
-  if (!desktop::MarkLauncherTrusted(entryPath, &why)) {
-    CLogFile::Instance().Write("launcher not marked trusted: %s\r\n", why.c_str());
+  if (const Outcome trusted = desktop::MarkLauncherTrusted(entryPath); !trusted) {
+    CLogFile::Instance().Write("launcher not marked trusted: %s\r\n", trusted.message().c_str());
   }
   return true;
 }
