@@ -1,8 +1,5 @@
 #include "app/crash_sender/crash_run.h"
 
-#include <sys/utsname.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -28,12 +25,6 @@ std::string FormatUtc(std::time_t when, const char* format) {
   return text;
 }
 
-std::string SystemName() {
-  utsname name{};
-  if (uname(&name) != 0) return "unknown";
-  return std::string(name.sysname) + " " + name.release + " " + name.machine;
-}
-
 bool WriteText(const std::filesystem::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
@@ -43,8 +34,7 @@ bool WriteText(const std::filesystem::path& file, const std::string& text) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> CollectReport(const SenderOptions& options,
-                                                   std::string* error) {
+Result<std::filesystem::path> CollectReport(const SenderOptions& options) {
   const CrashFacts& crash = options.crash;
   const std::time_t now = std::time(nullptr);
   ReportHeader header;
@@ -52,58 +42,45 @@ std::optional<std::filesystem::path> CollectReport(const SenderOptions& options,
   header.app_version = options.app_version;
   header.report_id = FormatUtc(now, "%Y%m%d-%H%M%S-") + std::to_string(crash.pid);
   header.time_utc = FormatUtc(now, "%Y-%m-%d %H:%M:%S UTC");
-  header.system = SystemName();
-  std::error_code ec;
-  header.executable =
-      std::filesystem::read_symlink("/proc/" + std::to_string(crash.pid) + "/exe", ec).string();
+  header.system = SystemDescription();
+  header.executable = ProcessExecutable(crash.pid).string();
   header.crash = crash;
 
   const std::filesystem::path partial = options.reports / (header.report_id + kPartialSuffix);
   const std::filesystem::path finished = options.reports / header.report_id;
+  std::error_code ec;
   std::filesystem::create_directories(partial, ec);
-  if (ec) {
-    if (error) *error = "cannot create " + partial.string() + ": " + ec.message();
-    return std::nullopt;
-  }
+  if (ec) return Outcome::Error("cannot create " + partial.string() + ": " + ec.message());
 
   // The window first: its picture is what the user saw, before anything else
   // happens on the screen.
   std::string notes;
   if (crash.screenshot_quality > 0 && crash.window != 0) {
-    std::string why;
-    if (!SaveWindowAsJpeg(crash.window, crash.screenshot_quality, partial / kReportScreenshotName,
-                          &why))
-      notes += "Screenshot: " + why + "\n";
+    const Outcome saved =
+        SaveWindowAsJpeg(crash.window, crash.screenshot_quality, partial / kReportScreenshotName);
+    if (!saved) notes += "Screenshot: " + saved.message() + "\n";
   }
 
-  std::string capture_error;
-  std::vector<ThreadStack> stacks = CaptureStacks(crash.pid, &capture_error);
+  const CapturedStacks stacks = CaptureStacks(crash.pid);
   std::vector<MappedRange> modules = ReadModuleMap(crash.pid);
-  std::string text = ComposeReportText(header, stacks, modules);
-  if (!capture_error.empty()) notes += "Stacks: " + capture_error + "\n";
+  std::string text = ComposeReportText(header, stacks.threads, modules);
+  if (!stacks.outcome) notes += "Stacks: " + stacks.outcome.message() + "\n";
   if (!notes.empty()) text += "\nNotes:\n" + notes;
 
   const std::filesystem::path log = FindCurrentLog(options.logs);
   const std::string log_tail =
       log.empty() ? std::string() : ReadLastLines(log, kLogLines, kLogBytes);
-  if (!WriteText(partial / kReportLogName, log_tail) ||
-      !WriteText(partial / kReportTextName, text)) {
-    if (error) *error = "cannot write the report into " + partial.string();
-    return std::nullopt;
-  }
+  if (!WriteText(partial / kReportLogName, log_tail) || !WriteText(partial / kReportTextName, text))
+    return Outcome::Error("cannot write the report into " + partial.string());
   std::filesystem::rename(partial, finished, ec);
-  if (ec) {
-    if (error) *error = "cannot finish " + finished.string() + ": " + ec.message();
-    return std::nullopt;
-  }
+  if (ec) return Outcome::Error("cannot finish " + finished.string() + ": " + ec.message());
   return finished;
 }
 
 int RunCrash(const SenderOptions& options, const std::filesystem::path& sender_program) {
-  std::string error;
-  auto report = CollectReport(options, &error);
+  auto report = CollectReport(options);
   if (!report) {
-    std::fprintf(stderr, "crash-sender: %s\n", error.c_str());
+    std::fprintf(stderr, "crash-sender: %s\n", report.outcome().message().c_str());
     return 1;
   }
   // The question may wait for the user for long; the crashed process is not

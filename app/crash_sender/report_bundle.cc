@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -17,11 +18,8 @@ std::optional<std::string> ReadAll(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::optional<std::string> PackReport(const std::filesystem::path& folder, std::string* error) {
-  auto fail = [&](std::string why) -> std::optional<std::string> {
-    if (error) *error = std::move(why);
-    return std::nullopt;
-  };
+Result<std::string> PackReport(const std::filesystem::path& folder) {
+  auto fail = [](std::string why) -> Result<std::string> { return Outcome::Error(std::move(why)); };
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
@@ -65,5 +63,5 @@ std::optional<std::string> PackReport(const std::filesystem::path& folder, std::
   if (!ok) return fail("cannot pack " + folder.string());
   auto packed = ReadAll(archive_path);
   if (!packed) return fail("cannot read the packed archive");
-  return packed;
+  return std::move(*packed);
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "base/core/folders.h"
 #include "base/core/folders_platform.h"
 
 std::string ExecutablePath() {
@@ -15,4 +16,8 @@ std::string ExecutablePath() {
 void MakeFolderIfMissing(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) ::mkdir(path.c_str(), 0755);
+}
+
+bool CanWriteTo(const std::filesystem::path& folder) {
+  return ::access(folder.c_str(), W_OK) == 0;
 }

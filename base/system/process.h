@@ -1,11 +1,15 @@
 // Starting programs and opening files the way the desktop does.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/core/outcome.h"
+
+// A process or thread as the system numbers it (pid_t here, a DWORD on Win32).
+using ProcessId = std::int64_t;
 
 // Starts program with the given arguments in workingFolder, detached: in a new
 // session, not a child we wait for, standard streams on /dev/null. Succeeds once

@@ -1,10 +1,10 @@
+#include "base/util/client_id_posix.h"
+
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
 #include <net/if_arp.h>
 
 #include <algorithm>
-
-#include "base/util/client_id_posix.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // downloader that dies while loading, unseen.
 #pragma once
 
-#include <sys/types.h>
-
 #include <span>
+
+#include "base/system/process.h"
 
 struct DesktopLibrary {
   const char* soname;   // what the downloader loads
@@ -36,7 +36,7 @@ class DesktopRuntimeCheck {
 
  private:
   std::span<const DesktopLibrary> libraries_;
-  pid_t child_ = -1;
+  ProcessId child_ = -1;  // the process that loads them
   bool waited_ = false;
   const DesktopLibrary* missing_ = nullptr;
 };

@@ -1,5 +1,3 @@
-#include "app/main/crash_on_request.h"
-
 #include <glib.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 #include <thread>
 
 #include "app/crash/deliberate_crash.h"
+#include "app/main/crash_on_request.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/crash/install_error_box.h"
-
 #include <gtk/gtk.h>
+
+#include "app/crash/install_error_box.h"
 
 bool ShowCrashGuardInstallError(const std::string& reason) {
   if (!gtk_init_check(nullptr, nullptr)) return false;

@@ -1,6 +1,8 @@
 // One HTTP exchange through libsoup, the HTTP library the desktop's web engine
 // already brings, made synchronous on a private main context so that any
-// thread may call it and nothing waits past the given limits.
+// thread may call it and nothing waits past the given limits. What the HTTP
+// sides of this desktop share (the usage report's form, the crash upload);
+// callers use post_form.h and the crash sender's report_upload.h.
 #pragma once
 
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "report/http_exchange.h"
+#include "report/http_exchange_gtk.h"
 
 #include <libsoup/soup.h>
 

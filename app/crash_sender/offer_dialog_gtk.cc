@@ -1,9 +1,9 @@
-#include "app/crash_sender/offer_dialog.h"
-
 #include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <cstring>
+
+#include "app/crash_sender/offer_dialog.h"
 
 bool PresetAnswer(OfferAnswer* answer) {
   const char* preset = std::getenv("CRASH_SENDER_ANSWER");

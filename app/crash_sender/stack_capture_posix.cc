@@ -1,5 +1,3 @@
-#include "app/crash_sender/stack_capture.h"
-
 #include <cxxabi.h>
 #include <libunwind-ptrace.h>
 #include <sys/ptrace.h>
@@ -12,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include "app/crash_sender/stack_capture.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string Demangle(const char* name) {
   return result;
 }
 
-std::string ThreadName(pid_t pid, pid_t tid) {
+std::string ThreadName(ProcessId pid, ProcessId tid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/comm");
   std::string name;
   std::getline(in, name);
@@ -34,29 +34,27 @@ std::string ThreadName(pid_t pid, pid_t tid) {
 }
 
 // Stops tid without sending it a signal, so the process sees nothing afterwards.
-bool AttachThread(pid_t tid, std::string* error) {
-  if (ptrace(PTRACE_SEIZE, tid, nullptr, nullptr) != 0) {
-    *error = std::string("cannot attach: ") + std::strerror(errno);
-    return false;
-  }
+Outcome AttachThread(pid_t tid) {
+  if (ptrace(PTRACE_SEIZE, tid, nullptr, nullptr) != 0)
+    return Outcome::FromErrno("cannot attach", errno);
   if (ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr) != 0) {
-    *error = std::string("cannot stop: ") + std::strerror(errno);
+    const int error = errno;
     ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
-    return false;
+    return Outcome::FromErrno("cannot stop", error);
   }
   int status = 0;
   while (waitpid(tid, &status, __WALL) < 0) {
     if (errno != EINTR) {
-      *error = std::string("cannot wait for the stop: ") + std::strerror(errno);
+      const int error = errno;
       ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
-      return false;
+      return Outcome::FromErrno("cannot wait for the stop", error);
     }
   }
-  return true;
+  return Outcome::Ok();
 }
 
 void Unwind(unw_addr_space_t space, ThreadStack& stack) {
-  void* context = _UPT_create(stack.tid);
+  void* context = _UPT_create(static_cast<pid_t>(stack.tid));
   if (context == nullptr) {
     stack.error = "cannot create the unwinding context";
     return;
@@ -98,8 +96,8 @@ void Unwind(unw_addr_space_t space, ThreadStack& stack) {
 
 }  // namespace
 
-std::vector<pid_t> ListThreads(pid_t pid) {
-  std::vector<pid_t> threads;
+std::vector<ProcessId> ListThreads(ProcessId pid) {
+  std::vector<ProcessId> threads;
   std::error_code ec;
   std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
   for (std::filesystem::directory_iterator it(tasks, ec), end; !ec && it != end; it.increment(ec)) {
@@ -108,31 +106,36 @@ std::vector<pid_t> ListThreads(pid_t pid) {
     const std::string name = it->path().filename().string();
     char* rest = nullptr;
     long tid = std::strtol(name.c_str(), &rest, 10);
-    if (rest != nullptr && *rest == '\0' && tid > 0) threads.push_back(static_cast<pid_t>(tid));
+    if (rest != nullptr && *rest == '\0' && tid > 0) threads.push_back(tid);
   }
   std::sort(threads.begin(), threads.end());
   return threads;
 }
 
-std::vector<ThreadStack> CaptureStacks(pid_t pid, std::string* error) {
-  std::vector<ThreadStack> stacks;
-  std::set<pid_t> seen;
-  std::vector<pid_t> attached;
+CapturedStacks CaptureStacks(ProcessId pid) {
+  CapturedStacks captured;
+  std::vector<ThreadStack>& stacks = captured.threads;
+  std::set<ProcessId> seen;
+  std::vector<ProcessId> attached;
   // Threads may start while the others are being stopped; list until no new ones.
   for (bool found_new = true; found_new;) {
     found_new = false;
-    for (pid_t tid : ListThreads(pid)) {
+    for (ProcessId tid : ListThreads(pid)) {
       if (!seen.insert(tid).second) continue;
       found_new = true;
       ThreadStack stack;
       stack.tid = tid;
       stack.name = ThreadName(pid, tid);
-      if (AttachThread(tid, &stack.error)) attached.push_back(tid);
+      if (Outcome attach = AttachThread(static_cast<pid_t>(tid)); attach)
+        attached.push_back(tid);
+      else
+        stack.error = attach.message();
       stacks.push_back(std::move(stack));
     }
   }
-  if (attached.empty() && error)
-    *error = "no thread of process " + std::to_string(pid) + " could be attached";
+  if (attached.empty())
+    captured.outcome =
+        Outcome::Error("no thread of process " + std::to_string(pid) + " could be attached");
 
   unw_addr_space_t space = unw_create_addr_space(&_UPT_accessors, 0);
   for (auto& stack : stacks) {
@@ -140,6 +143,6 @@ std::vector<ThreadStack> CaptureStacks(pid_t pid, std::string* error) {
     if (space != nullptr) Unwind(space, stack);
   }
   if (space != nullptr) unw_destroy_addr_space(space);
-  for (pid_t tid : attached) ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
-  return stacks;
+  for (ProcessId tid : attached) ptrace(PTRACE_DETACH, static_cast<pid_t>(tid), nullptr, nullptr);
+  return captured;
 }

@@ -1,14 +1,12 @@
-#include "app/crash_sender/window_screenshot.h"
-
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 
-bool SaveWindowAsJpeg(unsigned long window, int quality, const std::filesystem::path& file,
-                      std::string* error) {
-  auto fail = [&](std::string why) {
-    if (error) *error = std::move(why);
-    return false;
-  };
+#include <string>
+
+#include "app/crash_sender/window_screenshot.h"
+
+Outcome SaveWindowAsJpeg(unsigned long window, int quality, const std::filesystem::path& file) {
+  auto fail = [](std::string why) { return Outcome::Error(std::move(why)); };
   if (window == 0) return fail("no window given");
   if (!gdk_init_check(nullptr, nullptr)) return fail("no display");
   GdkDisplay* display = gdk_display_get_default();
@@ -37,5 +35,5 @@ bool SaveWindowAsJpeg(unsigned long window, int quality, const std::filesystem::
     if (failure) g_error_free(failure);
     return fail(why);
   }
-  return true;
+  return Outcome::Ok();
 }

@@ -1,8 +1,7 @@
-#include "app/crash_sender/report_upload.h"
-
 #include <libsoup/soup.h>
 
-#include "report/http_exchange.h"
+#include "app/crash_sender/report_upload.h"
+#include "report/http_exchange_gtk.h"
 
 namespace {
 

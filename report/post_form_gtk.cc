@@ -1,11 +1,10 @@
-#include "report/post_form.h"
-
 #include <libsoup/soup.h>
 
 #include <cstring>
 #include <string>
 
-#include "report/http_exchange.h"
+#include "report/http_exchange_gtk.h"
+#include "report/post_form.h"
 
 Outcome PostForm(const char* url, const char* body, const PostLimits& limits) {
   if (!url || !body) return Outcome::Error("no address or no body");

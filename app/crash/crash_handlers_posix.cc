@@ -1,5 +1,3 @@
-#include "app/crash/crash_handlers.h"
-
 #include <cxxabi.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -19,6 +17,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "app/crash/crash_handlers.h"
 #include "app/crash/sender_command.h"
 #include "base/system/process_posix.h"
 
@@ -135,7 +134,7 @@ void OnAllocationFailure() {
 
 }  // namespace
 
-bool InstallCrashHandlers(SenderCommand* command) {
+Outcome InstallCrashHandlers(SenderCommand* command) {
   g_command.store(command);
   g_crashing.store(false);
   g_reason[0] = '\0';
@@ -160,13 +159,12 @@ bool InstallCrashHandlers(SenderCommand* command) {
       int saved = errno;
       for (std::size_t j = 0; j < i; ++j) sigaction(kFatalSignals[j], &g_previous[j], nullptr);
       g_command.store(nullptr);
-      errno = saved;
-      return false;
+      return Outcome::FromErrno("Cannot set the crash handlers", saved);
     }
   }
   g_previous_terminate = std::set_terminate(OnTerminate);
   g_previous_new_handler = std::set_new_handler(OnAllocationFailure);
-  return true;
+  return Outcome::Ok();
 }
 
 void RemoveCrashHandlers() {

@@ -1,15 +1,16 @@
-#include "loader/unpack/desktop_runtime.h"
-
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "loader/unpack/desktop_runtime.h"
+
 DesktopRuntimeCheck::DesktopRuntimeCheck(std::span<const DesktopLibrary> libraries)
     : libraries_(libraries) {
-  child_ = ::fork();
-  if (child_ != 0) return;
+  const pid_t child = ::fork();
+  child_ = child;
+  if (child != 0) return;
   // The child's exit code names the first library that does not load: its
   // index plus one. Lazy binding, since nothing of them is called.
   for (std::size_t index = 0; index < libraries.size(); ++index) {
@@ -29,7 +30,7 @@ const DesktopLibrary* DesktopRuntimeCheck::FirstMissing() {
   waited_ = true;
   int status = 0;
   pid_t ended;
-  while ((ended = ::waitpid(child_, &status, 0)) < 0 && errno == EINTR) {
+  while ((ended = ::waitpid(static_cast<pid_t>(child_), &status, 0)) < 0 && errno == EINTR) {
   }
   if (ended != child_ || !WIFEXITED(status)) return missing_;
   const int code = WEXITSTATUS(status);
