@@ -66,7 +66,8 @@ Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified,
 Outcome ClearForFile(const std::filesystem::path& target) {
   struct stat info {};
   if (::lstat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return Outcome::Ok();
-  if (::unlink(target.c_str()) != 0) return Outcome::FromErrno("cannot delete " + target.string(), errno);
+  if (::unlink(target.c_str()) != 0)
+    return Outcome::FromErrno("cannot delete " + target.string(), errno);
   return Outcome::Ok();
 }
 

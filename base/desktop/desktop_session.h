@@ -38,6 +38,6 @@ class DesktopSession {
 // launcher, which docks match the progress against.
 std::unique_ptr<DesktopSession> OpenDesktopSession(const std::string& keepAwakeReason,
                                                    const std::string& launcherFileName,
-                                                   LogSink log);
+                                                   const LogSink& log);
 
 }  // namespace desktop

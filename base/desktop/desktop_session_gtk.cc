@@ -41,7 +41,7 @@ class BusSession : public DesktopSession {
 
 std::unique_ptr<DesktopSession> OpenDesktopSession(const std::string& keepAwakeReason,
                                                    const std::string& launcherFileName,
-                                                   LogSink log) {
+                                                   const LogSink& log) {
   return std::make_unique<BusSession>(keepAwakeReason, launcherFileName, log);
 }
 
