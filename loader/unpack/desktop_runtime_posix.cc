@@ -6,6 +6,20 @@
 
 #include "loader/unpack/desktop_runtime.h"
 
+namespace {
+
+// GTK first: WebKitGTK needs it, so a missing GTK is named as such.
+constexpr DesktopLibrary kDesktopRuntime[] = {
+    {"libgtk-3.so.0", "GTK 3", "libgtk-3-0"},
+    {"libwebkit2gtk-4.1.so.0", "WebKitGTK 4.1", "libwebkit2gtk-4.1-0"},
+};
+
+}  // namespace
+
+std::span<const DesktopLibrary> DesktopRuntime() {
+  return kDesktopRuntime;
+}
+
 DesktopRuntimeCheck::DesktopRuntimeCheck(std::span<const DesktopLibrary> libraries)
     : libraries_(libraries) {
   const pid_t child = ::fork();
