@@ -1,12 +1,13 @@
 #include "app/crash_sender/report_bundle.h"
 
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <fstream>
 #include <optional>
 #include <vector>
+
+#include "app/crash_sender/archive_sink.h"
 
 namespace {
 
@@ -27,18 +28,9 @@ Result<std::string> PackReport(const std::filesystem::path& folder) {
   if (ec) return fail("cannot list " + folder.string() + ": " + ec.message());
   std::sort(files.begin(), files.end());
 
-  // minizip writes to a file; the archive lives beside the report only briefly.
-  std::string archive_path =
-      (std::filesystem::temp_directory_path() / "crash-report-XXXXXX").string();
-  int fd = mkstemp(archive_path.data());
-  if (fd < 0) return fail("cannot create a temporary file");
-  close(fd);
-  struct Cleanup {
-    std::string path;
-    ~Cleanup() { unlink(path.c_str()); }
-  } cleanup{archive_path};
-
-  zipFile archive = zipOpen64(archive_path.c_str(), APPEND_STATUS_CREATE);
+  ArchiveSink sink;
+  zlib_filefunc64_def functions = ArchiveSinkFunctions();
+  zipFile archive = zipOpen2_64(&sink, APPEND_STATUS_CREATE, nullptr, &functions);
   if (archive == nullptr) return fail("cannot open the archive");
   bool ok = true;
   for (const auto& file : files) {
@@ -61,7 +53,5 @@ Result<std::string> PackReport(const std::filesystem::path& folder) {
   }
   if (zipClose(archive, nullptr) != ZIP_OK) ok = false;
   if (!ok) return fail("cannot pack " + folder.string());
-  auto packed = ReadAll(archive_path);
-  if (!packed) return fail("cannot read the packed archive");
-  return std::move(*packed);
+  return std::move(sink.bytes);
 }
