@@ -1,5 +1,6 @@
 #include "app/crash_sender/crash_run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -17,11 +18,40 @@ namespace {
 constexpr std::size_t kLogLines = 200;
 constexpr std::size_t kLogBytes = std::size_t{64} * 1024;
 
-std::string FormatUtc(std::time_t when, const char* format) {
-  std::tm utc{};
-  gmtime_r(&when, &utc);
+// The calendar in UTC, from the C++ library alone.
+struct UtcTime {
+  int year;
+  unsigned month, day;
+  long hour, minute, second;
+};
+
+UtcTime ToUtc(std::time_t when) {
+  using namespace std::chrono;
+  const sys_seconds moment{seconds{when}};
+  const sys_days day = floor<days>(moment);
+  const year_month_day date{day};
+  const hh_mm_ss<seconds> clock{moment - day};
+  return {static_cast<int>(date.year()),
+          static_cast<unsigned>(date.month()),
+          static_cast<unsigned>(date.day()),
+          static_cast<long>(clock.hours().count()),
+          static_cast<long>(clock.minutes().count()),
+          static_cast<long>(clock.seconds().count())};
+}
+
+// "20261215-084000-": the start of a report's id.
+std::string IdTime(const UtcTime& t) {
   char text[64];
-  std::strftime(text, sizeof(text), format, &utc);
+  std::snprintf(text, sizeof text, "%04d%02u%02u-%02ld%02ld%02ld-", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return text;
+}
+
+// "2026-12-15 08:40:00 UTC".
+std::string ReadableTime(const UtcTime& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld:%02ld UTC", t.year, t.month, t.day,
+                t.hour, t.minute, t.second);
   return text;
 }
 
@@ -40,8 +70,9 @@ Result<std::filesystem::path> CollectReport(const SenderOptions& options) {
   ReportHeader header;
   header.app_name = options.app_name;
   header.app_version = options.app_version;
-  header.report_id = FormatUtc(now, "%Y%m%d-%H%M%S-") + std::to_string(crash.pid);
-  header.time_utc = FormatUtc(now, "%Y-%m-%d %H:%M:%S UTC");
+  const UtcTime utc = ToUtc(now);
+  header.report_id = IdTime(utc) + std::to_string(crash.pid);
+  header.time_utc = ReadableTime(utc);
   header.system = SystemDescription();
   header.executable = ProcessExecutable(crash.pid).string();
   header.crash = crash;
