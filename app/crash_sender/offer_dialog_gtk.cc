@@ -1,16 +1,6 @@
 #include <gtk/gtk.h>
 
-#include <cstdlib>
-#include <cstring>
-
 #include "app/crash_sender/offer_dialog.h"
-
-bool PresetAnswer(OfferAnswer* answer) {
-  const char* preset = std::getenv("CRASH_SENDER_ANSWER");
-  if (preset == nullptr) return false;
-  *answer = std::strcmp(preset, "send") == 0 ? OfferAnswer::kSend : OfferAnswer::kKeep;
-  return true;
-}
 
 OfferAnswer AskToSend(const SenderTexts& texts, const std::string& heading_text,
                       const std::string& body, const std::string& privacy_url) {

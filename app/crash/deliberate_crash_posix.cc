@@ -1,5 +1,3 @@
-#include "app/crash/deliberate_crash.h"
-
 #include <pthread.h>
 
 #include <cstddef>
@@ -7,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/crash/deliberate_crash.h"
 #include "base/system/thread_signal_stack.h"
 
 // Out of line and with plain names, so that a report must name them.
