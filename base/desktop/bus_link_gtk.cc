@@ -1,9 +1,9 @@
+#include "base/desktop/bus_link_gtk.h"
+
 #include <gio/gio.h>
 
 #include <utility>
 #include <vector>
-
-#include "base/desktop/bus_link.h"
 
 namespace desktop {
 

@@ -1,8 +1,8 @@
+#include "base/desktop/desktop_notifier_gtk.h"
+
 #include <gio/gio.h>
 
 #include <utility>
-
-#include "base/desktop/desktop_notifier.h"
 
 namespace desktop {
 

@@ -1,10 +1,10 @@
 #include <utility>
 
-#include "base/desktop/bus_link.h"
-#include "base/desktop/desktop_notifier.h"
+#include "base/desktop/bus_link_gtk.h"
+#include "base/desktop/desktop_notifier_gtk.h"
 #include "base/desktop/desktop_session.h"
-#include "base/desktop/launcher_entry.h"
-#include "base/desktop/sleep_inhibitor.h"
+#include "base/desktop/launcher_entry_gtk.h"
+#include "base/desktop/sleep_inhibitor_gtk.h"
 
 namespace desktop {
 

@@ -1,8 +1,8 @@
+#include "base/desktop/launcher_entry_gtk.h"
+
 #include <gio/gio.h>
 
 #include <utility>
-
-#include "base/desktop/launcher_entry.h"
 
 namespace desktop {
 

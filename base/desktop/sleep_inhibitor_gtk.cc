@@ -1,11 +1,11 @@
+#include "base/desktop/sleep_inhibitor_gtk.h"
+
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
 #include <unistd.h>
 
 #include <utility>
-
-#include "base/desktop/sleep_inhibitor.h"
 
 namespace desktop {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "base/desktop/bus_link.h"
+#include "base/desktop/bus_link_gtk.h"
 #include "base/desktop/desktop_session.h"
 
 namespace desktop {

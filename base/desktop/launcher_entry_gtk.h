@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "base/desktop/bus_link.h"
+#include "base/desktop/bus_link_gtk.h"
 
 namespace desktop {
 
