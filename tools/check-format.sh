@@ -20,7 +20,7 @@ mapfile -t drift < <(git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' |
   xargs -0 "$clang_format" --style=file --dry-run -Werror 2>&1 |
   sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)
 
-# A template such as embedded_package.cc.in is formatted as the file it becomes.
+# A template such as embedded_package_posix.cc.in is formatted as the file it becomes.
 mapfile -t templates < <(git ls-files -- '*.c.in' '*.cc.in' '*.h.in')
 for file in "${templates[@]}"; do
   if ! "$clang_format" --style=file --assume-filename="${file%.in}" --dry-run -Werror \

@@ -1,9 +1,5 @@
 #include "app/crash/crash_guard.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -45,8 +41,8 @@ std::vector<std::string> SharedArguments(const CrashGuardConfig& config) {
           "--language",    config.language_file.string()};
 }
 
-CrashGuardInstallResult Failure(std::string reason) {
-  return {false, std::move(reason)};
+Outcome Failure(std::string reason) {
+  return Outcome::Error(std::move(reason));
 }
 
 }  // namespace
@@ -60,7 +56,7 @@ CrashGuardConfig DownloaderCrashGuardConfig() {
   return config;
 }
 
-CrashGuardInstallResult InstallCrashGuard(const CrashGuardConfig& requested) {
+Outcome InstallCrashGuard(const CrashGuardConfig& requested) {
   std::lock_guard lock(g_lock);
   if (g_command) return Failure("The crash guard is already installed.");
 
@@ -79,15 +75,13 @@ CrashGuardInstallResult InstallCrashGuard(const CrashGuardConfig& requested) {
   if (!std::filesystem::is_regular_file(config.language_file, ec))
     return Failure("Cannot find the language file '" + config.language_file.string() + "'.");
   std::filesystem::create_directories(config.report_folder, ec);
-  if (!std::filesystem::is_directory(config.report_folder, ec) ||
-      access(config.report_folder.c_str(), W_OK) != 0)
+  if (!std::filesystem::is_directory(config.report_folder, ec) || !CanWriteTo(config.report_folder))
     return Failure("Cannot write to the report folder '" + config.report_folder.string() + "'.");
 
   auto command =
       std::make_unique<SenderCommand>(config.sender_program.string(), SharedArguments(config));
   command->SetScreenshotQuality(config.screenshot_quality);
-  if (!InstallCrashHandlers(command.get()))
-    return Failure(std::string("Cannot set the crash handlers: ") + std::strerror(errno));
+  if (Outcome handlers = InstallCrashHandlers(command.get()); !handlers) return handlers;
   g_command = std::move(command);
   g_config = config;
 
@@ -97,7 +91,7 @@ CrashGuardInstallResult InstallCrashGuard(const CrashGuardConfig& requested) {
     // A failure here only delays the offer to a later start.
     (void)StartDetached(config.sender_program, arguments, config.report_folder);
   }
-  return {true, {}};
+  return Outcome::Ok();
 }
 
 void AddCrashGuardScreenshot(int jpeg_quality) {
@@ -107,8 +101,8 @@ void AddCrashGuardScreenshot(int jpeg_quality) {
   g_command->SetScreenshotQuality(jpeg_quality);
 }
 
-void SetCrashGuardWindow(unsigned long x_window_id) {
-  SetCrashHandlersWindow(x_window_id);
+void SetCrashGuardWindow(unsigned long window) {
+  SetCrashHandlersWindow(window);
 }
 
 void UninstallCrashGuard() {

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/core/outcome.h"
+
 struct CrashGuardConfig {
   std::string app_name;
   std::string app_version;
@@ -36,24 +38,19 @@ struct CrashGuardConfig {
 // upload and privacy addresses, every other value left to its default.
 CrashGuardConfig DownloaderCrashGuardConfig();
 
-struct CrashGuardInstallResult {
-  bool ok = false;
-  std::string reason;  // why installation failed; empty on success
-  explicit operator bool() const { return ok; }
-};
-
-// Installs the handlers. Reports left unsent by an earlier run are offered
-// again (the sender is started detached for them). Call first thing in main,
-// before any other thread exists.
-CrashGuardInstallResult InstallCrashGuard(const CrashGuardConfig& config);
+// Installs the handlers; a failure says why in a sentence for the user.
+// Reports left unsent by an earlier run are offered again (the sender is
+// started detached for them). Call first thing in main, before any other
+// thread exists.
+Outcome InstallCrashGuard(const CrashGuardConfig& config);
 
 // Asks for a screenshot of the main window, stored as JPEG of the given quality
 // (1-100) with every report.
 void AddCrashGuardScreenshot(int jpeg_quality);
 
-// Tells the guard the X window id of the main window (0: none). Safe to call
-// from any thread at any time.
-void SetCrashGuardWindow(unsigned long x_window_id);
+// Tells the guard the main window as the window system names it (an X window
+// id here; 0: none), for its picture. Safe to call from any thread at any time.
+void SetCrashGuardWindow(unsigned long window);
 
 // Restores the previous handlers; a crash after this is not reported.
 void UninstallCrashGuard();

@@ -1,8 +1,6 @@
 #include "app/crash_sender/crash_run.h"
 
-#include <sys/utsname.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -20,18 +18,41 @@ namespace {
 constexpr std::size_t kLogLines = 200;
 constexpr std::size_t kLogBytes = std::size_t{64} * 1024;
 
-std::string FormatUtc(std::time_t when, const char* format) {
-  std::tm utc{};
-  gmtime_r(&when, &utc);
+// The calendar in UTC, from the C++ library alone.
+struct UtcTime {
+  int year;
+  unsigned month, day;
+  long hour, minute, second;
+};
+
+UtcTime ToUtc(std::time_t when) {
+  using namespace std::chrono;
+  const sys_seconds moment{seconds{when}};
+  const sys_days day = floor<days>(moment);
+  const year_month_day date{day};
+  const hh_mm_ss<seconds> clock{moment - day};
+  return {static_cast<int>(date.year()),
+          static_cast<unsigned>(date.month()),
+          static_cast<unsigned>(date.day()),
+          static_cast<long>(clock.hours().count()),
+          static_cast<long>(clock.minutes().count()),
+          static_cast<long>(clock.seconds().count())};
+}
+
+// "20261215-084000-": the start of a report's id.
+std::string IdTime(const UtcTime& t) {
   char text[64];
-  std::strftime(text, sizeof(text), format, &utc);
+  std::snprintf(text, sizeof text, "%04d%02u%02u-%02ld%02ld%02ld-", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
   return text;
 }
 
-std::string SystemName() {
-  utsname name{};
-  if (uname(&name) != 0) return "unknown";
-  return std::string(name.sysname) + " " + name.release + " " + name.machine;
+// "2026-12-15 08:40:00 UTC".
+std::string ReadableTime(const UtcTime& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld:%02ld UTC", t.year, t.month, t.day,
+                t.hour, t.minute, t.second);
+  return text;
 }
 
 bool WriteText(const std::filesystem::path& file, const std::string& text) {
@@ -43,67 +64,54 @@ bool WriteText(const std::filesystem::path& file, const std::string& text) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> CollectReport(const SenderOptions& options,
-                                                   std::string* error) {
+Result<std::filesystem::path> CollectReport(const SenderOptions& options) {
   const CrashFacts& crash = options.crash;
   const std::time_t now = std::time(nullptr);
   ReportHeader header;
   header.app_name = options.app_name;
   header.app_version = options.app_version;
-  header.report_id = FormatUtc(now, "%Y%m%d-%H%M%S-") + std::to_string(crash.pid);
-  header.time_utc = FormatUtc(now, "%Y-%m-%d %H:%M:%S UTC");
-  header.system = SystemName();
-  std::error_code ec;
-  header.executable =
-      std::filesystem::read_symlink("/proc/" + std::to_string(crash.pid) + "/exe", ec).string();
+  const UtcTime utc = ToUtc(now);
+  header.report_id = IdTime(utc) + std::to_string(crash.pid);
+  header.time_utc = ReadableTime(utc);
+  header.system = SystemDescription();
+  header.executable = ProcessExecutable(crash.pid).string();
   header.crash = crash;
 
   const std::filesystem::path partial = options.reports / (header.report_id + kPartialSuffix);
   const std::filesystem::path finished = options.reports / header.report_id;
+  std::error_code ec;
   std::filesystem::create_directories(partial, ec);
-  if (ec) {
-    if (error) *error = "cannot create " + partial.string() + ": " + ec.message();
-    return std::nullopt;
-  }
+  if (ec) return Outcome::Error("cannot create " + partial.string() + ": " + ec.message());
 
   // The window first: its picture is what the user saw, before anything else
   // happens on the screen.
   std::string notes;
   if (crash.screenshot_quality > 0 && crash.window != 0) {
-    std::string why;
-    if (!SaveWindowAsJpeg(crash.window, crash.screenshot_quality, partial / kReportScreenshotName,
-                          &why))
-      notes += "Screenshot: " + why + "\n";
+    const Outcome saved =
+        SaveWindowAsJpeg(crash.window, crash.screenshot_quality, partial / kReportScreenshotName);
+    if (!saved) notes += "Screenshot: " + saved.message() + "\n";
   }
 
-  std::string capture_error;
-  std::vector<ThreadStack> stacks = CaptureStacks(crash.pid, &capture_error);
+  const CapturedStacks stacks = CaptureStacks(crash.pid);
   std::vector<MappedRange> modules = ReadModuleMap(crash.pid);
-  std::string text = ComposeReportText(header, stacks, modules);
-  if (!capture_error.empty()) notes += "Stacks: " + capture_error + "\n";
+  std::string text = ComposeReportText(header, stacks.threads, modules);
+  if (!stacks.outcome) notes += "Stacks: " + stacks.outcome.message() + "\n";
   if (!notes.empty()) text += "\nNotes:\n" + notes;
 
   const std::filesystem::path log = FindCurrentLog(options.logs);
   const std::string log_tail =
       log.empty() ? std::string() : ReadLastLines(log, kLogLines, kLogBytes);
-  if (!WriteText(partial / kReportLogName, log_tail) ||
-      !WriteText(partial / kReportTextName, text)) {
-    if (error) *error = "cannot write the report into " + partial.string();
-    return std::nullopt;
-  }
+  if (!WriteText(partial / kReportLogName, log_tail) || !WriteText(partial / kReportTextName, text))
+    return Outcome::Error("cannot write the report into " + partial.string());
   std::filesystem::rename(partial, finished, ec);
-  if (ec) {
-    if (error) *error = "cannot finish " + finished.string() + ": " + ec.message();
-    return std::nullopt;
-  }
+  if (ec) return Outcome::Error("cannot finish " + finished.string() + ": " + ec.message());
   return finished;
 }
 
 int RunCrash(const SenderOptions& options, const std::filesystem::path& sender_program) {
-  std::string error;
-  auto report = CollectReport(options, &error);
+  auto report = CollectReport(options);
   if (!report) {
-    std::fprintf(stderr, "crash-sender: %s\n", error.c_str());
+    std::fprintf(stderr, "crash-sender: %s\n", report.outcome().message().c_str());
     return 1;
   }
   // The question may wait for the user for long; the crashed process is not

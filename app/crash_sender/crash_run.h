@@ -4,15 +4,13 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include "app/crash_sender/sender_options.h"
+#include "base/core/outcome.h"
 
 // Writes the report for options.crash into options.reports; returns its folder,
-// or nothing with error set.
-std::optional<std::filesystem::path> CollectReport(const SenderOptions& options,
-                                                   std::string* error);
+// or why it could not be written.
+Result<std::filesystem::path> CollectReport(const SenderOptions& options);
 
 // CollectReport, then the detached offer run. Exit code of the sender.
 int RunCrash(const SenderOptions& options, const std::filesystem::path& sender_program);

@@ -11,10 +11,9 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  std::string error;
-  auto options = ParseSenderOptions(arguments, &error);
+  auto options = ParseSenderOptions(arguments);
   if (!options) {
-    std::fprintf(stderr, "crash-sender: %s\n", error.c_str());
+    std::fprintf(stderr, "crash-sender: %s\n", options.outcome().message().c_str());
     return 64;
   }
   if (options->mode == SenderMode::kCrash)

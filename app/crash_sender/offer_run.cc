@@ -1,58 +1,33 @@
 #include "app/crash_sender/offer_run.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "app/crash/report_layout.h"
+#include "app/crash_sender/offer_dialog.h"
+#include "app/crash_sender/offer_lock.h"
 #include "app/crash_sender/report_bundle.h"
 #include "app/crash_sender/report_upload.h"
 #include "app/crash_sender/sender_texts.h"
 
-namespace {
-
-// One offer at a time: the run started after a crash and the one the next start
-// of the program makes can overlap, and must not send a report twice.
-class OfferLock {
- public:
-  explicit OfferLock(const std::filesystem::path& folder) {
-    fd_ = open((folder / ".offer.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    held_ = fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) == 0;
-  }
-  ~OfferLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool Held() const { return held_; }
-
- private:
-  int fd_ = -1;
-  bool held_ = false;
-};
-
-}  // namespace
-
-std::size_t SendPendingReports(const SenderOptions& options, std::string* last_error) {
-  std::size_t delivered = 0;
+SentReports SendPendingReports(const SenderOptions& options) {
+  SentReports sent;
   for (const auto& report : ListPendingReports(options.reports)) {
-    std::string error;
-    auto archive = PackReport(report, &error);
+    auto archive = PackReport(report);
     if (!archive) {
-      if (last_error) *last_error = error;
+      sent.last_failure = archive.outcome();
       continue;
     }
     UploadResult result = UploadReport({options.upload_url, options.app_name, options.app_version,
                                         report.filename().string(), std::move(*archive)});
     if (!result.delivered) {
-      if (last_error) *last_error = result.error;
+      sent.last_failure = Outcome::Error(result.error);
       continue;
     }
     std::error_code ec;
     std::filesystem::remove_all(report, ec);
-    ++delivered;
+    ++sent.delivered;
   }
-  return delivered;
+  return sent;
 }
 
 int RunOffer(const SenderOptions& options) {
@@ -73,10 +48,9 @@ int RunOffer(const SenderOptions& options) {
   }
   if (answer == OfferAnswer::kKeep) return 2;
 
-  std::string error;
-  const std::size_t delivered = SendPendingReports(options, &error);
-  const bool all_sent = delivered == pending.size();
-  if (!all_sent) std::fprintf(stderr, "crash-sender: %s\n", error.c_str());
+  const SentReports sent = SendPendingReports(options);
+  const bool all_sent = sent.delivered == pending.size();
+  if (!all_sent) std::fprintf(stderr, "crash-sender: %s\n", sent.last_failure.message().c_str());
   ShowSendResult(texts, all_sent);
   return all_sent ? 0 : 1;
 }

@@ -3,12 +3,19 @@
 // declined or failed report is offered again at the next start.
 #pragma once
 
-#include "app/crash_sender/offer_dialog.h"
+#include <cstddef>
+
 #include "app/crash_sender/sender_options.h"
+#include "base/core/outcome.h"
+
+struct SentReports {
+  std::size_t delivered = 0;
+  // Why the last report that stayed could not be sent (success when none stayed).
+  Outcome last_failure;
+};
 
 // Uploads every pending report; each one the server accepts (2xx) is removed.
-// Returns how many were delivered.
-std::size_t SendPendingReports(const SenderOptions& options, std::string* last_error);
+SentReports SendPendingReports(const SenderOptions& options);
 
 // The whole offer run; exit code of the sender: 0 when nothing is left to do or
 // everything was sent, 1 when reports remain after a failure, 2 when declined.

@@ -1,11 +1,13 @@
 #include "app/crash_sender/report_bundle.h"
 
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <vector>
+
+#include "app/crash_sender/archive_sink.h"
 
 namespace {
 
@@ -17,11 +19,8 @@ std::optional<std::string> ReadAll(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::optional<std::string> PackReport(const std::filesystem::path& folder, std::string* error) {
-  auto fail = [&](std::string why) -> std::optional<std::string> {
-    if (error) *error = std::move(why);
-    return std::nullopt;
-  };
+Result<std::string> PackReport(const std::filesystem::path& folder) {
+  auto fail = [](std::string why) -> Result<std::string> { return Outcome::Error(std::move(why)); };
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
@@ -29,18 +28,9 @@ std::optional<std::string> PackReport(const std::filesystem::path& folder, std::
   if (ec) return fail("cannot list " + folder.string() + ": " + ec.message());
   std::sort(files.begin(), files.end());
 
-  // minizip writes to a file; the archive lives beside the report only briefly.
-  std::string archive_path =
-      (std::filesystem::temp_directory_path() / "crash-report-XXXXXX").string();
-  int fd = mkstemp(archive_path.data());
-  if (fd < 0) return fail("cannot create a temporary file");
-  close(fd);
-  struct Cleanup {
-    std::string path;
-    ~Cleanup() { unlink(path.c_str()); }
-  } cleanup{archive_path};
-
-  zipFile archive = zipOpen64(archive_path.c_str(), APPEND_STATUS_CREATE);
+  ArchiveSink sink;
+  zlib_filefunc64_def functions = ArchiveSinkFunctions();
+  zipFile archive = zipOpen2_64(&sink, APPEND_STATUS_CREATE, nullptr, &functions);
   if (archive == nullptr) return fail("cannot open the archive");
   bool ok = true;
   for (const auto& file : files) {
@@ -63,7 +53,5 @@ std::optional<std::string> PackReport(const std::filesystem::path& folder, std::
   }
   if (zipClose(archive, nullptr) != ZIP_OK) ok = false;
   if (!ok) return fail("cannot pack " + folder.string());
-  auto packed = ReadAll(archive_path);
-  if (!packed) return fail("cannot read the packed archive");
-  return packed;
+  return std::move(sink.bytes);
 }

@@ -2,9 +2,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
+#include "base/core/outcome.h"
+
 // The archive's bytes holding every regular file of folder (flat, by name), or
-// nothing with error set.
-std::optional<std::string> PackReport(const std::filesystem::path& folder, std::string* error);
+// why it cannot be made.
+Result<std::string> PackReport(const std::filesystem::path& folder);

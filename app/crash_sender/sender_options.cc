@@ -17,12 +17,8 @@ bool ParseNumber(const std::string& text, Number* out, int base = 10) {
 
 }  // namespace
 
-std::optional<SenderOptions> ParseSenderOptions(const std::vector<std::string>& arguments,
-                                                std::string* error) {
-  auto fail = [&](const std::string& why) -> std::optional<SenderOptions> {
-    if (error) *error = why;
-    return std::nullopt;
-  };
+Result<SenderOptions> ParseSenderOptions(const std::vector<std::string>& arguments) {
+  auto fail = [](const std::string& why) -> Result<SenderOptions> { return Outcome::Error(why); };
   if (arguments.empty()) return fail("missing mode (crash or offer)");
   SenderOptions options;
   if (arguments[0] == "crash")

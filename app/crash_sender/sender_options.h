@@ -6,18 +6,18 @@
 //         --privacy URL --language FILE
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "base/core/outcome.h"
+#include "base/system/process.h"
 
 enum class SenderMode { kCrash, kOffer };
 
 struct CrashFacts {
-  pid_t pid = 0;
-  pid_t tid = 0;
+  ProcessId pid = 0;
+  ProcessId tid = 0;
   int signal = 0;
   int code = 0;
   unsigned long long address = 0;
@@ -40,9 +40,8 @@ struct SenderOptions {
   bool after_crash = false;
 };
 
-// The options, or nothing with error set when the line is not one the guard writes.
-std::optional<SenderOptions> ParseSenderOptions(const std::vector<std::string>& arguments,
-                                                std::string* error);
+// The options, or why the line is not one the guard writes.
+Result<SenderOptions> ParseSenderOptions(const std::vector<std::string>& arguments);
 
 // The offer run's line that follows the crash run.
 std::vector<std::string> OfferArguments(const SenderOptions& options);

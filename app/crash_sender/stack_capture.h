@@ -1,13 +1,14 @@
 // Stacks of every thread of a stopped-in-place process, unwound from outside
-// through ptrace and libunwind. Only return addresses and symbol names are
+// (here through ptrace and libunwind). Only return addresses and symbol names are
 // taken; no memory of the process is copied into the result.
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "base/core/outcome.h"
+#include "base/system/process.h"
 
 struct StackFrame {
   std::uint64_t ip = 0;
@@ -17,15 +18,22 @@ struct StackFrame {
 };
 
 struct ThreadStack {
-  pid_t tid = 0;
+  ProcessId tid = 0;
   std::string name;  // from /proc/<pid>/task/<tid>/comm
   std::vector<StackFrame> frames;
   std::string error;  // why the stack is missing or cut short
 };
 
-// Attaches to every thread of pid, unwinds each, detaches. The threads are
-// stopped only while this runs. error is set when no thread could be attached.
-std::vector<ThreadStack> CaptureStacks(pid_t pid, std::string* error);
+struct CapturedStacks {
+  // One entry per thread found, each saying why its stack is missing if it is.
+  std::vector<ThreadStack> threads;
+  // A failure when no thread could be attached.
+  Outcome outcome;
+};
 
-// The threads' ids as /proc lists them.
-std::vector<pid_t> ListThreads(pid_t pid);
+// Attaches to every thread of pid, unwinds each, detaches. The threads are
+// stopped only while this runs.
+CapturedStacks CaptureStacks(ProcessId pid);
+
+// The threads' ids as the system lists them.
+std::vector<ProcessId> ListThreads(ProcessId pid);

@@ -1,13 +1,8 @@
 // bramble: the downloader. Sets up the process-wide facilities in a fixed
 // order, shows the main window, runs the torrent thread beside the window's
 // loop, and tears everything down in reverse once the window is gone.
-#include <gdk/gdkx.h>
-#include <glib-unix.h>
-#include <gtk/gtk.h>
-
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,6 +11,7 @@
 #include "app/crash/crash_guard.h"
 #include "app/crash/install_error_box.h"
 #include "app/main/torrent_thread.h"
+#include "app/main/window_session.h"
 #include "base/core/build_settings.h"
 #include "base/core/folders.h"
 #include "base/log/log_file.h"
@@ -38,50 +34,6 @@ constexpr char kWindowTitle[] = "DownLoader";
 constexpr auto kPresentTimeout = std::chrono::seconds(10);
 constexpr char kBanner[] = "=============================================================\r\n";
 
-// The window once it is shown, for later starts that ask for it.
-CDlgDownloader* g_window = nullptr;
-
-// A request to end the session (logout, kill, Ctrl+C) closes the window the
-// way its close button does, without a question: nobody is there to answer.
-// One that comes before the window is shown waits for it.
-struct QuitRequest {
-  CDlgDownloader* window = nullptr;
-  bool pending = false;
-};
-
-gboolean OnQuitSignal(gpointer data) {
-  auto* quit = static_cast<QuitRequest*>(data);
-  if (quit->window)
-    quit->window->QuitWithoutQuestion();
-  else
-    quit->pending = true;
-  return G_SOURCE_CONTINUE;
-}
-
-// Another start of the downloader asks for our window.
-gboolean OnInstanceRequest(gint, GIOCondition, gpointer data) {
-  auto* instance = static_cast<SingleInstance*>(data);
-  if (instance->TakeRequest() && g_window) {
-    GtkWindow* gtk = toolkit::GtkHandle(*g_window);
-    GdkWindow* gdk = gtk ? gtk_widget_get_window(GTK_WIDGET(gtk)) : nullptr;
-    if (gtk && gdk && GDK_IS_X11_WINDOW(gdk)) {
-      // A fresh server time, so that the window manager sees a recent request.
-      gtk_window_present_with_time(gtk, gdk_x11_get_server_time(gdk));
-    } else if (gtk) {
-      gtk_window_present(gtk);
-    }
-    CLogFile::Instance().Write("Another start asked for the window\r\n");
-  }
-  return G_SOURCE_CONTINUE;
-}
-
-unsigned long XWindowOf(CDlgDownloader& window) {
-  GtkWindow* gtk = toolkit::GtkHandle(window);
-  GdkWindow* gdk = gtk ? gtk_widget_get_window(GTK_WIDGET(gtk)) : nullptr;
-  if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return 0;
-  return gdk_x11_window_get_xid(gdk);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,16 +45,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::setlocale(LC_ALL, "");
-  // Taken over first thing: libraries start threads before main, so blocking
-  // the signals cannot keep their default action (death) away.
-  static QuitRequest quit;
-  g_unix_signal_add(SIGTERM, OnQuitSignal, &quit);
-  g_unix_signal_add(SIGINT, OnQuitSignal, &quit);
+  WatchQuitRequests();
 
-  CrashGuardInstallResult guard = InstallCrashGuard(DownloaderCrashGuardConfig());
+  const Outcome guard = InstallCrashGuard(DownloaderCrashGuardConfig());
   if (!guard) {
-    if (!ShowCrashGuardInstallError(guard.reason)) {
-      std::fprintf(stderr, "crInstall error: %s\n", guard.reason.c_str());
+    if (!ShowCrashGuardInstallError(guard.message())) {
+      std::fprintf(stderr, "crInstall error: %s\n", guard.message().c_str());
     }
     return 1;
   }
@@ -128,14 +76,9 @@ int main(int argc, char** argv) {
   window.Create(nullptr, kWindowTitle);
   window.CenterWindow();
   window.ShowWindow(true, true);
-  SetCrashGuardWindow(XWindowOf(window));
-  quit.window = &window;
-  if (quit.pending) window.QuitWithoutQuestion();
-  g_window = &window;
-  guint instanceWatch = 0;
-  if (instance->ListenDescriptor() >= 0)
-    instanceWatch =
-        g_unix_fd_add(instance->ListenDescriptor(), G_IO_IN, OnInstanceRequest, instance.get());
+  SetCrashGuardWindow(WindowSystemId(window));
+  SetQuitTarget(&window);
+  auto presentWatch = std::make_unique<PresentRequestWatch>(*instance, window);
 
 #ifdef BRAMBLE_CRASH_ON_REQUEST
   ScheduleCrashOnRequest();
@@ -144,9 +87,8 @@ int main(int argc, char** argv) {
   toolkit::RunMessageLoop();
 
   torrentThread.join();
-  if (instanceWatch) g_source_remove(instanceWatch);
-  g_window = nullptr;
-  quit.window = nullptr;
+  presentWatch.reset();
+  SetQuitTarget(nullptr);
   SetCrashGuardWindow(0);
   toolkit::Terminate();
   // The reports still queued get a short while to go out; what is left after

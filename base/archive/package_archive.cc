@@ -1,19 +1,15 @@
 #include "base/archive/package_archive.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unzip.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
 #include "base/archive/memory_io.h"
+#include "base/archive/unpack_file.h"
 #include "base/archive/zip_times.h"
-#include "base/core/write_all.h"
 
 namespace {
 
@@ -135,12 +131,7 @@ int MinizipArchive::ExtractTo(std::size_t index, const std::filesystem::path& ta
 }
 
 int MinizipArchive::ExtractFolder(const ArchiveEntry& entry, const std::filesystem::path& target) {
-  if (::mkdir(target.c_str(), entry.PermissionBits()) == 0) return 0;
-  int failure = errno;
-  struct stat existing {};
-  if (failure == EEXIST && ::lstat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
-    return 0;
-  return failure;
+  return MakeUnpackedFolder(target, entry.PermissionBits()).system_error();
 }
 
 // The local header's copy of the UT field may hold access and creation times
@@ -158,18 +149,9 @@ std::optional<ExtendedTimestamp> MinizipArchive::LocalTimestamp() {
 // only once it is complete and its CRC matched: a full disk or a damaged entry
 // leaves the previous copy as it was, and no reader ever sees half a file.
 int MinizipArchive::ExtractFile(const ArchiveEntry& entry, const std::filesystem::path& target) {
-  // A link planted at the target is neither followed nor silently replaced.
-  struct stat existing {};
-  if (::lstat(target.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) return ELOOP;
-  const mode_t mode = entry.PermissionBits();
-  std::string temporary = (target.parent_path() / ".unpacking-XXXXXX").string();
-  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  if (unzOpenCurrentFile(zip_) != UNZ_OK) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return kExtractCorrupt;
-  }
+  auto pending = PendingFile::Begin(target);
+  if (!pending) return pending.outcome().system_error();
+  if (unzOpenCurrentFile(zip_) != UNZ_OK) return kExtractCorrupt;
 
   int result = 0;
   std::vector<char> piece(kPieceSize);
@@ -182,7 +164,7 @@ int MinizipArchive::ExtractFile(const ArchiveEntry& entry, const std::filesystem
       break;
     }
     const Outcome status =
-        WriteAll(fd, std::string_view(piece.data(), static_cast<std::size_t>(got)));
+        (*pending)->Write(std::string_view(piece.data(), static_cast<std::size_t>(got)));
     if (!status) {
       result = status.system_error();
       break;
@@ -193,21 +175,13 @@ int MinizipArchive::ExtractFile(const ArchiveEntry& entry, const std::filesystem
   const auto local = LocalTimestamp();
   if (unzCloseCurrentFile(zip_) != UNZ_OK && result == 0) result = kExtractCorrupt;
   if (result == 0 && written != entry.uncompressedSize) result = kExtractCorrupt;
+  if (result != 0) return result;
 
-  if (result == 0) {
-    std::int64_t modified = local && local->modified ? *local->modified : entry.modified;
-    std::int64_t accessed = local && local->accessed ? *local->accessed : entry.accessed;
-    struct timespec times[2] = {{static_cast<time_t>(accessed), 0},
-                                {static_cast<time_t>(modified), 0}};
-    ::futimens(fd, times);
-    // The mode is set exactly (no umask) so that read-only entries stay read-only
-    // and programs stay executable whatever umask the user runs with.
-    if (::fchmod(fd, mode) != 0) result = errno;
-  }
-  if (::close(fd) != 0 && result == 0) result = errno;
-  if (result == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) result = errno;
-  if (result != 0) ::unlink(temporary.c_str());
-  return result;
+  const std::int64_t modified = local && local->modified ? *local->modified : entry.modified;
+  const std::int64_t accessed = local && local->accessed ? *local->accessed : entry.accessed;
+  // The mode is set exactly (no umask) so that read-only entries stay read-only
+  // and programs stay executable whatever umask the user runs with.
+  return (*pending)->Finish(accessed, modified, entry.PermissionBits()).system_error();
 }
 
 Result<std::unique_ptr<PackageArchive>> Finish(unzFile zip, std::unique_ptr<MemoryBlock> memory,
@@ -230,9 +204,8 @@ Result<std::unique_ptr<PackageArchive>> PackageArchive::OpenMemory(
 
 Result<std::unique_ptr<PackageArchive>> PackageArchive::OpenFile(
     const std::filesystem::path& file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0)
-    return Outcome::FromErrno("not a readable ZIP archive", errno);
-  unzFile zip = unzOpen64(file.c_str());
-  return Finish(zip, nullptr, static_cast<std::uint64_t>(info.st_size));
+  const Result<std::uint64_t> size = FileSizeOf(file);
+  if (!size) return Outcome::FromErrno("not a readable ZIP archive", size.outcome().system_error());
+  unzFile zip = unzOpen64(file.string().c_str());
+  return Finish(zip, nullptr, *size);
 }

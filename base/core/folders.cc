@@ -1,23 +1,9 @@
 #include "base/core/folders.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string>
-#include <vector>
 
+#include "base/core/folders_platform.h"
 #include "base/core/text.h"
-
-namespace {
-
-std::string ExecutablePath() {
-  std::vector<char> buffer(4096);
-  ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (n <= 0) return std::string();
-  return std::string(buffer.data(), static_cast<std::size_t>(n));
-}
-
-}  // namespace
 
 bool GetModuleFolder(wchar_t* out, std::size_t capacity) {
   if (!out) return false;
@@ -53,8 +39,7 @@ bool CreateFolderPath(std::wstring_view path) {
     if (end > start) {
       built += WideToUtf8(path.substr(start, end - start));
       built += '/';
-      struct stat st;
-      if (::stat(built.c_str(), &st) != 0) ::mkdir(built.c_str(), 0755);
+      MakeFolderIfMissing(built);
     }
     start = end + 1;
   }

@@ -16,6 +16,9 @@ bool GetModuleFolder(wchar_t* out, std::size_t capacity);
 // The executable's folder as a path (empty when it cannot be read).
 std::filesystem::path ModuleFolder();
 
+// True when this user may create files in folder.
+bool CanWriteTo(const std::filesystem::path& folder);
+
 // Creates every missing folder along path (slashes and backslashes both separate).
 // An absolute path stays absolute. Failures to create are ignored; a path of
 // kMaxPath characters or more is refused and false returned, nothing created.

@@ -6,10 +6,7 @@ namespace desktop {
 
 DesktopServices::DesktopServices(const std::string& launcherFileName, WindowHooks hooks)
     : hooks_(std::move(hooks)),
-      inhibitor_(kKeepAwakeReason, hooks_.log),
-      sessionBus_(std::make_shared<BusLink>(BusKind::kSession, hooks_.log)),
-      notifier_(sessionBus_, hooks_.log),
-      launcher_(launcherFileName, sessionBus_) {}
+      session_(OpenDesktopSession(kKeepAwakeReason, launcherFileName, hooks_.log)) {}
 
 void DesktopServices::OnEngine(bool added, bool paused) {
   activity_.Observe(added, paused);
@@ -27,7 +24,7 @@ void DesktopServices::OnFinished() {
   Apply();
   if (!first || !hooks_.presence || !PlayerLooksElsewhere(hooks_.presence())) return;
   const std::string caption = hooks_.caption ? hooks_.caption() : std::string();
-  notifier_.Show({caption, caption, kFinishedBody}, hooks_.raise);
+  session_->Notify({caption, caption, kFinishedBody}, hooks_.raise);
 }
 
 void DesktopServices::OnFailed() {
@@ -42,12 +39,12 @@ void DesktopServices::OnClosing() {
 
 void DesktopServices::Apply() {
   if (activity_.KeepsAwake()) {
-    inhibitor_.Hold(hooks_.caption ? hooks_.caption() : std::string());
+    session_->KeepAwake(hooks_.caption ? hooks_.caption() : std::string());
   } else {
-    inhibitor_.Release();
+    session_->LetSleep();
   }
   const ProgressSignalFilter::Update update{activity_.Progress(), activity_.ShowsProgress()};
-  if (progressFilter_.ShouldSend(update)) launcher_.Publish(update.progress, update.visible);
+  if (progressFilter_.ShouldSend(update)) session_->ShowProgress(update.progress, update.visible);
 }
 
 }  // namespace desktop

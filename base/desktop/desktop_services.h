@@ -9,11 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "base/desktop/bus_link.h"
-#include "base/desktop/desktop_notifier.h"
+#include "base/desktop/desktop_session.h"
 #include "base/desktop/download_activity.h"
-#include "base/desktop/launcher_entry.h"
-#include "base/desktop/sleep_inhibitor.h"
 
 namespace desktop {
 
@@ -52,10 +49,7 @@ class DesktopServices {
   WindowHooks hooks_;
   DownloadActivity activity_;
   ProgressSignalFilter progressFilter_;
-  SleepInhibitor inhibitor_;
-  std::shared_ptr<BusLink> sessionBus_;
-  DesktopNotifier notifier_;
-  LauncherEntry launcher_;
+  std::unique_ptr<DesktopSession> session_;
 };
 
 }  // namespace desktop

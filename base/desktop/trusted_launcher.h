@@ -5,12 +5,13 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+
+#include "base/core/outcome.h"
 
 namespace desktop {
 
-// Sets the file's "metadata::trusted" to "true". False with the reason in
-// error when the desktop keeps no such metadata or the file is missing.
-bool MarkLauncherTrusted(const std::filesystem::path& launcher, std::string* error);
+// Sets the file's "metadata::trusted" to "true". Fails with the reason when the
+// desktop keeps no such metadata or the file is missing.
+Outcome MarkLauncherTrusted(const std::filesystem::path& launcher);
 
 }  // namespace desktop

@@ -1,17 +1,11 @@
 #include "base/log/log_file.h"
 
-#include <fcntl.h>
-#include <sys/time.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <ctime>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/core/folders.h"
 #include "base/core/text.h"
-#include "base/core/write_all.h"
 
 namespace {
 
@@ -28,20 +22,6 @@ CLogFile& CLogFile::Instance() {
   // Never destroyed: lines may still arrive while the process is ending.
   static CLogFile* instance = new CLogFile(ModuleFolder() / "logs", &CLogFile::LocalNow);
   return *instance;
-}
-
-LogTime CLogFile::LocalNow() {
-  struct timespec now;
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  struct tm local;
-  ::localtime_r(&now.tv_sec, &local);
-  return LogTime{local.tm_year + 1900,
-                 local.tm_mon + 1,
-                 local.tm_mday,
-                 local.tm_hour,
-                 local.tm_min,
-                 local.tm_sec,
-                 static_cast<int>(now.tv_nsec / 1000000)};
 }
 
 CLogFile::CLogFile(const std::filesystem::path& folder, Clock clock) : clock_(std::move(clock)) {
@@ -62,19 +42,19 @@ CLogFile::~CLogFile() {
 
 void CLogFile::Open() {
   std::lock_guard<std::mutex> guard(lock_);
-  if (fd_ >= 0 || path_.empty()) return;
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (file_ != kNoNativeHandle || path_.empty()) return;
+  file_ = OpenForAppend(path_);
 }
 
 bool CLogFile::IsOpen() const {
   std::lock_guard<std::mutex> guard(lock_);
-  return fd_ >= 0;
+  return file_ != kNoNativeHandle;
 }
 
 void CLogFile::Close() {
   std::lock_guard<std::mutex> guard(lock_);
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (file_ != kNoNativeHandle) CloseFile(file_);
+  file_ = kNoNativeHandle;
 }
 
 void CLogFile::Write(const char* format, ...) {
@@ -94,7 +74,7 @@ void CLogFile::WriteW(const wchar_t* format, ...) {
 void CLogFile::VWrite(const char* format, va_list args) {
   {
     std::lock_guard<std::mutex> guard(lock_);
-    if (fd_ < 0) return;
+    if (file_ == kNoNativeHandle) return;
   }
   va_list copy;
   va_copy(copy, args);
@@ -111,7 +91,7 @@ void CLogFile::VWrite(const char* format, va_list args) {
 void CLogFile::VWriteW(const wchar_t* format, va_list args) {
   {
     std::lock_guard<std::mutex> guard(lock_);
-    if (fd_ < 0) return;
+    if (file_ == kNoNativeHandle) return;
   }
   const std::wstring translated = TranslateWideFormat(format);
   // vswprintf cannot measure; grow until the message fits.
@@ -132,8 +112,7 @@ void CLogFile::VWriteW(const wchar_t* format, va_list args) {
 
 void CLogFile::WriteLine(const std::string& message) {
   std::lock_guard<std::mutex> guard(lock_);
-  if (fd_ < 0) return;
-  // A line the disk refuses is lost; the log has nowhere to say so.
-  (void)WriteAll(fd_, FormatPrefix(clock_()));
-  (void)WriteAll(fd_, message);
+  if (file_ == kNoNativeHandle) return;
+  Append(file_, FormatPrefix(clock_()));
+  Append(file_, message);
 }

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <string_view>
+
+#include "base/core/native_handle.h"
 
 struct LogTime {
   int year, month, day, hour, minute, second, millisecond;
@@ -50,10 +53,16 @@ class CLogFile {
   void WriteLine(const std::string& message);
   void Open();
 
+  // The file calls, one set per platform.
+  static NativeHandle OpenForAppend(const std::filesystem::path& path);
+  static void CloseFile(NativeHandle file);
+  // A line the disk refuses is lost; the log has nowhere to say so.
+  static void Append(NativeHandle file, std::string_view bytes);
+
   mutable std::mutex lock_;
   Clock clock_;
   std::filesystem::path path_;
-  int fd_ = -1;  // -1: dropping (open failed or closed)
+  NativeHandle file_ = kNoNativeHandle;  // none: dropping (open failed or closed)
 };
 
 // Translates a format of the log's wide dialect into the C library's.

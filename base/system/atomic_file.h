@@ -1,8 +1,6 @@
 // Replacing a file so that a crash or a full disk never leaves it half written.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -11,8 +9,8 @@
 
 // Writes bytes to a hidden temporary file beside target (a unique name, so two
 // writers never share one), flushes it to disk and renames it over target.
-// The file gets mode when given; otherwise target keeps its permission bits
-// when it existed, and a new file gets 0644. On failure target is untouched
+// The file gets permissions when given; otherwise target keeps its own when
+// it existed, and a new file gets owner read-write, others read. On failure target is untouched
 // and no temporary file is left.
 Outcome ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                              std::optional<mode_t> mode = std::nullopt);
+                              std::optional<std::filesystem::perms> permissions = std::nullopt);

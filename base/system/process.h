@@ -1,11 +1,15 @@
 // Starting programs and opening files the way the desktop does.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/core/outcome.h"
+
+// A process or thread as the system numbers it (pid_t here, a DWORD on Win32).
+using ProcessId = std::int64_t;
 
 // Starts program with the given arguments in workingFolder, detached: in a new
 // session, not a child we wait for, standard streams on /dev/null. Succeeds once
@@ -18,12 +22,6 @@ Outcome StartDetached(const std::filesystem::path& program,
 // Hands a file or address to the desktop's default handler (xdg-open), detached.
 // The target is passed as one argument, never through a shell.
 Outcome OpenWithDefaultHandler(const std::string& target);
-
-// Marks every descriptor from first upwards close-on-exec, so that a program
-// started next inherits none of them (listening sockets above all). Safe in a
-// forked child and in a signal handler: it allocates nothing. Every start of
-// another program goes through it.
-void CloseDescriptorsOnExec(int first = 3);
 
 // True when path names a regular file that this user may execute.
 bool IsExecutableFile(const std::filesystem::path& path);

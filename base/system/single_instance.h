@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/core/native_handle.h"
+
 class SingleInstance {
  public:
   // The instance for folder, or nothing when another process holds it (or the
@@ -18,16 +20,17 @@ class SingleInstance {
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // The listening socket to watch for requests, or -1 without one.
-  int ListenDescriptor() const { return listener_; }
+  // The listening socket to watch for requests (readable when one waits), or
+  // kNoNativeHandle without one.
+  NativeHandle ListenHandle() const { return listener_; }
   // Takes one waiting request off the socket and answers it. True when it
   // asked for the window to be brought to the front.
   bool TakeRequest();
 
  private:
-  SingleInstance(int lock, int listener, std::filesystem::path socket);
-  int lock_;
-  int listener_;
+  SingleInstance(NativeHandle lock, NativeHandle listener, std::filesystem::path socket);
+  NativeHandle lock_;
+  NativeHandle listener_;
   std::filesystem::path socket_;
 };
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,10 +19,7 @@ struct NetworkAdapter {
 using AdapterLister = std::function<std::vector<NetworkAdapter>()>;
 
 // This machine's adapters with a hardware address, in interface-index order.
-// Wireless adapters are told by their "wireless" or "phy80211" entry under
-// sysClassNet.
-std::vector<NetworkAdapter> ListNetworkAdapters(
-    const std::filesystem::path& sysClassNet = "/sys/class/net");
+std::vector<NetworkAdapter> ListNetworkAdapters();
 
 // The id of the first adapter in list order that is Ethernet, not loopback and
 // whose first six address bytes are not all zero; empty when there is none.

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "base/util/mount_table.h"
-
 class CLogFile;
+
+enum class DriveKind { kFixed, kRemovable, kOptical, kNetwork, kVirtual, kReadOnly };
 
 struct DriveRoot {
   std::filesystem::path root;
@@ -39,10 +39,11 @@ struct DiskProbe {
   CLogFile* log = nullptr;
 };
 
-// This machine's drives and statvfs figures.
+// This machine's drives and space figures.
 DiskProbe SystemDiskProbe();
 std::vector<DriveRoot> SystemDrives();
-// statvfs of the nearest existing folder of path (path must be absolute).
+// Space of the file system holding the nearest existing folder of path (path
+// must be absolute).
 std::optional<DiskSpace> SystemDiskSpace(const std::filesystem::path& path);
 
 // The drive to propose a download folder on: the first fixed drive after the

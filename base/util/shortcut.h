@@ -1,12 +1,10 @@
-// The desktop shortcut: a freedesktop launcher file (.desktop) standing in for
-// a shell link.
+// The desktop shortcut that starts the game. On this desktop it is a
+// freedesktop launcher file (.desktop) standing in for a shell link.
 #pragma once
 
 #include <filesystem>
-#include <string>
-#include <string_view>
 
-// The launcher file written for link: link with its extension replaced by
+// The file written for link: here link with its extension replaced by
 // ".desktop" ("start.lnk" becomes "start.desktop").
 std::filesystem::path DesktopEntryPath(const std::filesystem::path& link);
 
@@ -18,10 +16,3 @@ std::filesystem::path DesktopEntryPath(const std::filesystem::path& link);
 // the link's folder is missing) or an argument is null.
 bool CreateShortcut(const wchar_t* target, const wchar_t* workingFolder, const wchar_t* description,
                     const wchar_t* iconFile, const wchar_t* link);
-
-// One argument of an Exec key, quoted so that no character keeps a special
-// meaning ('"', '`', '$' and '\' escaped, '%' doubled).
-std::string QuoteExecArgument(std::string_view argument);
-// A value as a desktop-entry string: '\' becomes "\\", line ends "\n" and "\r",
-// tabs "\t", and a leading blank "\s".
-std::string EscapeDesktopString(std::string_view value);

@@ -3,39 +3,30 @@
 #
 # bramble_package_entries(<entries> <depends> <targets>) sets <entries> to the
 # "stored name|source|mode" lines for zippack, <depends> to the source files
-# and <targets> to the targets that build them. A file whose maker is not part
-# of this configuration (the demo torrent when a publisher's is given)
-# is left out. Other parts add files without editing this:
-#   set_property(GLOBAL APPEND PROPERTY BRAMBLE_PACKAGE_EXTRA "/name|/path/or/$<TARGET_FILE:t>|0100600")
-#   set_property(GLOBAL APPEND PROPERTY BRAMBLE_PACKAGE_DEPENDS <target that makes it>)
+# and <targets> to the targets that build them. The parts that make a file
+# say where it is through a global property:
+#   BRAMBLE_CRASH_SENDER_TEXTS  the crash sender's language file (app/crash_sender)
+#   BRAMBLE_DOWNLOAD_TORRENT    the demo game's torrent (tools/demo_game)
+#   BRAMBLE_SKIN_ARCHIVE        the skin archive (ui/skin)
+#   BRAMBLE_WEB_EXTENSION(_NAME) the web view's extension target and file name (ui/web)
+#   BRAMBLE_ERROR_PAGE          the web view's error page (ui/web)
+#   BRAMBLE_SHIPPED_LIBRARIES   "soname|file" of each library shipped beside bramble
 # Programs get 0100700 (they must start), data 0100600.
 function(bramble_package_entries out_entries out_depends out_targets)
   set(entries "")
   set(depends "")
   set(targets "")
-  set(names "")
 
-  # A name listed twice would make two entries for one file; the first wins.
   macro(_add_file name file mode)
-    if(NOT "${name}" IN_LIST names)
-      list(APPEND names "${name}")
-      list(APPEND entries "${name}|${file}|${mode}")
-      list(APPEND depends "${file}")
-      # A file named through $<TARGET_FILE:t> needs t built first.
-      string(REGEX MATCHALL "\\$<TARGET_FILE:[^>]+>" _target_refs "${file}")
-      foreach(_ref IN LISTS _target_refs)
-        string(REGEX REPLACE "^\\$<TARGET_FILE:([^>]+)>$" "\\1" _ref_target "${_ref}")
-        if(TARGET ${_ref_target})
-          list(APPEND targets ${_ref_target})
-        endif()
-      endforeach()
-    endif()
+    list(APPEND entries "${name}|${file}|${mode}")
+    list(APPEND depends "${file}")
   endmacro()
   macro(_add_property_file name property mode)
     get_property(_file GLOBAL PROPERTY ${property})
-    if(_file)
-      _add_file("${name}" "${_file}" ${mode})
+    if(NOT _file)
+      message(FATAL_ERROR "the package needs ${name}, but nothing set ${property}")
     endif()
+    _add_file("${name}" "${_file}" ${mode})
   endmacro()
   # Built code goes in without its debug sections: they made bramble 30 MB of
   # the package's 41 and every player's first start unpacked them. The symbol
@@ -46,50 +37,37 @@ function(bramble_package_entries out_entries out_depends out_targets)
       add_custom_command(OUTPUT "${_lean}"
                          COMMAND ${CMAKE_OBJCOPY} --strip-debug "$<TARGET_FILE:${target}>" "${_lean}"
                          DEPENDS ${target} VERBATIM)
-      list(APPEND targets ${target})
       _add_file("${name}" "${_lean}" ${mode})
     else()
       _add_file("${name}" "$<TARGET_FILE:${target}>" ${mode})
     endif()
-  endmacro()
-  macro(_add_program name target)
-    _add_built_code("${name}" ${target} 0100700)
+    list(APPEND targets ${target})
   endmacro()
 
-  # The crash reporter's language file and sender.
-  get_property(_lang_name GLOBAL PROPERTY BRAMBLE_CRASH_LANG_NAME)
-  if(NOT _lang_name)
-    set(_lang_name crashrpt_lang.ini)
-  endif()
-  _add_property_file("/${_lang_name}" BRAMBLE_CRASH_LANG_FILE 0100600)
-  _add_program(/crash-sender crash-sender)
+  _add_built_code(/crash-sender crash-sender 0100700)
 
   # The torrent: the publisher's, else the generated demo game's.
   if(BRAMBLE_PACKAGE_TORRENT)
     _add_file(/download.torrent "${BRAMBLE_PACKAGE_TORRENT}" 0100600)
   else()
     _add_property_file(/download.torrent BRAMBLE_DOWNLOAD_TORRENT 0100600)
+    list(APPEND targets demo_torrent)
   endif()
 
   _add_property_file(/downloader.skin BRAMBLE_SKIN_ARCHIVE 0100600)
-  _add_program(/bramble bramble)
+  list(APPEND targets skin_archive)
+  _add_built_code(/bramble bramble 0100700)
   if(EXISTS "${BRAMBLE_PACKAGE_INSTALL_INI}")
     _add_file(/install.ini "${BRAMBLE_PACKAGE_INSTALL_INI}" 0100600)
   endif()
 
   # The web view's extension library, loaded by the web process from beside bramble.
   get_property(_extension GLOBAL PROPERTY BRAMBLE_WEB_EXTENSION)
-  if(_extension)
-    get_property(_extension_name GLOBAL PROPERTY BRAMBLE_WEB_EXTENSION_NAME)
-    if(NOT _extension_name)
-      set(_extension_name libbramble-webext.so)
-    endif()
-    if(TARGET ${_extension})
-      _add_built_code("/${_extension_name}" ${_extension} 0100600)
-    else()
-      _add_file("/${_extension_name}" "${_extension}" 0100600)
-    endif()
+  get_property(_extension_name GLOBAL PROPERTY BRAMBLE_WEB_EXTENSION_NAME)
+  if(NOT TARGET "${_extension}" OR NOT _extension_name)
+    message(FATAL_ERROR "the package needs the web extension, but ui/web named none")
   endif()
+  _add_built_code("/${_extension_name}" ${_extension} 0100600)
 
   _add_property_file(/error.html BRAMBLE_ERROR_PAGE 0100600)
 
@@ -103,26 +81,7 @@ function(bramble_package_entries out_entries out_depends out_targets)
     _add_file("/${_soname}" "${_file}" 0100600)
   endforeach()
 
-  get_property(_extra GLOBAL PROPERTY BRAMBLE_PACKAGE_EXTRA)
-  foreach(_line IN LISTS _extra)
-    string(REPLACE "|" ";" _parts "${_line}")
-    list(LENGTH _parts _count)
-    if(NOT _count EQUAL 3)
-      message(FATAL_ERROR "BRAMBLE_PACKAGE_EXTRA: expected name|file|mode, got '${_line}'")
-    endif()
-    list(GET _parts 0 _name)
-    list(GET _parts 1 _file)
-    list(GET _parts 2 _mode)
-    _add_file("${_name}" "${_file}" ${_mode})
-  endforeach()
-  # The targets that generate the torrent and the skin (files made by custom
-  # commands elsewhere), and whatever other parts name.
-  get_property(_extra_targets GLOBAL PROPERTY BRAMBLE_PACKAGE_DEPENDS)
-  foreach(_target IN LISTS _extra_targets ITEMS demo_torrent skin_archive)
-    if(TARGET ${_target})
-      list(APPEND targets ${_target})
-    endif()
-  endforeach()
+  _add_property_file(/crash-sender.lang.ini BRAMBLE_CRASH_SENDER_TEXTS 0100600)
 
   # Channel and application numbers; stored without a leading slash, as shipped.
   if(EXISTS "${BRAMBLE_PACKAGE_UNION_DB}")

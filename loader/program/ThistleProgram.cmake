@@ -20,9 +20,16 @@ function(thistle_add_program name)
     add_dependencies(${name}_package ${ARG_TARGETS})
   endif()
 
+  # How the archive is linked into the image is the toolchain's: an ELF section
+  # here, a resource on Win32.
+  if(WIN32)
+    message(FATAL_ERROR "thistle has no Win32 way to carry its package yet")
+  else()
+    set(package_template ${THISTLE_PROGRAM_DIR}/embedded_package_posix.cc.in)
+  endif()
   set(PACKAGE_ZIP ${zip})
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}_package.cc)
-  configure_file(${THISTLE_PROGRAM_DIR}/embedded_package.cc.in ${source} @ONLY)
+  configure_file(${package_template} ${source} @ONLY)
   set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${zip})
 
   add_executable(${name} ${THISTLE_PROGRAM_DIR}/thistle_main.cc ${source})

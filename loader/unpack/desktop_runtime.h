@@ -4,9 +4,9 @@
 // downloader that dies while loading, unseen.
 #pragma once
 
-#include <sys/types.h>
-
 #include <span>
+
+#include "base/system/process.h"
 
 struct DesktopLibrary {
   const char* soname;   // what the downloader loads
@@ -14,11 +14,8 @@ struct DesktopLibrary {
   const char* package;  // the Debian package that brings it
 };
 
-// GTK first: WebKitGTK needs it, so a missing GTK is named as such.
-inline constexpr DesktopLibrary kDesktopRuntime[] = {
-    {"libgtk-3.so.0", "GTK 3", "libgtk-3-0"},
-    {"libwebkit2gtk-4.1.so.0", "WebKitGTK 4.1", "libwebkit2gtk-4.1-0"},
-};
+// What the downloader is built on, on this platform.
+std::span<const DesktopLibrary> DesktopRuntime();
 
 // Loads the libraries in a child process, so that the caller goes on
 // unpacking meanwhile (WebKitGTK takes a few hundred milliseconds to load) and
@@ -36,7 +33,7 @@ class DesktopRuntimeCheck {
 
  private:
   std::span<const DesktopLibrary> libraries_;
-  pid_t child_ = -1;
+  ProcessId child_ = -1;  // the process that loads them
   bool waited_ = false;
   const DesktopLibrary* missing_ = nullptr;
 };

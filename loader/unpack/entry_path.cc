@@ -1,8 +1,19 @@
 #include "loader/unpack/entry_path.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
+
+#include "base/archive/unpack_file.h"
+
+namespace {
+
+// What is at path itself, a link not followed; not_found also when it cannot be read.
+std::filesystem::file_type TypeAt(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+  return ec ? std::filesystem::file_type::not_found : status.type();
+}
+
+}  // namespace
 
 std::optional<std::filesystem::path> EntryRelativePath(std::string_view storedName) {
   std::filesystem::path relative;
@@ -23,9 +34,9 @@ bool ParentsStayInside(const std::filesystem::path& folder, const std::filesyste
   std::filesystem::path walk = folder;
   for (const auto& part : relative.parent_path()) {
     walk /= part;
-    struct stat info {};
-    if (::lstat(walk.c_str(), &info) != 0) return true;
-    if (S_ISLNK(info.st_mode)) return false;
+    const std::filesystem::file_type type = TypeAt(walk);
+    if (type == std::filesystem::file_type::not_found) return true;
+    if (type == std::filesystem::file_type::symlink) return false;
   }
   return true;
 }
@@ -34,12 +45,13 @@ int MakeFoldersInside(const std::filesystem::path& folder, const std::filesystem
   std::filesystem::path walk = folder;
   for (const auto& part : relative) {
     walk /= part;
-    struct stat info {};
-    if (::lstat(walk.c_str(), &info) == 0) {
-      if (S_ISDIR(info.st_mode)) continue;
-      return S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
-    }
-    if (::mkdir(walk.c_str(), 0755) != 0 && errno != EEXIST) return errno;
+    const std::filesystem::file_type type = TypeAt(walk);
+    if (type == std::filesystem::file_type::directory) continue;
+    if (type != std::filesystem::file_type::not_found)
+      return type == std::filesystem::file_type::symlink ? ELOOP : ENOTDIR;
+    // Lost to a concurrent maker, the folder is there all the same.
+    if (Outcome made = MakeUnpackedFolder(walk, 0755); !made && made.system_error() != EEXIST)
+      return made.system_error();
   }
   return 0;
 }

@@ -1,27 +1,15 @@
 #include "loader/unpack/loader.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cinttypes>
 #include <optional>
 
 #include "base/archive/package_archive.h"
+#include "base/archive/unpack_file.h"
 #include "base/system/process.h"
 #include "loader/unpack/entry_path.h"
 
 namespace {
-
-bool SomethingAt(const std::filesystem::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
-bool IsRegularFile(const std::filesystem::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // Where an entry goes below folder, or nothing for a name that could lead out of it.
 std::optional<std::filesystem::path> SafeTarget(const std::filesystem::path& folder,
@@ -60,8 +48,8 @@ int CLoader::Extract() {
     }
     // A regular file is replaced by the archive's rename, and only by a complete
     // copy. Anything else there (a planted link, a folder) is removed first.
-    if (SomethingAt(target) && !IsRegularFile(target) && ::unlink(target.c_str()) != 0) {
-      std::fprintf(out_, "DeleteFile(%s)=%d\n", target.c_str(), errno);
+    if (Outcome cleared = ClearForFile(target); !cleared) {
+      std::fprintf(out_, "DeleteFile(%s)=%d\n", target.string().c_str(), cleared.system_error());
     }
     int result = archive->ExtractTo(index, target);
     if (result != 0) ++failedEntries_;

@@ -17,5 +17,5 @@ inline constexpr int kExitNoDesktopRuntime = 69;
 // kExitNoDesktopRuntime when one of runtime cannot be loaded: then one sentence
 // naming it goes to problems and nothing is started.
 int RunLoader(std::span<const std::uint8_t> package, std::FILE* out = stdout,
-              std::span<const DesktopLibrary> runtime = kDesktopRuntime,
+              std::span<const DesktopLibrary> runtime = DesktopRuntime(),
               std::FILE* problems = stderr);

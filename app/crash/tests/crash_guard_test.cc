@@ -90,9 +90,9 @@ TEST_F(CrashGuardTest, RefusesWithAReason) {
     SCOPED_TRACE(c.what);
     CrashGuardConfig config = Config();
     c.spoil(config, Sandbox());
-    CrashGuardInstallResult result = InstallCrashGuard(config);
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.reason.find(c.reason_part), std::string::npos) << result.reason;
+    const Outcome result = InstallCrashGuard(config);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.message().find(c.reason_part), std::string::npos) << result.message();
     EXPECT_FALSE(CrashGuardInstalled());
   }
 }
@@ -102,9 +102,9 @@ TEST_F(CrashGuardTest, TakesTheFatalSignalsOnlyAndGivesThemBack) {
   sigaction(SIGSEGV, nullptr, &before_segv);
   sigaction(SIGTERM, nullptr, &before_term);
 
-  ASSERT_TRUE(InstallCrashGuard(Config()).ok);
+  ASSERT_TRUE(InstallCrashGuard(Config()).ok());
   EXPECT_TRUE(std::filesystem::is_directory(Sandbox() / "reports"));
-  EXPECT_FALSE(InstallCrashGuard(Config()).ok) << "a second install must be refused";
+  EXPECT_FALSE(InstallCrashGuard(Config()).ok()) << "a second install must be refused";
   for (int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
     struct sigaction now = {};
     sigaction(signal_number, nullptr, &now);
@@ -126,7 +126,7 @@ TEST_F(CrashGuardTest, TakesTheFatalSignalsOnlyAndGivesThemBack) {
 
 TEST_F(CrashGuardTest, OffersReportsLeftFromAnEarlierRun) {
   WriteFileBytes(Sandbox() / "reports" / "20261215-080000-77" / kReportTextName, "report");
-  ASSERT_TRUE(InstallCrashGuard(Config()).ok);
+  ASSERT_TRUE(InstallCrashGuard(Config()).ok());
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(Sandbox() / "started"); },
                       std::chrono::seconds(10)));
   const std::string arguments = ReadFileBytes(Sandbox() / "started");
@@ -140,7 +140,7 @@ TEST_F(CrashGuardTest, OffersReportsLeftFromAnEarlierRun) {
 TEST_F(CrashGuardTest, StartsNoSenderWithoutFinishedReports) {
   // A report still being written does not count.
   WriteFileBytes(Sandbox() / "reports" / "20261215-080000-77.partial" / kReportTextName, "half");
-  ASSERT_TRUE(InstallCrashGuard(Config()).ok);
+  ASSERT_TRUE(InstallCrashGuard(Config()).ok());
   EXPECT_FALSE(WaitFor([&] { return std::filesystem::exists(Sandbox() / "started"); },
                        std::chrono::milliseconds(500)));
 }

@@ -55,9 +55,9 @@ int main(int argc, char** argv) {
   g_action = argc > 1 ? argv[1] : "idle";
   CrashGuardConfig config = DownloaderCrashGuardConfig();
   if (const char* url = std::getenv("CRASH_VICTIM_UPLOAD_URL")) config.upload_url = url;
-  CrashGuardInstallResult installed = InstallCrashGuard(config);
+  const Outcome installed = InstallCrashGuard(config);
   if (!installed) {
-    ShowCrashGuardInstallError(installed.reason);
+    ShowCrashGuardInstallError(installed.message());
     return 1;
   }
   AddCrashGuardScreenshot(95);

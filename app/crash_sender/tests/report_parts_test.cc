@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "app/crash_sender/log_tail.h"
-#include "app/crash_sender/module_map.h"
+#include "app/crash_sender/module_map_posix.h"
 #include "app/crash_sender/report_text.h"
 #include "tests/support/sandbox.h"
 

@@ -63,9 +63,8 @@ class ReportUploadTest : public testing_support::SandboxTest {
 
 TEST_F(ReportUploadTest, PackedReportHoldsEveryFileUnchanged) {
   auto folder = MakeReport("20261215-080000-1");
-  std::string error;
-  auto packed = PackReport(folder, &error);
-  ASSERT_TRUE(packed.has_value()) << error;
+  auto packed = PackReport(folder);
+  ASSERT_TRUE(packed.ok()) << packed.outcome().message();
   auto files = Unpack(*packed, Sandbox() / "check.zip");
   ASSERT_EQ(files.size(), 3u);
   for (const char* name : {kReportTextName, kReportLogName, kReportScreenshotName})
@@ -122,14 +121,14 @@ TEST_F(ReportUploadTest, DeliveredReportsAreRemovedOthersStay) {
   WriteFileBytes(Sandbox() / "reports" / "20261215-100000-3.partial" / kReportTextName, "half");
 
   server_.AnswerWith(503, "busy");
-  std::string error;
-  EXPECT_EQ(SendPendingReports(Options(), &error), 0u);
+  const SentReports refused = SendPendingReports(Options());
+  EXPECT_EQ(refused.delivered, 0u);
   EXPECT_EQ(ListPendingReports(Sandbox() / "reports").size(), 2u);
-  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(refused.last_failure.message().empty());
 
   server_.AnswerWith(200, "OK");
   server_.Clear();
-  EXPECT_EQ(SendPendingReports(Options(), &error), 2u);
+  EXPECT_EQ(SendPendingReports(Options()).delivered, 2u);
   EXPECT_TRUE(ListPendingReports(Sandbox() / "reports").empty());
   ASSERT_EQ(server_.Requests().size(), 2u) << "a report still being written is not sent";
   EXPECT_EQ(server_.Requests()[0].Part("crashguid")->body, "20261215-080000-1");

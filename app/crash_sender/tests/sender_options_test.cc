@@ -24,9 +24,8 @@ TEST(SenderOptions, ReadsTheGuardsCrashLine) {
   command.SetScreenshotQuality(95);
   command.SetReason("uncaught exception of type std::runtime_error: gave up");
 
-  std::string error;
-  auto options = ParseSenderOptions(GuardLine(command), &error);
-  ASSERT_TRUE(options.has_value()) << error;
+  auto options = ParseSenderOptions(GuardLine(command));
+  ASSERT_TRUE(options.ok()) << options.outcome().message();
   EXPECT_EQ(options->mode, SenderMode::kCrash);
   EXPECT_EQ(options->crash.pid, 4321);
   EXPECT_EQ(options->crash.tid, 4325);
@@ -45,8 +44,8 @@ TEST(SenderOptions, ReadsTheGuardsCrashLine) {
   EXPECT_EQ(options->language_file, "/app/crash-sender.lang.ini");
 
   // The offer run it starts carries the same shared values.
-  auto offer = ParseSenderOptions(OfferArguments(*options), &error);
-  ASSERT_TRUE(offer.has_value()) << error;
+  auto offer = ParseSenderOptions(OfferArguments(*options));
+  ASSERT_TRUE(offer.ok()) << offer.outcome().message();
   EXPECT_EQ(offer->mode, SenderMode::kOffer);
   EXPECT_TRUE(offer->after_crash);
   EXPECT_EQ(offer->reports, options->reports);
@@ -67,10 +66,9 @@ TEST(SenderOptions, RefusesLinesTheGuardNeverWrites) {
       {"crash", "--reports", "/r", "--pid", "1", "--screenshot-quality", "101"},
   };
   for (const auto& line : lines) {
-    std::string error;
-    EXPECT_FALSE(ParseSenderOptions(line, &error).has_value())
-        << (line.empty() ? "" : line[0]) << " " << line.size();
-    EXPECT_FALSE(error.empty());
+    const auto options = ParseSenderOptions(line);
+    EXPECT_FALSE(options.ok()) << (line.empty() ? "" : line[0]) << " " << line.size();
+    EXPECT_FALSE(options.outcome().message().empty());
   }
 }
 

@@ -32,7 +32,7 @@ namespace {
 // Whether every thread of pid sleeps in the kernel: a thread just started is
 // still on its way into its function, and its stack would not show it yet.
 bool AllThreadsAsleep(pid_t pid) {
-  for (pid_t tid : ListThreads(pid)) {
+  for (ProcessId tid : ListThreads(pid)) {
     const std::string stat = testing_support::ReadFileBytes(
         "/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/stat");
     const auto close = stat.rfind(')');
@@ -66,9 +66,9 @@ TEST(StackCapture, UnwindsEveryThreadAndLetsTheProcessGoOn) {
       [&] { return ListThreads(child).size() == 2 && AllThreadsAsleep(child); },
       std::chrono::seconds(10)));
 
-  std::string error;
-  std::vector<ThreadStack> stacks = CaptureStacks(child, &error);
-  EXPECT_TRUE(error.empty()) << error;
+  const CapturedStacks captured = CaptureStacks(child);
+  EXPECT_TRUE(captured.outcome.ok()) << captured.outcome.message();
+  const std::vector<ThreadStack>& stacks = captured.threads;
   ASSERT_EQ(stacks.size(), 2u);
   const auto& main_stack = stacks[0].tid == child ? stacks[0] : stacks[1];
   const auto& worker_stack = stacks[0].tid == child ? stacks[1] : stacks[0];
@@ -85,9 +85,9 @@ TEST(StackCapture, UnwindsEveryThreadAndLetsTheProcessGoOn) {
 }
 
 TEST(StackCapture, ReportsAProcessThatIsGone) {
-  std::string error;
-  EXPECT_TRUE(CaptureStacks(999999999, &error).empty());
-  EXPECT_FALSE(error.empty());
+  const CapturedStacks captured = CaptureStacks(999999999);
+  EXPECT_TRUE(captured.threads.empty());
+  EXPECT_FALSE(captured.outcome.message().empty());
 }
 
 }  // namespace

@@ -317,8 +317,8 @@ TEST(TrustedLauncherTest, MarksTheLauncherOrSaysWhyNot) {
   const fs::path folder = testing_support::MakeTempFolder("trust");
   const fs::path launcher = folder / "start.desktop";
   testing_support::WriteFileBytes(launcher, "[Desktop Entry]\nType=Application\nExec=true\n");
-  std::string error;
-  if (MarkLauncherTrusted(launcher, &error)) {
+  const Outcome marked = MarkLauncherTrusted(launcher);
+  if (marked) {
     // A desktop that keeps metadata reads the mark back.
     GFile* file = g_file_new_for_path(launcher.c_str());
     GFileInfo* info =
@@ -328,11 +328,11 @@ TEST(TrustedLauncherTest, MarksTheLauncherOrSaysWhyNot) {
     g_object_unref(info);
     g_object_unref(file);
   } else {
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(marked.message().empty());
   }
-  std::string missing;
-  EXPECT_FALSE(MarkLauncherTrusted(folder / "gone.desktop", &missing));
-  EXPECT_FALSE(missing.empty());
+  const Outcome missing = MarkLauncherTrusted(folder / "gone.desktop");
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(missing.message().empty());
   testing_support::RemoveTree(folder);
 }
 

@@ -38,14 +38,14 @@ TEST_F(AtomicFileTest, ModeIsKeptGivenOrTheDefault) {
   struct Case {
     const char* what;
     std::optional<mode_t> before;  // nullopt: no file yet
-    std::optional<mode_t> asked;
+    std::optional<fs::perms> asked;
     mode_t expected;
   } cases[] = {
       {"new file", std::nullopt, std::nullopt, 0644},
       {"existing private file", 0600, std::nullopt, 0600},
       {"existing executable", 0750, std::nullopt, 0750},
-      {"new file, mode given", std::nullopt, 0755, 0755},
-      {"existing file, mode given", 0600, 0755, 0755},
+      {"new file, mode given", std::nullopt, fs::perms(0755), 0755},
+      {"existing file, mode given", 0600, fs::perms(0755), 0755},
   };
   ::umask(022);
   for (const Case& c : cases) {

@@ -17,7 +17,7 @@ class SingleInstanceTest : public testing_support::SandboxTest {
  protected:
   // Answers one request on instance within a few seconds.
   static bool AnswerOne(SingleInstance& instance) {
-    pollfd watch{instance.ListenDescriptor(), POLLIN, 0};
+    pollfd watch{static_cast<int>(instance.ListenHandle()), POLLIN, 0};
     return ::poll(&watch, 1, 5000) == 1 && instance.TakeRequest();
   }
 };
@@ -30,7 +30,7 @@ TEST_F(SingleInstanceTest, OneHolderPerFolderAndLaterStartsReachIt) {
     std::filesystem::create_directories(folder);
     auto first = SingleInstance::Claim(folder);
     ASSERT_TRUE(first);
-    ASSERT_GE(first->ListenDescriptor(), 0);
+    ASSERT_NE(first->ListenHandle(), kNoNativeHandle);
     EXPECT_FALSE(SingleInstance::Claim(folder)) << "a second claim finds the lock taken";
 
     auto asked =

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/util/client_id_posix.h"
 #include "tests/support/sandbox.h"
 
 namespace {

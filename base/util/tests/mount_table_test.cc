@@ -1,7 +1,6 @@
-#include "base/util/mount_table.h"
-
 #include <gtest/gtest.h>
 
+#include "base/util/mount_table_posix.h"
 #include "tests/support/sandbox.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "base/core/text.h"
+#include "base/util/shortcut_gtk.h"
 #include "tests/support/sandbox.h"
 
 namespace {

@@ -1,0 +1,86 @@
+#include <gdk/gdkx.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+
+#include "app/main/window_session.h"
+#include "base/log/log_file.h"
+#include "base/system/single_instance.h"
+#include "ui/main/downloader_window.h"
+#include "ui/toolkit/skin_window_gtk.h"
+
+namespace {
+
+struct QuitRequest {
+  CDlgDownloader* window = nullptr;
+  bool pending = false;
+};
+
+QuitRequest g_quit;
+
+gboolean OnQuitSignal(gpointer data) {
+  auto* quit = static_cast<QuitRequest*>(data);
+  if (quit->window)
+    quit->window->QuitWithoutQuestion();
+  else
+    quit->pending = true;
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+void WatchQuitRequests() {
+  g_unix_signal_add(SIGTERM, OnQuitSignal, &g_quit);
+  g_unix_signal_add(SIGINT, OnQuitSignal, &g_quit);
+}
+
+void SetQuitTarget(CDlgDownloader* window) {
+  g_quit.window = window;
+  if (window && g_quit.pending) window->QuitWithoutQuestion();
+}
+
+struct PresentRequestWatch::Watched {
+  SingleInstance& instance;
+  CDlgDownloader& window;
+  guint source = 0;
+};
+
+namespace {
+
+// Another start of the downloader asks for our window.
+gboolean OnInstanceRequest(gint, GIOCondition, gpointer data) {
+  auto* watched = static_cast<PresentRequestWatch::Watched*>(data);
+  if (watched->instance.TakeRequest()) {
+    GtkWindow* gtk = toolkit::GtkHandle(watched->window);
+    GdkWindow* gdk = gtk ? gtk_widget_get_window(GTK_WIDGET(gtk)) : nullptr;
+    if (gtk && gdk && GDK_IS_X11_WINDOW(gdk)) {
+      // A fresh server time, so that the window manager sees a recent request.
+      gtk_window_present_with_time(gtk, gdk_x11_get_server_time(gdk));
+    } else if (gtk) {
+      gtk_window_present(gtk);
+    }
+    CLogFile::Instance().Write("Another start asked for the window\r\n");
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+PresentRequestWatch::PresentRequestWatch(SingleInstance& instance, CDlgDownloader& window)
+    : watched_(new Watched{instance, window}) {
+  if (instance.ListenHandle() != kNoNativeHandle)
+    watched_->source = g_unix_fd_add(static_cast<int>(instance.ListenHandle()), G_IO_IN,
+                                     OnInstanceRequest, watched_.get());
+}
+
+PresentRequestWatch::~PresentRequestWatch() {
+  if (watched_->source) g_source_remove(watched_->source);
+}
+
+unsigned long WindowSystemId(CDlgDownloader& window) {
+  GtkWindow* gtk = toolkit::GtkHandle(window);
+  GdkWindow* gdk = gtk ? gtk_widget_get_window(GTK_WIDGET(gtk)) : nullptr;
+  if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return 0;
+  return gdk_x11_window_get_xid(gdk);
+}

@@ -1,0 +1,27 @@
+// One HTTP exchange through libsoup, the HTTP library the desktop's web engine
+// already brings, made synchronous on a private main context so that any
+// thread may call it and nothing waits past the given limits. What the HTTP
+// sides of this desktop share (the usage report's form, the crash upload);
+// callers use post_form.h and the crash sender's report_upload.h.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+typedef struct _SoupMessage SoupMessage;
+
+struct HttpLimits {
+  // Name lookup and connect; also the longest silence while waiting.
+  std::chrono::milliseconds connect;
+  std::chrono::milliseconds total;
+};
+
+struct HttpAnswer {
+  bool arrived = false;  // an answer came, whatever its status
+  unsigned status = 0;   // 0 when none came
+  std::string error;     // why none came
+};
+
+// Sends message once: no redirect is followed, nothing is retried, the answer's
+// body is read and dropped.
+HttpAnswer ExchangeOnce(SoupMessage* message, const HttpLimits& limits);
