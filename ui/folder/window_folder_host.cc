@@ -16,9 +16,8 @@ std::int64_t CWindowFolderHost::TotalSize() {
 }
 
 std::wstring CWindowFolderHost::TorrentName() {
-  wchar_t name[kMaxPath] = {};
-  if (!engine_ || engine_->GetTorrentName(name, static_cast<int>(kMaxPath)) <= 0) return {};
-  return name;
+  if (!engine_) return {};
+  return Utf8ToWide(engine_->GetTorrentName());  // utf8-merge
 }
 
 void CWindowFolderHost::DeleteResumeData() {

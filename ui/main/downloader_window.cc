@@ -38,7 +38,7 @@ std::unique_ptr<CBT> MakeEngine(const std::filesystem::path& executableFolder) {
   auto engine = std::make_unique<CBT>();
   // A missing or damaged torrent shows later, as a total size of 0.
   (void)engine->LoadTorrent();
-  engine->SetResumeFolder(Utf8ToWide(executableFolder.string()));
+  engine->SetResumeFolder(executableFolder);
   return engine;
 }
 
@@ -142,9 +142,7 @@ void CDlgDownloader::SetProgress(std::uint32_t done, std::uint32_t all, bool rep
 }
 
 std::wstring CDlgDownloader::TorrentName() const {
-  std::vector<wchar_t> name(kMaxPath, L'\0');
-  engine_->GetTorrentName(name.data(), static_cast<int>(name.size()));
-  return std::wstring(name.data());
+  return Utf8ToWide(engine_->GetTorrentName());  // utf8-merge
 }
 
 bool CDlgDownloader::StartDownload() {
@@ -162,7 +160,7 @@ bool CDlgDownloader::StartDownload() {
     return true;
   }
   if (!folder_.ConfirmFolderChange()) return false;
-  engine_->SetSavePath(folder_.Folder());
+  engine_->SetSavePath(WideToUtf8(folder_.Folder()));  // utf8-merge
   {
     std::lock_guard<std::mutex> guard(startedFolderLock_);
     startedFolder_ = folder_.Folder();

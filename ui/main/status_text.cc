@@ -3,24 +3,25 @@
 #include <cwchar>
 #include <vector>
 
+#include "base/core/torrent_state.h"
 #include "base/util/format.h"
 #include "ui/texts/bramble_texts.h"
 
 const wchar_t* TorrentStateName(int state) {
   switch (state) {
-    case 1:
+    case torrent_state::kCheckingFiles:
       return texts::kStateChecking;
-    case 2:
+    case torrent_state::kDownloadingMetadata:
       return texts::kStateMetadata;
-    case 3:
+    case torrent_state::kDownloading:
       return texts::kStateDownloading;
-    case 4:
+    case torrent_state::kFinished:
       return texts::kStateFinished;
-    case 5:
+    case torrent_state::kSeeding:
       return texts::kStateSeeding;
-    case 6:
+    case torrent_state::kAllocating:
       return texts::kStateAllocating;
-    case 7:
+    case torrent_state::kCheckingResumeData:
       return texts::kStateCheckingResume;
     default:
       return texts::kStateUnknown;
@@ -56,7 +57,7 @@ StatusView ComposeStatus(const StatusFigures& figures, std::int64_t totalSize, b
     }
   }
   StatusView view;
-  view.reportsProgress = figures.state == kStateDownloading;
+  view.reportsProgress = figures.state == torrent_state::kDownloading;
   view.partsDone = static_cast<std::uint32_t>(figures.progressPpm);
   if (figures.roomNeeded > 0) {
     view.statusLine = Printf(texts::kDiskFullFormat, FormatSizeText(figures.roomNeeded).c_str());

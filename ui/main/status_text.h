@@ -20,7 +20,6 @@ struct StatusFigures {
   std::int64_t roomNeeded = 0;
 };
 
-inline constexpr int kStateDownloading = 3;
 inline constexpr std::uint32_t kProgressParts = 1000000;
 
 struct StatusView {
