@@ -1,8 +1,8 @@
 // Our names of the torrent states are the library's numbers: a status record's
 // state converts without a table.
-#include <libtorrent/torrent_status.hpp>
-
 #include "base/core/torrent_state.h"
+
+#include <libtorrent/torrent_status.hpp>
 
 namespace {
 

@@ -119,10 +119,11 @@ TEST(SaveLedgerTest, ARegularSaveOrAFinishedWriteRestartsTheWait) {
       {"just after a regular request", {{Op::kRegularRequest, 100}}, 100 + kInterval, false},
       {"an interval after a regular request", {{Op::kRegularRequest, 100}}, 101 + kInterval, true},
       // A pause's save leaves the regular rhythm alone.
-      {"another request", {{Op::kRegularRequest, 100}, {Op::kRequest, 110}}, 101 + kInterval,
-       true},
-      {"a write finished later", {{Op::kRegularRequest, 100}, {Op::kFinish, 110}},
-       101 + kInterval, false},
+      {"another request", {{Op::kRegularRequest, 100}, {Op::kRequest, 110}}, 101 + kInterval, true},
+      {"a write finished later",
+       {{Op::kRegularRequest, 100}, {Op::kFinish, 110}},
+       101 + kInterval,
+       false},
   };
   for (const DueCase& c : cases) {
     SaveLedger ledger;
