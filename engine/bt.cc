@@ -1,101 +1,181 @@
-// Construction, destruction, DHT routers and rate limits of the engine.
+// CBT's calls: each goes to the part that does the job; the player's pause,
+// resume and the stop also reset the full-disk and error states.
 #include "engine/bt.h"
 
-#include <libtorrent/mmap_disk_io.hpp>
-#include <libtorrent/posix_disk_io.hpp>
-#include <libtorrent/session_params.hpp>
+#include <ctime>
 
 #include "base/log/log_file.h"
 #include "engine/alert_watch.h"
+#include "engine/bt_impl.h"
+
+CBT::Impl::Impl(const EngineConfig& config, CLogFile& log)
+    : log(log),
+      session(config),
+      job(session, log),
+      resume(log),
+      diskFull(log),
+      saves(ledger, resume, log),
+      loop({session, job, ledger, saves, diskFull, errors, log}),
+      mover(session.Watch(), saves, log) {}
 
 CBT::CBT() : CBT(BuildProfileEngineConfig(), nullptr) {}
 
-CBT::CBT(const EngineConfig& config, CLogFile* log) : log_(log ? *log : CLogFile::Instance()) {
-  settings_ = BuildSettingsPack(config, DrawListenPort(std::time(nullptr)));
-  lt::session_params sessionParams(settings_);
-  sessionParams.disk_io_constructor = config.disk == DiskBackend::kPosix
-                                          ? lt::posix_disk_io_constructor
-                                          : lt::mmap_disk_io_constructor;
-  alertWatch_ = std::make_shared<AlertWatch>();
-  sessionParams.extensions.push_back(alertWatch_);
-  session_ = std::make_unique<lt::session>(std::move(sessionParams));
-  writer_ = std::make_unique<ResumeWriter>(
-      &SyncFilesToDisk,
-      [this](bool written, const std::string& note) { OnResumeWritten(written, note); });
-}
+CBT::CBT(const EngineConfig& config, CLogFile* log)
+    : impl_(std::make_unique<Impl>(config, log ? *log : CLogFile::Instance())) {}
 
-CBT::~CBT() {
-  // Deleting the session waits for its network thread; the loop has ended by now.
-  session_.reset();
-}
+CBT::~CBT() = default;
 
 void CBT::AddDhtRouter(const char* host, int port) {
-  if (!host || !*host) return;
-  // Routers are bootstrap-only nodes; the library keeps them in this setting.
-  lt::settings_pack current = session_->get_settings();
-  std::string nodes = current.get_str(lt::settings_pack::dht_bootstrap_nodes);
-  if (!nodes.empty()) nodes += ",";
-  nodes += std::string(host) + ":" + std::to_string(port);
-  lt::settings_pack change;
-  change.set_str(lt::settings_pack::dht_bootstrap_nodes, nodes);
-  session_->apply_settings(std::move(change));
+  impl_->session.AddDhtRouter(host, port);
 }
 
 int CBT::GetDownloadLimit() {
-  return CurrentHandle().is_valid() ? CurrentHandle().download_limit() : 0;
+  const lt::torrent_handle torrent = impl_->job.Handle();
+  return torrent.is_valid() ? torrent.download_limit() : 0;
 }
 
 int CBT::GetUploadLimit() {
-  return CurrentHandle().is_valid() ? CurrentHandle().upload_limit() : 0;
+  const lt::torrent_handle torrent = impl_->job.Handle();
+  return torrent.is_valid() ? torrent.upload_limit() : 0;
 }
 
 void CBT::SetDownloadLimit(int bytesPerSecond) {
-  lt::settings_pack copy = session_->get_settings();
-  copy.set_int(lt::settings_pack::download_rate_limit, bytesPerSecond);
-  session_->apply_settings(std::move(copy));
-  lt::torrent_handle torrent = CurrentHandle();
+  impl_->session.SetDownloadLimit(bytesPerSecond);
+  const lt::torrent_handle torrent = impl_->job.Handle();
   if (torrent.is_valid()) torrent.set_download_limit(bytesPerSecond);
 }
 
 void CBT::SetUploadLimit(int bytesPerSecond) {
-  lt::settings_pack copy = session_->get_settings();
-  copy.set_int(lt::settings_pack::upload_rate_limit, bytesPerSecond);
-  session_->apply_settings(std::move(copy));
-  lt::torrent_handle torrent = CurrentHandle();
+  impl_->session.SetUploadLimit(bytesPerSecond);
+  const lt::torrent_handle torrent = impl_->job.Handle();
   if (torrent.is_valid()) torrent.set_upload_limit(bytesPerSecond);
 }
 
-lt::torrent_handle CBT::CurrentHandle() const {
-  std::lock_guard<std::mutex> hold(mutex_);
-  return handle_;
+int CBT::LoadTorrent() {
+  return impl_->job.Load() ? 1 : 0;
 }
 
-LoopState CBT::GetLoopState() const {
-  std::lock_guard<std::mutex> hold(mutex_);
-  return loopState_;
+void CBT::SetResumeFolder(const std::filesystem::path& folder) {
+  impl_->resume.SetFolder(folder);
 }
 
-int CBT::GetPendingSaves() const {
-  std::lock_guard<std::mutex> hold(mutex_);
-  return pendingSaves_;
+int CBT::SetSavePath(const std::filesystem::path& folder) {
+  impl_->job.SetSavePath(folder);
+  return 1;
 }
 
-int CBT::GetListenPort() const {
-  return session_->listen_port();
+std::shared_ptr<const lt::torrent_info> CBT::GetTorrentInfo() const {
+  return impl_->job.Info();
 }
 
-void CBT::SetErrorCallback(TorrentErrorCallback callback) {
-  errorCallback_ = callback;
+std::string CBT::GetTorrentName() const {
+  const auto torrent = impl_->job.Info();
+  return torrent ? torrent->name() : std::string();
 }
 
-bool CBT::GetTorrentError(std::string* filename, std::string* message) const {
-  std::lock_guard<std::mutex> hold(mutex_);
-  if (!failed_) return false;
-  if (filename) *filename = errorFile_;
-  if (message) *message = errorMessage_;
+std::int64_t CBT::GetTotalSize() const {
+  const auto torrent = impl_->job.Info();
+  return torrent ? torrent->total_size() : 0;
+}
+
+int CBT::LoadResumeData() {
+  return impl_->resume.Load() ? 1 : 0;
+}
+
+bool CBT::HasResumeData() const {
+  return impl_->resume.Exists();
+}
+
+bool CBT::DeleteResumeData() {
+  impl_->resume.Delete();
   return true;
 }
 
+Outcome CBT::AddTorrent(int withResumeData) {
+  impl_->log.Write("addTorrent %d\r\n", withResumeData);
+  std::optional<std::vector<char>> resumeData;
+  if (withResumeData != 0) resumeData = impl_->resume.Load();
+  return impl_->job.Add(resumeData ? &*resumeData : nullptr);
+}
+
+int CBT::IsAdded() const {
+  return impl_->job.IsAdded() ? 1 : 0;
+}
+
+bool CBT::IsPaused() {
+  return impl_->job.IsPaused();
+}
+
+void CBT::Pause(int flags) {
+  impl_->log.Write("CBT::Pause()\r\n");
+  // The player's pause (or the stop) wins over resuming once there is room.
+  impl_->diskFull.Clear();
+  impl_->job.Pause(flags);
+}
+
+void CBT::Resume() {
+  impl_->log.Write("CBT::Resume()\r\n");
+  const lt::torrent_handle torrent = impl_->job.Handle();
+  if (!torrent.is_valid()) return;
+  // The player tries again: a new error is reported anew, and a disk still
+  // full pauses the download again.
+  impl_->errors.Clear();
+  impl_->diskFull.Clear();
+  ContinueTorrent(torrent);
+}
+
+void CBT::Stop() {
+  impl_->log.Write("CBT::Stop()\r\n");
+  Pause(0);
+  impl_->ledger.Stop(std::time(nullptr));
+}
+
+FileMoveResult CBT::MoveTorrentFile(const std::string& path, const std::string& newPath) {
+  return impl_->mover.Move(impl_->job, path, newPath);
+}
+
+void CBT::RunAlertLoop(StatusCallback callback, void* context) {
+  impl_->loop.Run(callback, context);
+}
+
+void CBT::SetErrorCallback(TorrentErrorCallback callback) {
+  impl_->loop.SetErrorCallback(callback);
+}
+
+lt::torrent_status CBT::GetStatus(lt::torrent_status* out, std::uint32_t flags) {
+  lt::torrent_status status = impl_->job.Status(flags);
+  if (out) *out = status;
+  return status;
+}
+
+std::optional<TorrentError> CBT::GetTorrentError() const {
+  return impl_->errors.Get();
+}
+
+std::int64_t CBT::GetRoomNeeded() const {
+  return impl_->diskFull.RoomNeeded();
+}
+
+LoopState CBT::GetLoopState() const {
+  return impl_->ledger.State();
+}
+
+int CBT::GetPendingSaves() const {
+  return impl_->ledger.Pending();
+}
+
+std::string CBT::GetResumePath() const {
+  return impl_->resume.Path();
+}
+
+int CBT::GetListenPort() const {
+  return impl_->session.ListenPort();
+}
+
+lt::settings_pack CBT::GetSessionSettings() const {
+  return impl_->session.Settings();
+}
+
 void CBT::SetStorageSync(StorageSync sync) {
-  writer_->SetSync(std::move(sync));
+  impl_->saves.SetSync(std::move(sync));
 }

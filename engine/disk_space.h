@@ -1,4 +1,5 @@
 // Telling a full disk from other write failures, and how much room is left.
+// Both depend on the platform (disk_space_posix.cc).
 #pragma once
 
 #include <cstdint>

@@ -16,12 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/claimed_files.h"
 #include "engine/storage_sync.h"
-
-// Brings files (and the folders naming new files) to stable storage; false
-// when any could not be.
-using StorageSync = std::function<bool(const std::vector<std::filesystem::path>& files,
-                                       const std::vector<std::filesystem::path>& folders)>;
 
 class ResumeWriter {
  public:

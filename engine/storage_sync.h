@@ -4,34 +4,21 @@
 #pragma once
 
 #include <filesystem>
-#include <libtorrent/add_torrent_params.hpp>
-#include <libtorrent/bitfield.hpp>
-#include <libtorrent/torrent_info.hpp>
-#include <set>
-#include <string>
+#include <functional>
 #include <vector>
 
-// fdatasync of each file, then fsync of the folders that hold the files given
+// Brings files (and the folders naming new files) to stable storage; false
+// when any could not be.
+using StorageSync = std::function<bool(const std::vector<std::filesystem::path>& files,
+                                       const std::vector<std::filesystem::path>& folders)>;
+
+// Syncs the data of each file, then the folders that hold the files given
 // for the first time (their names must survive too). False when any fails;
 // a missing file counts as a failure.
 bool SyncFilesToDisk(const std::vector<std::filesystem::path>& files,
                      const std::vector<std::filesystem::path>& folders);
 
-// Which files need a sync before params may be written: those holding a piece
-// params claims that the previous written save did not, or a block of an
-// unfinished piece. Pad files are left out.
-class ClaimedFiles {
- public:
-  std::vector<std::filesystem::path> ToSync(const lt::torrent_info& torrent,
-                                            const lt::add_torrent_params& params) const;
-  // The folders between each file seen for the first time and the save path.
-  std::vector<std::filesystem::path> NewFolders(const std::vector<std::filesystem::path>& files,
-                                                const std::string& savePath) const;
-  // After a successful sync and write: these claims are on disk.
-  void MarkSynced(const lt::add_torrent_params& params,
-                  const std::vector<std::filesystem::path>& files);
-
- private:
-  lt::typed_bitfield<lt::piece_index_t> synced_;
-  std::set<std::filesystem::path> known_;
-};
+// The platform's part (storage_sync_posix.cc): brings one file's data, or one
+// folder's entries, to stable storage. False when it cannot be opened or synced.
+bool SyncFileData(const std::filesystem::path& file);
+bool SyncFolderEntries(const std::filesystem::path& folder);

@@ -10,12 +10,12 @@ constexpr double kProgressStep = 0.001;
 
 bool MovesData(int state) {
   switch (state) {
-    case kStateUnknown:  // just started: the first status comes within seconds
-    case kStateCheckingFiles:
-    case kStateDownloadingMetadata:
-    case kStateDownloading:
-    case kStateAllocating:
-    case kStateCheckingResumeData:
+    case torrent_state::kUnknown:  // just started: the first status comes within seconds
+    case torrent_state::kCheckingFiles:
+    case torrent_state::kDownloadingMetadata:
+    case torrent_state::kDownloading:
+    case torrent_state::kAllocating:
+    case torrent_state::kCheckingResumeData:
       return true;
     default:
       return false;

@@ -4,19 +4,9 @@
 // is looking elsewhere, is told that the game is ready.
 #pragma once
 
-namespace desktop {
+#include "base/core/torrent_state.h"
 
-// The engine's torrent states by number, as the status record reports them.
-enum TorrentState : int {
-  kStateUnknown = 0,  // no status seen yet since the start
-  kStateCheckingFiles = 1,
-  kStateDownloadingMetadata = 2,
-  kStateDownloading = 3,
-  kStateFinished = 4,
-  kStateSeeding = 5,
-  kStateAllocating = 6,
-  kStateCheckingResumeData = 7,
-};
+namespace desktop {
 
 // How the window stands on the desktop when the download finishes.
 struct WindowPresence {
@@ -50,7 +40,7 @@ class DownloadActivity {
 
   bool added_ = false;
   bool paused_ = false;
-  int state_ = kStateUnknown;
+  int state_ = torrent_state::kUnknown;
   double progress_ = 0.0;
   bool finished_ = false;
   bool failed_ = false;

@@ -4,6 +4,7 @@
 // and a full check find the torrent whole.
 #include <gtest/gtest.h>
 
+#include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/torrent_info.hpp>
 
@@ -65,8 +66,8 @@ class BtFileMoveTest : public EngineTest {
   std::unique_ptr<CBT> StartEngine(int withResume) {
     auto engine = MakeEngine();
     EXPECT_EQ(engine->LoadTorrent(), 1);
-    engine->SetResumeFolder(Wide(Sandbox()));
-    engine->SetSavePath(Wide(Sandbox() / "dl"));
+    engine->SetResumeFolder(Sandbox());
+    engine->SetSavePath(Sandbox() / "dl");
     EXPECT_TRUE(engine->AddTorrent(withResume));
     engine->Resume();
     return engine;

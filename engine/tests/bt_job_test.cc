@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/announce_entry.hpp>
 #include <libtorrent/torrent_info.hpp>
 #include <libtorrent/write_resume_data.hpp>
@@ -49,14 +50,10 @@ TEST_F(BtJobTest, MissingOrDamagedTorrentLeavesNothingLoaded) {
     if (c.bytes) WriteFileBytes(Sandbox() / kTorrentFileName, c.bytes);
     auto engine = MakeEngine();
     EXPECT_EQ(engine->LoadTorrent(), 0) << c.what;
-    engine->SetResumeFolder(Wide(Sandbox()));
+    engine->SetResumeFolder(Sandbox());
     EXPECT_EQ(engine->GetResumePath(), "") << c.what;
     EXPECT_EQ(engine->GetTotalSize(), 0) << c.what;
-    wchar_t name[260] = {};
-    EXPECT_EQ(engine->GetTorrentName(name, 260), 0) << c.what;
-    wchar_t hash[260] = {};
-    engine->GetInfoHash(hash);
-    EXPECT_EQ(hash[0], L'\0') << c.what;
+    EXPECT_EQ(engine->GetTorrentName(), "") << c.what;
     EXPECT_FALSE(engine->HasResumeData()) << c.what;
     EXPECT_TRUE(engine->DeleteResumeData()) << c.what;
     EXPECT_FALSE(engine->GetTorrentInfo()) << c.what;
@@ -70,20 +67,8 @@ TEST_F(BtJobTest, LoadedTorrentGivesNameSizeAndInfoHash) {
   EXPECT_EQ(engine->GetTotalSize(), torrent_->total_size());
   EXPECT_EQ(engine->GetTorrentInfo()->name(), "游戏客户端");
 
-  // Five characters need a buffer of six; the boundary rows decide it.
-  wchar_t name[8];
-  std::wmemset(name, L'x', 8);
-  EXPECT_EQ(engine->GetTorrentName(name, 5), 0);
-  EXPECT_EQ(name[0], L'x');  // untouched when it does not fit
-  EXPECT_EQ(engine->GetTorrentName(name, 6), 5);
-  EXPECT_EQ(std::wstring(name), L"游戏客户端");
-  EXPECT_EQ(engine->GetTorrentName(nullptr, 6), 0);
+  EXPECT_EQ(engine->GetTorrentName(), "游戏客户端");
 
-  wchar_t hash[260] = {};
-  std::wmemset(hash, L'#', 259);
-  engine->GetInfoHash(hash);
-  EXPECT_EQ(std::wstring(hash, 40), Utf8ToWide(Hex()));
-  EXPECT_EQ(hash[40], L'#');  // no terminator written
   std::ostringstream expected;
   expected << torrent_->info_hashes().v1;
   EXPECT_EQ(Hex(), expected.str());
@@ -94,7 +79,7 @@ TEST_F(BtJobTest, ResumeFileIsNamedByInfoHashInTheGivenFolder) {
   auto engine = MakeEngine();
   ASSERT_EQ(engine->LoadTorrent(), 1);
   const auto folder = Sandbox() / "下载器 目录";
-  engine->SetResumeFolder(Wide(folder));
+  engine->SetResumeFolder(folder);
   EXPECT_EQ(engine->GetResumePath(), (folder / (Hex() + ".cfg")).string());
   std::string log = LogText();
   EXPECT_NE(log.find("infoHash:" + Hex() + "\r\n"), std::string::npos) << log;
@@ -142,9 +127,9 @@ TEST_F(BtJobTest, TorrentIsAddedPausedNotAutoManagedWithTheApplicationsSavePath)
   for (int withResume : {0, 1}) {
     auto engine = MakeEngine();
     ASSERT_EQ(engine->LoadTorrent(), 1);
-    engine->SetResumeFolder(Wide(Sandbox()));
+    engine->SetResumeFolder(Sandbox());
     const auto savePath = Sandbox() / "games" / "deep";
-    EXPECT_EQ(engine->SetSavePath(Wide(savePath)), 1);
+    EXPECT_EQ(engine->SetSavePath(savePath), 1);
     EXPECT_TRUE(std::filesystem::is_directory(savePath));
     EXPECT_EQ(engine->IsAdded(), 0);
     ASSERT_TRUE(engine->AddTorrent(withResume));
@@ -170,8 +155,8 @@ TEST_F(BtJobTest, ResumeDataOfAnotherTorrentOrNoneStillAddsIt) {
     if (content) WriteFileBytes(Sandbox() / (Hex() + ".cfg"), content);
     auto engine = MakeEngine();
     ASSERT_EQ(engine->LoadTorrent(), 1);
-    engine->SetResumeFolder(Wide(Sandbox()));
-    engine->SetSavePath(Wide(Sandbox() / "dl"));
+    engine->SetResumeFolder(Sandbox());
+    engine->SetSavePath(Sandbox() / "dl");
     EXPECT_TRUE(engine->AddTorrent(1)) << (content ? content : "no file");
     EXPECT_TRUE(engine->IsPaused());
   }
@@ -181,7 +166,7 @@ TEST_F(BtJobTest, RateLimitsGoToSessionAndTorrentAlike) {
   WriteTorrent();
   auto engine = MakeEngine();
   ASSERT_EQ(engine->LoadTorrent(), 1);
-  engine->SetSavePath(Wide(Sandbox() / "dl"));
+  engine->SetSavePath(Sandbox() / "dl");
 
   // Before the torrent exists only the session is limited.
   engine->SetDownloadLimit(51200);
@@ -228,7 +213,7 @@ TEST_F(BtJobTest, PauseAndResumeFollowTheTorrentsState) {
   EXPECT_EQ(none.progress_ppm, 0);
   EXPECT_FALSE(none.is_finished);
 
-  engine->SetSavePath(Wide(Sandbox() / "dl"));
+  engine->SetSavePath(Sandbox() / "dl");
   ASSERT_TRUE(engine->AddTorrent(0));
   engine->Resume();
   EXPECT_TRUE(

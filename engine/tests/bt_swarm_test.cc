@@ -2,6 +2,7 @@
 // nginx web seed, driven the way the window drives it.
 #include <gtest/gtest.h>
 
+#include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/hasher.hpp>
 #include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/torrent_info.hpp>
@@ -55,8 +56,8 @@ class BtSwarmTest : public EngineTest {
   void StartDownload(CBT& engine, const std::filesystem::path& folder,
                      const std::filesystem::path& save) {
     ASSERT_EQ(engine.LoadTorrent(), 1);
-    engine.SetResumeFolder(Wide(folder));
-    engine.SetSavePath(Wide(save));
+    engine.SetResumeFolder(folder);
+    engine.SetSavePath(save);
     ASSERT_TRUE(engine.AddTorrent(engine.HasResumeData() ? 1 : 0));
     engine.Resume();
   }
@@ -229,9 +230,9 @@ TEST_F(BtSwarmTest, ResumeDataWrittenOnTheWayAndAfterStopIsHonouredOnRestart) {
   Recorder recorder;
   LoopThread loop(*engine, recorder);
   ASSERT_EQ(engine->LoadTorrent(), 1);
-  engine->SetResumeFolder(Wide(Sandbox()));
+  engine->SetResumeFolder(Sandbox());
   ASSERT_TRUE(engine->HasResumeData());
-  engine->SetSavePath(Wide(save));
+  engine->SetSavePath(save);
   ASSERT_TRUE(engine->AddTorrent(1));
   ASSERT_TRUE(WaitFor(
       [&] {
@@ -385,8 +386,14 @@ TEST_F(BtSwarmTest, TorrentErrorIsReportedOnceAndTheDownloadGoesOnOnceCleared) {
   LoopThread loop(*engine, recorder);
   const auto save = Sandbox() / "blocker" / "games";
   ASSERT_NO_FATAL_FAILURE(StartDownload(*engine, Sandbox(), save));
-  std::string file, message;
-  ASSERT_TRUE(WaitFor([&] { return engine->GetTorrentError(&file, &message); }, 60s));
+  std::string message;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const std::optional<TorrentError> error = engine->GetTorrentError();
+        if (error) message = error->message;
+        return error.has_value();
+      },
+      60s));
   EXPECT_FALSE(message.empty());
   // The start is two calls, and the library may fail the paused torrent
   // before the Resume that follows the add: that Resume is a second attempt,
@@ -403,7 +410,9 @@ TEST_F(BtSwarmTest, TorrentErrorIsReportedOnceAndTheDownloadGoesOnOnceCleared) {
   }
   EXPECT_GE(reported, 1);
   EXPECT_LE(reported, 2);
-  if (reported == 1) EXPECT_EQ(statusesBefore, 0);
+  if (reported == 1) {
+    EXPECT_EQ(statusesBefore, 0);
+  }
   // The loop keeps running: the window still closes the usual way and the
   // player can go on without a restart.
   EXPECT_FALSE(loop.WaitEnded(6s)) << LogText();
@@ -421,7 +430,7 @@ TEST_F(BtSwarmTest, TorrentErrorIsReportedOnceAndTheDownloadGoesOnOnceCleared) {
   engine->Resume();
   ASSERT_TRUE(WaitFor([&] { return recorder.Finished() > 0; }, 60s)) << LogText();
   ExpectSameFiles(save);
-  EXPECT_FALSE(engine->GetTorrentError(nullptr, nullptr));
+  EXPECT_FALSE(engine->GetTorrentError());
   {
     std::lock_guard<std::mutex> hold(recorder.lock);
     EXPECT_GT(recorder.statusesAfterError, 0);
@@ -564,9 +573,7 @@ TEST_F(BtSwarmTest, NonAsciiNameAndFolders) {
   const auto save = Sandbox() / "游戏 目录";
   std::filesystem::create_directories(own);
   ASSERT_NO_FATAL_FAILURE(StartDownload(*engine, own, save));
-  wchar_t name[260] = {};
-  EXPECT_EQ(engine->GetTorrentName(name, 260), 5);
-  EXPECT_EQ(std::wstring(name), L"游戏客户端");
+  EXPECT_EQ(engine->GetTorrentName(), "游戏客户端");
   ASSERT_TRUE(WaitFor([&] { return recorder.Finished() > 0; }, 60s));
   ExpectSameFiles(save);
   EXPECT_TRUE(WaitFor([&] { return engine->GetPendingSaves() == 0; }, 10s));

@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "engine/bt.h"
 #include "tests/support/sandbox.h"
@@ -108,7 +107,6 @@ class EngineTest : public testing_support::SandboxTest {
     return std::make_unique<CBT>(config, log_.get());
   }
   std::string LogText() { return testing_support::ReadFileBytes(log_->Path()); }
-  static std::wstring Wide(const std::filesystem::path& path) { return Utf8ToWide(path.string()); }
 
   std::unique_ptr<CLogFile> log_;
 

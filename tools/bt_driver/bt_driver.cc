@@ -19,11 +19,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
-#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "engine/bt.h"
 #include "engine/dht_routers.h"
@@ -73,102 +73,119 @@ void OnError(const char* filename, const char* message, void* context) {
   shared->changed.notify_all();
 }
 
+struct Options {
+  std::filesystem::path folder, save, torrent;
+  bool exitWhenFinished = false;
+  bool noSync = false;
+  bool quiet = false;
+  double seconds = 0;
+  int downloadLimit = -1, uploadLimit = -1;
+  EngineConfig config = LoopbackEngineConfig();
+};
+
+// The options, or nothing after saying on stderr what is wrong.
+std::optional<Options> ParseArguments(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (arg == "--folder" && hasValue)
+      options.folder = argv[++i];
+    else if (arg == "--save" && hasValue)
+      options.save = argv[++i];
+    else if (arg == "--torrent" && hasValue)
+      options.torrent = argv[++i];
+    else if (arg == "--seconds" && hasValue)
+      options.seconds = std::stod(argv[++i]);
+    else if (arg == "--download-limit" && hasValue)
+      options.downloadLimit = std::stoi(argv[++i]);
+    else if (arg == "--upload-limit" && hasValue)
+      options.uploadLimit = std::stoi(argv[++i]);
+    else if (arg == "--exit-when-finished")
+      options.exitWhenFinished = true;
+    else if (arg == "--no-utp")
+      options.config.enableOutgoingUtp = options.config.enableIncomingUtp = false;
+    else if (arg == "--mmap")
+      options.config.disk = DiskBackend::kMmap;
+    else if (arg == "--no-sync")
+      options.noSync = true;
+    else if (arg == "--quiet")
+      options.quiet = true;
+    else {
+      std::fprintf(stderr, "bt_driver: unexpected argument %s\n", argv[i]);
+      return std::nullopt;
+    }
+  }
+  if (options.folder.empty() || options.save.empty()) {
+    std::fprintf(stderr,
+                 "usage: bt_driver --folder DIR --save DIR [--torrent FILE] "
+                 "[--exit-when-finished] [--seconds N] [--download-limit BPS] "
+                 "[--upload-limit BPS] [--no-utp] [--mmap] [--no-sync] [--quiet]\n");
+    return std::nullopt;
+  }
+  return options;
+}
+
 std::atomic<bool> g_interrupted{false};
 void OnSignal(int) {
   g_interrupted = true;
 }
 
+// Until a signal, a torrent error, the finish (when told to exit then) or the
+// time given.
+void WaitForTheEnd(Shared& shared, const Options& options) {
+  std::unique_lock<std::mutex> hold(shared.lock);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.seconds);
+  while (!g_interrupted && !shared.failed && !(options.exitWhenFinished && shared.finished) &&
+         (options.seconds <= 0 || std::chrono::steady_clock::now() < deadline))
+    shared.changed.wait_for(hold, std::chrono::milliseconds(100));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path folder, save, torrent;
-  bool exitWhenFinished = false;
-  bool noSync = false;
-  double seconds = 0;
-  int downloadLimit = -1, uploadLimit = -1;
-  EngineConfig config = LoopbackEngineConfig();
+  const std::optional<Options> options = ParseArguments(argc, argv);
+  if (!options) return 2;
   Shared shared;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    bool hasValue = i + 1 < argc;
-    if (arg == "--folder" && hasValue)
-      folder = argv[++i];
-    else if (arg == "--save" && hasValue)
-      save = argv[++i];
-    else if (arg == "--torrent" && hasValue)
-      torrent = argv[++i];
-    else if (arg == "--seconds" && hasValue)
-      seconds = std::stod(argv[++i]);
-    else if (arg == "--download-limit" && hasValue)
-      downloadLimit = std::stoi(argv[++i]);
-    else if (arg == "--upload-limit" && hasValue)
-      uploadLimit = std::stoi(argv[++i]);
-    else if (arg == "--exit-when-finished")
-      exitWhenFinished = true;
-    else if (arg == "--no-utp")
-      config.enableOutgoingUtp = config.enableIncomingUtp = false;
-    else if (arg == "--mmap")
-      config.disk = DiskBackend::kMmap;
-    else if (arg == "--no-sync")
-      noSync = true;
-    else if (arg == "--quiet")
-      shared.quiet = true;
-    else {
-      std::fprintf(stderr, "bt_driver: unexpected argument %s\n", argv[i]);
-      return 2;
-    }
-  }
-  if (folder.empty() || save.empty()) {
-    std::fprintf(stderr,
-                 "usage: bt_driver --folder DIR --save DIR [--torrent FILE] "
-                 "[--exit-when-finished] [--seconds N] [--download-limit BPS] "
-                 "[--upload-limit BPS] [--no-utp] [--mmap] [--no-sync] [--quiet]\n");
-    return 2;
-  }
-  std::filesystem::create_directories(folder);
-  folder = std::filesystem::absolute(folder);
-  save = std::filesystem::absolute(save);
-  if (!torrent.empty())
-    std::filesystem::copy_file(torrent, folder / kTorrentFileName,
+  shared.quiet = options->quiet;
+  std::filesystem::create_directories(options->folder);
+  const std::filesystem::path folder = std::filesystem::absolute(options->folder);
+  const std::filesystem::path save = std::filesystem::absolute(options->save);
+  if (!options->torrent.empty())
+    std::filesystem::copy_file(options->torrent, folder / kTorrentFileName,
                                std::filesystem::copy_options::overwrite_existing);
   std::filesystem::current_path(folder);
   signal(SIGINT, OnSignal);
   signal(SIGTERM, OnSignal);
 
   CLogFile log(folder / "logs", &CLogFile::LocalNow);
-  CBT engine(config, &log);
+  CBT engine(options->config, &log);
   // The window's order: load, resume folder, then on start the save path,
   // add (with resume data when there is some) and resume.
   if (!engine.LoadTorrent()) {
     std::printf("0.0 error message=cannot load download.torrent\n");
     return 3;
   }
-  engine.SetResumeFolder(Utf8ToWide(folder.string()));
+  engine.SetResumeFolder(folder);
   engine.SetErrorCallback(OnError);
-  if (noSync) engine.SetStorageSync(nullptr);
+  if (options->noSync) engine.SetStorageSync(nullptr);
   // The torrent thread: the build's DHT routers, then the loop.
   std::thread loop([&] {
     AddConfiguredDhtRouters(engine);
     engine.RunAlertLoop(OnStatus, &shared);
   });
 
-  engine.SetSavePath(Utf8ToWide(save.string()));
+  engine.SetSavePath(save);
   bool continuing = engine.HasResumeData();
   if (!engine.AddTorrent(continuing ? 1 : 0)) std::printf("0.0 error message=torrent not added\n");
-  if (downloadLimit >= 0) engine.SetDownloadLimit(downloadLimit);
-  if (uploadLimit >= 0) engine.SetUploadLimit(uploadLimit);
+  if (options->downloadLimit >= 0) engine.SetDownloadLimit(options->downloadLimit);
+  if (options->uploadLimit >= 0) engine.SetUploadLimit(options->uploadLimit);
   engine.Resume();
   std::printf("0.0 started %s listen=%d total=%lld\n", continuing ? "continue" : "begin",
               engine.GetListenPort(), static_cast<long long>(engine.GetTotalSize()));
   std::fflush(stdout);
 
-  {
-    std::unique_lock<std::mutex> hold(shared.lock);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!g_interrupted && !shared.failed && !(exitWhenFinished && shared.finished) &&
-           (seconds <= 0 || std::chrono::steady_clock::now() < deadline))
-      shared.changed.wait_for(hold, std::chrono::milliseconds(100));
-  }
+  WaitForTheEnd(shared, *options);
   lt::torrent_status last;
   engine.GetStatus(&last, 0xFFFFFFFFu);
   engine.Stop();

@@ -17,9 +17,8 @@ std::int64_t CWindowFolderHost::TotalSize() {
 }
 
 std::string CWindowFolderHost::TorrentName() {
-  wchar_t name[kMaxPath] = {};
-  if (!engine_ || engine_->GetTorrentName(name, static_cast<int>(kMaxPath)) <= 0) return {};
-  return WideToUtf8(name);  // utf8-merge
+  if (!engine_) return {};
+  return engine_->GetTorrentName();
 }
 
 void CWindowFolderHost::DeleteResumeData() {

@@ -40,7 +40,7 @@ std::unique_ptr<CBT> MakeEngine(const std::filesystem::path& executableFolder) {
   auto engine = std::make_unique<CBT>();
   // A missing or damaged torrent shows later, as a total size of 0.
   (void)engine->LoadTorrent();
-  engine->SetResumeFolder(Utf8ToWide(executableFolder.string()));  // utf8-merge
+  engine->SetResumeFolder(executableFolder);
   return engine;
 }
 

@@ -6,17 +6,10 @@
 #include <cstdint>
 #include <string>
 
-// The library's torrent states by number, as its status record reports them.
-enum class TorrentState : int {
-  kUnknown = 0,
-  kCheckingFiles = 1,
-  kDownloadingMetadata = 2,
-  kDownloading = 3,
-  kFinished = 4,
-  kSeeding = 5,
-  kAllocating = 6,
-  kCheckingResumeData = 7,
-};
+#include "base/core/torrent_state.h"
+
+// The library's torrent states, by the names the engine gives them.
+using TorrentState = torrent_state::State;
 
 // The fields of the engine's status record that the window shows.
 struct StatusFigures {

@@ -140,21 +140,21 @@ TEST_F(BusServicesTest, SleepLockIsHeldWhileTheDownloadRunsAndLetGoOtherwise) {
       << Inhibitors();
 
   // Status records of a running download keep the one lock; no second request.
-  services_->OnStatus(kStateCheckingFiles, 0.1, false);
-  services_->OnStatus(kStateDownloading, 0.2, false);
+  services_->OnStatus(torrent_state::kCheckingFiles, 0.1, false);
+  services_->OnStatus(torrent_state::kDownloading, 0.2, false);
   RoundTrip(G_BUS_TYPE_SYSTEM);
   EXPECT_EQ(MockCalls(LogindCalls(), "Inhibit").size(), 1u);
 
   services_->OnEngine(true, true);  // pause
   EXPECT_TRUE(Spin([&] { return LockFree(); })) << Inhibitors();
-  services_->OnStatus(kStateDownloading, 0.2, true);
+  services_->OnStatus(torrent_state::kDownloading, 0.2, true);
   services_->OnEngine(true, false);  // resume
   EXPECT_TRUE(Spin([&] { return LockHeld(); })) << Inhibitors();
 
   services_->OnFinished();
   EXPECT_TRUE(Spin([&] { return LockFree(); })) << Inhibitors();
   // Seeding after the end keeps the machine free to sleep.
-  services_->OnStatus(kStateSeeding, 1.0, false);
+  services_->OnStatus(torrent_state::kSeeding, 1.0, false);
   services_->OnEngine(true, false);
   RoundTrip(G_BUS_TYPE_SYSTEM);
   EXPECT_TRUE(LockFree()) << Inhibitors();
@@ -206,14 +206,14 @@ TEST_F(BusServicesTest, WithoutLogindOrWithoutABusThereIsOneLogLineAndNoWait) {
     MakeServices();
     const auto before = std::chrono::steady_clock::now();
     services_->OnEngine(true, false);
-    services_->OnStatus(kStateDownloading, 0.1, false);
+    services_->OnStatus(torrent_state::kDownloading, 0.1, false);
     EXPECT_LT(std::chrono::steady_clock::now() - before, 200ms) << row.name;
     ASSERT_TRUE(Spin([&] { return !log_.empty(); })) << row.name;
     // Later records ask no more and say nothing more.
     for (int i = 0; i < 5; ++i) {
       services_->OnEngine(true, true);
       services_->OnEngine(true, false);
-      services_->OnStatus(kStateDownloading, 0.2 + i * 0.1, false);
+      services_->OnStatus(torrent_state::kDownloading, 0.2 + i * 0.1, false);
     }
     if (row.bus) RoundTrip(G_BUS_TYPE_SYSTEM);
     EXPECT_EQ(log_.size(), 1u) << row.name << ": " << log_.front();
@@ -234,7 +234,7 @@ TEST_P(NotificationTest, AFinishTheyDoNotSeeIsToldOnceAndItsClickRaisesTheWindow
   const int expected = GetParam().second;
   MakeServices();
   services_->OnEngine(true, false);
-  services_->OnStatus(kStateDownloading, 0.9, false);
+  services_->OnStatus(torrent_state::kDownloading, 0.9, false);
   services_->OnFinished();
   services_->OnFinished();  // the engine may report the finish twice
 
@@ -299,9 +299,9 @@ TEST_F(BusServicesTest, DocksSeeTheProgressOfTheGamesLauncherAndItsEnd) {
       << error;
   MakeServices();
   services_->OnEngine(true, false);
-  services_->OnStatus(kStateDownloading, 0.25, false);
-  services_->OnStatus(kStateDownloading, 0.25, false);  // no news, no signal
-  services_->OnStatus(kStateDownloading, 0.5, false);
+  services_->OnStatus(torrent_state::kDownloading, 0.25, false);
+  services_->OnStatus(torrent_state::kDownloading, 0.25, false);  // no news, no signal
+  services_->OnStatus(torrent_state::kDownloading, 0.5, false);
   services_->OnEngine(true, true);  // paused: the bar stays
   services_->OnFinished();
   const std::string uri = std::string("application://") + kLauncher;

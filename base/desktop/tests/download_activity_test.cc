@@ -34,13 +34,13 @@ void Apply(DownloadActivity& activity, Step step) {
       activity.Observe(true, false);
       break;
     case Step::kChecking:
-      activity.ObserveStatus(kStateCheckingFiles, 0.1);
+      activity.ObserveStatus(torrent_state::kCheckingFiles, 0.1);
       break;
     case Step::kDownloading:
-      activity.ObserveStatus(kStateDownloading, 0.5);
+      activity.ObserveStatus(torrent_state::kDownloading, 0.5);
       break;
     case Step::kSeeding:
-      activity.ObserveStatus(kStateSeeding, 1.0);
+      activity.ObserveStatus(torrent_state::kSeeding, 1.0);
       break;
     case Step::kFinish:
       activity.Finish();
@@ -95,10 +95,10 @@ TEST(DownloadActivityTest, EveryDownloadingStateKeepsAwakeAndTheEndStatesDoNot) 
     int state;
     bool keepsAwake;
   } states[] = {
-      {kStateCheckingFiles, true},      {kStateDownloadingMetadata, true},
-      {kStateDownloading, true},        {kStateFinished, false},
-      {kStateSeeding, false},           {kStateAllocating, true},
-      {kStateCheckingResumeData, true}, {42, false},
+      {torrent_state::kCheckingFiles, true},      {torrent_state::kDownloadingMetadata, true},
+      {torrent_state::kDownloading, true},        {torrent_state::kFinished, false},
+      {torrent_state::kSeeding, false},           {torrent_state::kAllocating, true},
+      {torrent_state::kCheckingResumeData, true}, {42, false},
   };
   for (const auto& row : states) {
     DownloadActivity activity;
@@ -111,7 +111,7 @@ TEST(DownloadActivityTest, EveryDownloadingStateKeepsAwakeAndTheEndStatesDoNot) 
 TEST(DownloadActivityTest, OnlyTheFirstFinishCountsAndShowsAFullBar) {
   DownloadActivity activity;
   activity.Observe(true, false);
-  activity.ObserveStatus(kStateDownloading, 0.97);
+  activity.ObserveStatus(torrent_state::kDownloading, 0.97);
   EXPECT_TRUE(activity.Finish());
   EXPECT_FALSE(activity.Finish());
   EXPECT_DOUBLE_EQ(activity.Progress(), 1.0);
@@ -121,7 +121,7 @@ TEST(DownloadActivityTest, ProgressStaysWithinTheBar) {
   DownloadActivity activity;
   for (const auto& [given, kept] :
        {std::pair{-0.5, 0.0}, {0.0, 0.0}, {0.25, 0.25}, {1.0, 1.0}, {1.7, 1.0}}) {
-    activity.ObserveStatus(kStateDownloading, given);
+    activity.ObserveStatus(torrent_state::kDownloading, given);
     EXPECT_DOUBLE_EQ(activity.Progress(), kept) << given;
   }
 }

@@ -38,7 +38,7 @@ class EngineTest : public testing_support::SandboxTest {
     log_ = std::make_unique<CLogFile>(Sandbox() / "logs", CLogFile::LocalNow);
     engine_ = std::make_unique<CBT>(LoopbackEngineConfig(), log_.get());
     ASSERT_EQ(engine_->LoadTorrent(), 1);
-    engine_->SetSavePath(Utf8ToWide((Sandbox() / "save").string()));  // utf8-merge
+    engine_->SetSavePath(Sandbox() / "save");
     ASSERT_TRUE(engine_->AddTorrent(0));
   }
   void TearDown() override {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/torrent_info.hpp>
 #include <libtorrent/write_resume_data.hpp>
 #include <memory>
@@ -143,7 +144,7 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
   void OpenWindow() {
     auto engine = std::make_unique<CBT>(LoopbackEngineConfig(), log_.get());
     (void)engine->LoadTorrent();  // one case opens the window on a damaged torrent
-    engine->SetResumeFolder(Utf8ToWide(work_.string()));  // utf8-merge
+    engine->SetResumeFolder(work_);
     window_ = std::make_unique<CDlgDownloader>(std::move(engine));
     ASSERT_TRUE(window_->Create(nullptr, "DownLoader"));
     guitest::ShowAt(*window_, 40, 30);

@@ -1,8 +1,8 @@
-#include "engine/disk_space.h"
-
 #include <sys/statvfs.h>
 
 #include <cerrno>
+
+#include "engine/disk_space.h"
 
 std::int64_t FreeBytes(const std::filesystem::path& path) {
   struct statvfs info {};

@@ -1,0 +1,47 @@
+// The library's session as the engine uses it: built from the profile's
+// settings, with the alert watch that lets a caller wait for one answer, the
+// DHT routers and the session-wide rate limits.
+#pragma once
+
+#include <chrono>
+#include <libtorrent/fwd.hpp>
+#include <libtorrent/settings_pack.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/engine_settings.h"
+
+class AlertWatch;
+
+class TorrentSession {
+ public:
+  explicit TorrentSession(const EngineConfig& config);
+  ~TorrentSession();
+  TorrentSession(const TorrentSession&) = delete;
+  TorrentSession& operator=(const TorrentSession&) = delete;
+
+  lt::session& Session() { return *session_; }
+  AlertWatch& Watch() { return *alertWatch_; }
+
+  // Routers are bootstrap-only nodes; the library keeps them in a setting.
+  void AddDhtRouter(const char* host, int port);
+  void SetDownloadLimit(int bytesPerSecond);
+  void SetUploadLimit(int bytesPerSecond);
+  lt::settings_pack Settings() const;
+  int ListenPort() const;
+
+  // Waits up to timeout for alerts and takes those there are.
+  std::vector<lt::alert*> WaitForAlerts(std::chrono::steady_clock::duration timeout);
+  // Asks for the alerts that carry status (torrent, session, DHT).
+  void PostStatus();
+  void PostTorrentStatus();
+  // Drops the network at once; the session's thread ends in Close.
+  void Abort();
+  // Deletes the session, waiting for its network thread.
+  void Close();
+
+ private:
+  // Lets a caller see the library's answers while the loop waits for them.
+  std::shared_ptr<AlertWatch> alertWatch_;
+  std::unique_ptr<lt::session> session_;
+};
