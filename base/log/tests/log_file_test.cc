@@ -45,6 +45,33 @@ TEST_F(LogFileTest, PrefixPadsMillisecondsToSixDigitsAndCallersEndLines) {
             "[14:03:09.000007] no line end [14:03:09.000250] value 42\r\n");
 }
 
+TEST_F(LogFileTest, LinesLandAsUtf8AndMalformedBytesAreReplaced) {
+  struct Row {
+    const char* what;
+    std::string written;
+    std::string stored;
+  } rows[] = {
+      {"Chinese", "\xE5\xBC\x80\xE5\xA7\x8B\xE5\xAE\x89\xE8\xA3\x85 ok\r\n",
+       "\xE5\xBC\x80\xE5\xA7\x8B\xE5\xAE\x89\xE8\xA3\x85 ok\r\n"},
+      {"four-byte character", "\xF0\x9F\x8E\xAE\r\n", "\xF0\x9F\x8E\xAE\r\n"},
+      {"stray byte",
+       "a\xFF"
+       "b\r\n",
+       "a\xEF\xBF\xBD"
+       "b\r\n"},
+      {"cut character", "x\xE5\xBC\r\n", "x\xEF\xBF\xBD\xEF\xBF\xBD\r\n"},
+      {"encoded surrogate", "\xED\xA0\x80!", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"},
+      {"overlong slash", "\xC0\xAF.", "\xEF\xBF\xBD\xEF\xBF\xBD."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const fs::path folder = Sandbox() / row.what;
+    CLogFile log(folder, clock.AsClock());
+    log.Write("%s", row.written.c_str());
+    EXPECT_EQ(ReadFileBytes(log.Path()), "[14:03:09.000045] " + row.stored);
+  }
+}
+
 TEST_F(LogFileTest, RunsOfOneDayShareTheFileAndMidnightKeepsTheFirstDay) {
   {
     CLogFile first(Logs(), clock.AsClock());

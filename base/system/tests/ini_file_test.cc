@@ -72,6 +72,28 @@ TEST_F(IniFileTest, WriteAddsKeysAndSections) {
   EXPECT_EQ(GetPrivateProfileString(L"DOWNLOAD", L"PATH", L"", file), L"/data");
 }
 
+TEST_F(IniFileTest, WriteKeepsTheMarkAndLineEndsOfAnExistingFile) {
+  struct Row {
+    const char* what;
+    const char* before;
+    const char* after;
+  } rows[] = {
+      {"byte order mark and LF", "\xEF\xBB\xBF[DOWNLOAD]\nPATH=/a\n",
+       "\xEF\xBB\xBF[DOWNLOAD]\nPATH=/\xE6\xB8\xB8\xE6\x88\x8F\n"},
+      {"no final line end", "[DOWNLOAD]\r\nPATH=/a",
+       "[DOWNLOAD]\r\nPATH=/\xE6\xB8\xB8\xE6\x88\x8F"},
+      {"other section first", "[X]\nK=1\n\n",
+       "[X]\nK=1\n[DOWNLOAD]\nPATH=/\xE6\xB8\xB8\xE6\x88\x8F\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto file = Sandbox() / "dl.ini";
+    WriteFileBytes(file, row.before);
+    ASSERT_TRUE(WritePrivateProfileString(L"DOWNLOAD", L"PATH", L"/游戏", file));
+    EXPECT_EQ(ReadFileBytes(file), row.after);
+  }
+}
+
 TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
   const auto file = Sandbox() / "dl.ini";
   WriteFileBytes(file, "[DOWNLOAD]\nPATH=/a\n");
