@@ -52,18 +52,17 @@ void CBT::SetResumeFolder(std::wstring_view folder) {
     resumePath_.clear();
     return;
   }
-  std::wstring digits = Utf8ToWide(InfoHashHex(*torrent));
-  log_.WriteW(L"infoHash:%s\r\n", digits.c_str());
+  log_.Write("infoHash:%s\r\n", InfoHashHex(*torrent).c_str());
   std::filesystem::path file =
       std::filesystem::path(WideToUtf8(folder)) / ResumeFileNameFor(*torrent);
-  log_.WriteW(L"%s\r\n", Utf8ToWide(file.string()).c_str());
+  log_.Write("%s\r\n", file.string().c_str());
   // No fixed buffer: a long or non-ASCII folder still names its file whole.
   resumePath_ = file.string();
 }
 
 int CBT::SetSavePath(std::wstring_view folder) {
-  std::wstring withSeparator(folder.substr(0, std::min<std::size_t>(folder.size(), kMaxPath)));
-  if (withSeparator.empty() || withSeparator.back() != L'/') withSeparator.push_back(L'/');
+  std::string withSeparator = WideToUtf8(folder);
+  if (withSeparator.empty() || withSeparator.back() != '/') withSeparator.push_back('/');
   CreateFolderPath(withSeparator);
   params_.save_path = WideToUtf8(folder);
   return 1;

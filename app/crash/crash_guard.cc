@@ -27,7 +27,7 @@ std::unique_ptr<SenderCommand> g_command;
 CrashGuardConfig g_config;
 
 std::filesystem::path OrBeside(const std::filesystem::path& chosen, const char* name) {
-  return chosen.empty() ? ModuleFolder() / name : chosen;
+  return chosen.empty() ? GetModuleFolder() / name : chosen;
 }
 
 bool IsHttpAddress(const std::string& url) {

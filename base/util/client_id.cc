@@ -5,7 +5,6 @@
 #include <net/if_arp.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -44,7 +43,7 @@ std::vector<NetworkAdapter> ListNetworkAdapters(const std::filesystem::path& sys
   return adapters;
 }
 
-std::string ClientIdText(const AdapterLister& adapters) {
+std::string GetClientId(const AdapterLister& adapters) {
   for (const NetworkAdapter& adapter : adapters()) {
     if (adapter.type == AdapterType::kLoopback) continue;
     if (adapter.address.size() < 6) continue;
@@ -61,11 +60,4 @@ std::string ClientIdText(const AdapterLister& adapters) {
     return id;
   }
   return {};
-}
-
-bool GetClientId(char* out, const AdapterLister& adapters) {
-  const std::string id = ClientIdText(adapters);
-  if (id.empty() || !out) return false;
-  std::memcpy(out, id.c_str(), id.size() + 1);
-  return true;
 }

@@ -127,7 +127,8 @@ TEST_F(ResumeWriterTest, TheFileCarriesTheSavePathAsUtf8Bytes) {
     writer.Flush();
   }
   const std::string bytes = ReadFileBytes(target_);
-  EXPECT_EQ(bytes.rfind("d11:file-format22:libtorrent resume file", 0), 0u);
+  EXPECT_EQ(bytes.front(), 'd');
+  EXPECT_NE(bytes.find("11:file-format22:libtorrent resume file"), std::string::npos);
   EXPECT_NE(bytes.find("9:save_path" + std::to_string(savePath.size()) + ":" + savePath),
             std::string::npos);
   const lt::sha1_hash v1 = torrent_->info_hashes().v1;

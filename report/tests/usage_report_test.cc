@@ -57,11 +57,7 @@ class UsageReportTest : public testing_support::SandboxTest {
     UsageReportOptions options;
     options.baseUrl = server_->BaseUrl();
     options.workingFolder = Sandbox();
-    options.clientId = [machine] {
-      char id[32] = {};
-      GetClientId(id, machine);
-      return std::string(id);
-    };
+    options.clientId = [machine] { return GetClientId(machine); };
     options.log = log_.get();
     return options;
   }

@@ -1,5 +1,6 @@
 #include "ui/folder/download_folder.h"
 
+#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "base/system/ini_file.h"
 #include "base/util/delete_tree.h"
@@ -10,8 +11,8 @@ namespace folder {
 namespace {
 
 // dl.ini: the folder of the last start.
-constexpr wchar_t kSettingsSection[] = L"DOWNLOAD";
-constexpr wchar_t kSettingsPathKey[] = L"PATH";
+constexpr char kSettingsSection[] = "DOWNLOAD";
+constexpr char kSettingsPathKey[] = "PATH";
 
 }  // namespace
 
@@ -43,14 +44,15 @@ bool CDownloadFolder::LoadSavedFolder() {
 
 std::optional<std::wstring> CDownloadFolder::ReadSavedFolder() const {
   std::wstring saved =
-      GetPrivateProfileString(kSettingsSection, kSettingsPathKey, L"", settingsFile_);
+      Utf8ToWide(GetPrivateProfileString(kSettingsSection, kSettingsPathKey, "", settingsFile_));
   if (saved.empty()) return std::nullopt;
   return saved;
 }
 
 Outcome CDownloadFolder::SaveFolder() {
   // Replaced in one step, so a crash mid-write leaves the last folder readable.
-  if (!WritePrivateProfileString(kSettingsSection, kSettingsPathKey, folder_, settingsFile_))
+  if (!WritePrivateProfileString(kSettingsSection, kSettingsPathKey, WideToUtf8(folder_),
+                                 settingsFile_))
     return Outcome::Error("cannot write " + settingsFile_.string());
   return Outcome::Ok();
 }
@@ -70,7 +72,7 @@ void CDownloadFolder::Refuse(const wchar_t* text) {
 bool CDownloadFolder::CheckDiskSpace() {
   if (needsSpaceCheck_ == 0) return true;
   const std::uint64_t required = RequiredSpace(host_.TotalSize());
-  if (!HasFreeSpace(required, folder_.c_str(), probe_)) {
+  if (!HasFreeSpace(required, WideToUtf8(folder_), probe_)) {
     Refuse(texts::kNoSpaceText);
     return false;
   }

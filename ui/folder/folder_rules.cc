@@ -46,7 +46,7 @@ bool IsWritableFolder(std::wstring_view folder) {
 }
 
 bool FitsSettingsFile(std::wstring_view folder) {
-  return ProfileValueReadsBack(folder);
+  return ProfileValueReadsBack(WideToUtf8(folder));
 }
 
 std::optional<std::filesystem::path> OldDownloadFolder(std::wstring_view savedFolder,

@@ -1,6 +1,7 @@
 #include "ui/folder/window_folder_host.h"
 
-#include "base/core/folders.h"
+#include <iterator>
+
 #include "engine/bt.h"
 #include "ui/folder/folder_dialog.h"
 #include "ui/skin/ids/downloader_ids.h"
@@ -16,8 +17,8 @@ std::int64_t CWindowFolderHost::TotalSize() {
 }
 
 std::wstring CWindowFolderHost::TorrentName() {
-  wchar_t name[kMaxPath] = {};
-  if (!engine_ || engine_->GetTorrentName(name, static_cast<int>(kMaxPath)) <= 0) return {};
+  wchar_t name[260] = {};
+  if (!engine_ || engine_->GetTorrentName(name, static_cast<int>(std::size(name))) <= 0) return {};
   return name;
 }
 

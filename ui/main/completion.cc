@@ -31,8 +31,8 @@ GameCompletion::GameCompletion(CompletionSetup setup, EventSink report, CLogFile
     : setup_(std::move(setup)), report_(std::move(report)), log_(log) {}
 
 fs::path GameCompletion::ShortcutName() const {
-  const std::wstring name = GetPrivateProfileString(L"INSTALL", L"DESKTOP", kDefaultShortcut,
-                                                    setup_.executableFolder / "install.ini");
+  const std::wstring name = Utf8ToWide(GetPrivateProfileString(
+      "INSTALL", "DESKTOP", WideToUtf8(kDefaultShortcut), setup_.executableFolder / "install.ini"));
   return DesktopEntryPath(WidePath(name.empty() ? kDefaultShortcut : name)).filename();
 }
 
@@ -90,15 +90,14 @@ InstallOutcome GameCompletion::LaunchTarget(const std::wstring& torrentName) con
 InstallOutcome GameCompletion::InstallGame(bool launch, const std::wstring& torrentName) {
   InstallOutcome outcome = LaunchTarget(torrentName);
   if (outcome.kind == InstallKind::kGameMissing) {
-    log_.WriteW(L"Install Button Click%s\r\n", L"INVALID_FILE_ATTRIBUTES");
+    log_.Write("Install Button Click%s\r\n", "INVALID_FILE_ATTRIBUTES");
     return outcome;
   }
   if (outcome.kind == InstallKind::kLauncher && setup_.desktopFolder) {
     const fs::path game = setup_.downloadFolder / WidePath(torrentName);
     const fs::path link = *setup_.desktopFolder / ShortcutName();
-    const std::wstring target = Utf8ToWide(outcome.target.string());
-    if (CreateShortcut(target.c_str(), Utf8ToWide(game.string()).c_str(), texts::kLauncherComment,
-                       target.c_str(), Utf8ToWide(link.string()).c_str())) {
+    if (CreateShortcut(outcome.target, game, WideToUtf8(texts::kLauncherComment), outcome.target,
+                       link)) {
       outcome.shortcut = link;
     }
   }

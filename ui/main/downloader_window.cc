@@ -30,7 +30,7 @@ constexpr int kPageDownload = 1;
 constexpr int kPageFinish = 2;
 
 std::filesystem::path ExecutableFolderOrDot() {
-  std::filesystem::path folder = ModuleFolder();
+  std::filesystem::path folder = GetModuleFolder();
   return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
@@ -142,7 +142,7 @@ void CDlgDownloader::SetProgress(std::uint32_t done, std::uint32_t all, bool rep
 }
 
 std::wstring CDlgDownloader::TorrentName() const {
-  std::vector<wchar_t> name(kMaxPath, L'\0');
+  std::vector<wchar_t> name(260, L'\0');
   engine_->GetTorrentName(name.data(), static_cast<int>(name.size()));
   return std::wstring(name.data());
 }
@@ -181,10 +181,10 @@ bool CDlgDownloader::StartDownload() {
     SetText(ids::kBtnStart, texts::kPauseDownload);
     PostUsageEvent("begin", 0);
   }
-  wchar_t size[kMaxPath];
-  FormatSize(engine_->GetTotalSize(), size);
-  std::vector<wchar_t> label(kMaxPath * 3);
-  std::swprintf(label.data(), label.size(), texts::kPreparingFormat, TorrentName().c_str(), size);
+  const std::wstring size = Utf8ToWide(FormatSize(engine_->GetTotalSize()));
+  std::vector<wchar_t> label(3 * 260);
+  std::swprintf(label.data(), label.size(), texts::kPreparingFormat, TorrentName().c_str(),
+                size.c_str());
   SetText(ids::kLabel, label.data());
   // The download runs either way; the next run proposes a folder afresh.
   if (const Outcome saved = folder_.SaveFolder(); !saved)

@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "base/core/text.h"
 #include "base/util/format.h"
 #include "ui/texts/bramble_texts.h"
 
@@ -39,27 +40,29 @@ std::wstring Printf(const wchar_t* format, Args... args) {
 }  // namespace
 
 StatusView ComposeStatus(const StatusFigures& figures, std::int64_t totalSize, bool paused) {
-  const std::wstring done = FormatSizeText(figures.totalDone);
-  const std::wstring total = FormatSizeText(totalSize);
+  const std::wstring done = Utf8ToWide(FormatSize(figures.totalDone));
+  const std::wstring total = Utf8ToWide(FormatSize(totalSize));
   std::wstring rate;
   std::wstring remaining;
   if (paused) {
-    rate = FormatSizeText(0);
+    rate = Utf8ToWide(FormatSize(0));
     remaining = texts::kRemainingUnknown;
   } else {
-    rate = FormatSizeText(figures.downloadPayloadRate);
+    rate = Utf8ToWide(FormatSize(figures.downloadPayloadRate));
     if (figures.downloadPayloadRate == 0) {
       remaining = texts::kRemainingCalculating;
     } else {
-      remaining = FormatDurationText((totalSize - figures.totalDone) /
-                                     static_cast<std::int64_t>(figures.downloadPayloadRate));
+      remaining =
+          Utf8ToWide(FormatDuration((totalSize - figures.totalDone) /
+                                    static_cast<std::int64_t>(figures.downloadPayloadRate)));
     }
   }
   StatusView view;
   view.reportsProgress = figures.state == kStateDownloading;
   view.partsDone = static_cast<std::uint32_t>(figures.progressPpm);
   if (figures.roomNeeded > 0) {
-    view.statusLine = Printf(texts::kDiskFullFormat, FormatSizeText(figures.roomNeeded).c_str());
+    view.statusLine =
+        Printf(texts::kDiskFullFormat, Utf8ToWide(FormatSize(figures.roomNeeded)).c_str());
   } else {
     view.statusLine =
         Printf(texts::kStatusFormat, TorrentStateName(figures.state), rate.c_str(),

@@ -68,11 +68,11 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
 std::filesystem::path WebExtensionFolder() {
   if (const char* folder = std::getenv(web_bridge::kExtensionFolderVariable); folder && *folder)
     return folder;
-  return ModuleFolder();
+  return GetModuleFolder();
 }
 
 std::wstring ErrorPageAddress() {
-  const std::filesystem::path file = ModuleFolder() / "error.html";
+  const std::filesystem::path file = GetModuleFolder() / "error.html";
   gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
   std::wstring address = uri ? Utf8ToWide(uri) : std::wstring();
   g_free(uri);

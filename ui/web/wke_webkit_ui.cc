@@ -31,7 +31,7 @@ void CWkeWebkitUI::SetPos(const toolkit::Rect& rect) {
 
 void CWkeWebkitUI::OnAttach(toolkit::ControlHost& host) {
   toolkit::Control::OnAttach(host);
-  host_.SetName(WideToAnsiString(Utf8ToWide(Name()).c_str()));
+  host_.SetName(Utf8ToAnsi(Name()));
   window_ = dynamic_cast<toolkit::SkinWindow*>(&host);
   if (window_) window_->AddNativeChild(*this, GTK_WIDGET(host_.View()));
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "base/system/ini_file.h"
 #include "tests/support/sandbox.h"
@@ -63,10 +64,11 @@ class DownloadFolderTest : public testing_support::SandboxTest {
   }
 
   void WriteSavedFolder(const fs::path& folder) {
-    ASSERT_TRUE(WritePrivateProfileString(L"DOWNLOAD", L"PATH", ToText(folder), settingsFile_));
+    ASSERT_TRUE(
+        WritePrivateProfileString("DOWNLOAD", "PATH", WideToUtf8(ToText(folder)), settingsFile_));
   }
   std::wstring SavedFolder() {
-    return GetPrivateProfileString(L"DOWNLOAD", L"PATH", L"", settingsFile_);
+    return Utf8ToWide(GetPrivateProfileString("DOWNLOAD", "PATH", "", settingsFile_));
   }
 
   // The folder steps of the start button, in the main window's order.

@@ -88,7 +88,7 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
     fs::create_directories(sandbox_ / "home" / "Desktop");
     // The window keeps dl.ini and looks for install.ini beside the executable;
     // this test program has a folder of its own for them.
-    exeFolder_ = ModuleFolder();
+    exeFolder_ = GetModuleFolder();
     ClearExecutableFolder();
     WriteFileBytes(work_ / "union.db", kChannelFile);
     testing_support::HttpRecorder::Options options;
