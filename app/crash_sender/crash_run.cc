@@ -13,6 +13,7 @@
 #include "app/crash_sender/report_text.h"
 #include "app/crash_sender/stack_capture.h"
 #include "app/crash_sender/window_screenshot.h"
+#include "base/core/utf8_path.h"
 #include "base/system/process.h"
 
 namespace {
@@ -62,7 +63,7 @@ std::optional<std::filesystem::path> CollectReport(const SenderOptions& options,
   const std::filesystem::path finished = options.reports / header.report_id;
   std::filesystem::create_directories(partial, ec);
   if (ec) {
-    if (error) *error = "cannot create " + partial.string() + ": " + ec.message();
+    if (error) *error = "cannot create " + PathToUtf8(partial) + ": " + ec.message();
     return std::nullopt;
   }
 
@@ -88,12 +89,12 @@ std::optional<std::filesystem::path> CollectReport(const SenderOptions& options,
       log.empty() ? std::string() : ReadLastLines(log, kLogLines, kLogBytes);
   if (!WriteText(partial / kReportLogName, log_tail) ||
       !WriteText(partial / kReportTextName, text)) {
-    if (error) *error = "cannot write the report into " + partial.string();
+    if (error) *error = "cannot write the report into " + PathToUtf8(partial);
     return std::nullopt;
   }
   std::filesystem::rename(partial, finished, ec);
   if (ec) {
-    if (error) *error = "cannot finish " + finished.string() + ": " + ec.message();
+    if (error) *error = "cannot finish " + PathToUtf8(finished) + ": " + ec.message();
     return std::nullopt;
   }
   return finished;

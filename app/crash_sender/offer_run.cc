@@ -10,6 +10,7 @@
 #include "app/crash_sender/report_bundle.h"
 #include "app/crash_sender/report_upload.h"
 #include "app/crash_sender/sender_texts.h"
+#include "base/core/utf8_path.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::size_t SendPendingReports(const SenderOptions& options, std::string* last_e
       continue;
     }
     UploadResult result = UploadReport({options.upload_url, options.app_name, options.app_version,
-                                        report.filename().string(), std::move(*archive)});
+                                        PathToUtf8(report.filename()), std::move(*archive)});
     if (!result.delivered) {
       if (last_error) *last_error = result.error;
       continue;

@@ -1,4 +1,5 @@
 #include "app/crash_sender/report_bundle.h"
+#include "base/core/utf8_path.h"
 
 #include <unistd.h>
 #include <zip.h>
@@ -26,7 +27,7 @@ std::optional<std::string> PackReport(const std::filesystem::path& folder, std::
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file(ec) && it->path().extension() != ".zip") files.push_back(it->path());
-  if (ec) return fail("cannot list " + folder.string() + ": " + ec.message());
+  if (ec) return fail("cannot list " + PathToUtf8(folder) + ": " + ec.message());
   std::sort(files.begin(), files.end());
 
   // minizip writes to a file; the archive lives beside the report only briefly.
@@ -52,7 +53,7 @@ std::optional<std::string> PackReport(const std::filesystem::path& folder, std::
     // JPEG does not shrink further; storing it saves the work.
     const int method = file.extension() == ".jpg" ? 0 : Z_DEFLATED;
     zip_fileinfo info = {};
-    std::string name = file.filename().string();
+    std::string name = PathToUtf8(file.filename());
     ok =
         zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
                               Z_DEFAULT_COMPRESSION, bytes->size() >= 0xffffffffu) == ZIP_OK &&
@@ -62,7 +63,7 @@ std::optional<std::string> PackReport(const std::filesystem::path& folder, std::
     if (!ok) break;
   }
   if (zipClose(archive, nullptr) != ZIP_OK) ok = false;
-  if (!ok) return fail("cannot pack " + folder.string());
+  if (!ok) return fail("cannot pack " + PathToUtf8(folder));
   auto packed = ReadAll(archive_path);
   if (!packed) return fail("cannot read the packed archive");
   return packed;
