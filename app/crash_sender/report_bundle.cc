@@ -1,5 +1,4 @@
 #include "app/crash_sender/report_bundle.h"
-#include "base/core/utf8_path.h"
 
 #include <unistd.h>
 #include <zip.h>
@@ -7,6 +6,8 @@
 #include <algorithm>
 #include <fstream>
 #include <vector>
+
+#include "base/core/utf8_path.h"
 
 namespace {
 

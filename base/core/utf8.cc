@@ -40,24 +40,22 @@ DecodedCodePoint DecodeUtf8(std::string_view text, std::size_t at) {
 }
 
 void AppendUtf8(std::string& out, char32_t value) {
-  if (value < 0x80) {
+  if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
+    out.push_back('?');
+  } else if (value < 0x80) {
     out.push_back(static_cast<char>(value));
   } else if (value < 0x800) {
     out.push_back(static_cast<char>(0xC0 | (value >> 6)));
     out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-  } else if (value >= 0xD800 && value <= 0xDFFF) {
-    out.push_back('?');
   } else if (value < 0x10000) {
     out.push_back(static_cast<char>(0xE0 | (value >> 12)));
     out.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-  } else if (value <= 0x10FFFF) {
+  } else {
     out.push_back(static_cast<char>(0xF0 | (value >> 18)));
     out.push_back(static_cast<char>(0x80 | ((value >> 12) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-  } else {
-    out.push_back('?');
   }
 }
 

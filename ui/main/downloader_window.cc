@@ -182,7 +182,7 @@ bool CDlgDownloader::StartDownload() {
     PostUsageEvent("begin", 0);
   }
   const std::wstring size = Utf8ToWide(FormatSize(engine_->GetTotalSize()));
-  std::vector<wchar_t> label(3 * 260);
+  std::vector<wchar_t> label(std::size_t{3} * 260);
   std::swprintf(label.data(), label.size(), texts::kPreparingFormat, TorrentName().c_str(),
                 size.c_str());
   SetText(ids::kLabel, label.data());
