@@ -5,7 +5,7 @@
 #include <libtorrent/session.hpp>
 
 #include "base/core/folders.h"
-#include "base/core/text.h"
+#include "base/core/utf8_path.h"
 #include "base/log/log_file.h"
 #include "engine/bt_types.h"
 #include "engine/torrent_file.h"
@@ -62,11 +62,11 @@ bool TorrentJob::Load() {
 }
 
 void TorrentJob::SetSavePath(const std::filesystem::path& folder) {
-  std::string withSeparator = folder.string();
+  // The library takes UTF-8 paths on every platform.
+  std::string withSeparator = PathToUtf8(folder);
   if (withSeparator.empty() || withSeparator.back() != '/') withSeparator.push_back('/');
-  // utf8-merge: base's folder creation takes UTF-8 once its text change lands.
-  CreateFolderPath(Utf8ToWide(withSeparator));
-  params_.save_path = folder.string();
+  CreateFolderPath(withSeparator);
+  params_.save_path = PathToUtf8(folder);
 }
 
 Outcome TorrentJob::Add(const std::vector<char>* resumeData) {

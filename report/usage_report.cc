@@ -66,8 +66,10 @@ std::shared_ptr<ReportSender> Sender() {
   return slot;
 }
 
-std::string ReadUnionValue(const std::filesystem::path& file, const wchar_t* key) {
-  return Truncate(WideToAnsi(GetPrivateProfileString(L"UNION", key, L"0", file)), kUnionValueLimit);
+// The channel's values go out in the system's narrow encoding, as the
+// statistics server has always received them.
+std::string ReadUnionValue(const std::filesystem::path& file, const char* key) {
+  return Truncate(Utf8ToAnsi(GetPrivateProfileString("UNION", key, "0", file)), kUnionValueLimit);
 }
 
 }  // namespace
@@ -114,9 +116,9 @@ void PostUsageEvent(const char* eventName, int progress, const UsageReportOption
   const std::filesystem::path unionDb = options.workingFolder.empty()
                                             ? std::filesystem::path("union.db")
                                             : options.workingFolder / "union.db";
-  const std::string unid = ReadUnionValue(unionDb, L"ID");
-  const std::string appid = ReadUnionValue(unionDb, L"APPID");
-  const std::string clientId = options.clientId ? options.clientId() : ClientIdText();
+  const std::string unid = ReadUnionValue(unionDb, "ID");
+  const std::string appid = ReadUnionValue(unionDb, "APPID");
+  const std::string clientId = options.clientId ? options.clientId() : GetClientId();
   if (appid.empty()) return;  // the channel asked for no reports
 
   const std::string body =

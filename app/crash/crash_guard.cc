@@ -9,6 +9,7 @@
 #include "app/crash/sender_command.h"
 #include "base/core/build_settings.h"
 #include "base/core/folders.h"
+#include "base/core/utf8_path.h"
 #include "base/system/process.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::unique_ptr<SenderCommand> g_command;
 CrashGuardConfig g_config;
 
 std::filesystem::path OrBeside(const std::filesystem::path& chosen, const char* name) {
-  return chosen.empty() ? ModuleFolder() / name : chosen;
+  return chosen.empty() ? GetModuleFolder() / name : chosen;
 }
 
 bool IsHttpAddress(const std::string& url) {
@@ -70,13 +71,13 @@ Outcome InstallCrashGuard(const CrashGuardConfig& requested) {
   if (!IsHttpAddress(config.upload_url))
     return Failure("The upload address is not an HTTP address: '" + config.upload_url + "'.");
   if (!IsExecutableFile(config.sender_program))
-    return Failure("Cannot find the crash sender '" + config.sender_program.string() + "'.");
+    return Failure("Cannot find the crash sender '" + PathToUtf8(config.sender_program) + "'.");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(config.language_file, ec))
-    return Failure("Cannot find the language file '" + config.language_file.string() + "'.");
+    return Failure("Cannot find the language file '" + PathToUtf8(config.language_file) + "'.");
   std::filesystem::create_directories(config.report_folder, ec);
   if (!std::filesystem::is_directory(config.report_folder, ec) || !CanWriteTo(config.report_folder))
-    return Failure("Cannot write to the report folder '" + config.report_folder.string() + "'.");
+    return Failure("Cannot write to the report folder '" + PathToUtf8(config.report_folder) + "'.");
 
   auto command =
       std::make_unique<SenderCommand>(config.sender_program.string(), SharedArguments(config));

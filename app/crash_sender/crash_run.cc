@@ -11,6 +11,7 @@
 #include "app/crash_sender/report_text.h"
 #include "app/crash_sender/stack_capture.h"
 #include "app/crash_sender/window_screenshot.h"
+#include "base/core/utf8_path.h"
 #include "base/system/process.h"
 
 namespace {
@@ -81,7 +82,7 @@ Result<std::filesystem::path> CollectReport(const SenderOptions& options) {
   const std::filesystem::path finished = options.reports / header.report_id;
   std::error_code ec;
   std::filesystem::create_directories(partial, ec);
-  if (ec) return Outcome::Error("cannot create " + partial.string() + ": " + ec.message());
+  if (ec) return Outcome::Error("cannot create " + PathToUtf8(partial) + ": " + ec.message());
 
   // The window first: its picture is what the user saw, before anything else
   // happens on the screen.
@@ -102,9 +103,9 @@ Result<std::filesystem::path> CollectReport(const SenderOptions& options) {
   const std::string log_tail =
       log.empty() ? std::string() : ReadLastLines(log, kLogLines, kLogBytes);
   if (!WriteText(partial / kReportLogName, log_tail) || !WriteText(partial / kReportTextName, text))
-    return Outcome::Error("cannot write the report into " + partial.string());
+    return Outcome::Error("cannot write the report into " + PathToUtf8(partial));
   std::filesystem::rename(partial, finished, ec);
-  if (ec) return Outcome::Error("cannot finish " + finished.string() + ": " + ec.message());
+  if (ec) return Outcome::Error("cannot finish " + PathToUtf8(finished) + ": " + ec.message());
   return finished;
 }
 

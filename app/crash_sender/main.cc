@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     return 64;
   }
   if (options->mode == SenderMode::kCrash)
-    return RunCrash(*options, ModuleFolder() / "crash-sender");
+    return RunCrash(*options, GetModuleFolder() / "crash-sender");
 
   return RunOffer(*options);
 }

@@ -8,6 +8,7 @@
 #include "app/crash_sender/report_bundle.h"
 #include "app/crash_sender/report_upload.h"
 #include "app/crash_sender/sender_texts.h"
+#include "base/core/utf8_path.h"
 
 SentReports SendPendingReports(const SenderOptions& options) {
   SentReports sent;
@@ -18,7 +19,7 @@ SentReports SendPendingReports(const SenderOptions& options) {
       continue;
     }
     UploadResult result = UploadReport({options.upload_url, options.app_name, options.app_version,
-                                        report.filename().string(), std::move(*archive)});
+                                        PathToUtf8(report.filename()), std::move(*archive)});
     if (!result.delivered) {
       sent.last_failure = Outcome::Error(result.error);
       continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/crash_sender/archive_sink.h"
+#include "base/core/utf8_path.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ Result<std::string> PackReport(const std::filesystem::path& folder) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file(ec) && it->path().extension() != ".zip") files.push_back(it->path());
-  if (ec) return fail("cannot list " + folder.string() + ": " + ec.message());
+  if (ec) return fail("cannot list " + PathToUtf8(folder) + ": " + ec.message());
   std::sort(files.begin(), files.end());
 
   ArchiveSink sink;
@@ -42,7 +43,7 @@ Result<std::string> PackReport(const std::filesystem::path& folder) {
     // JPEG does not shrink further; storing it saves the work.
     const int method = file.extension() == ".jpg" ? 0 : Z_DEFLATED;
     zip_fileinfo info = {};
-    std::string name = file.filename().string();
+    std::string name = PathToUtf8(file.filename());
     ok =
         zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
                               Z_DEFAULT_COMPRESSION, bytes->size() >= 0xffffffffu) == ZIP_OK &&
@@ -52,6 +53,6 @@ Result<std::string> PackReport(const std::filesystem::path& folder) {
     if (!ok) break;
   }
   if (zipClose(archive, nullptr) != ZIP_OK) ok = false;
-  if (!ok) return fail("cannot pack " + folder.string());
+  if (!ok) return fail("cannot pack " + PathToUtf8(folder));
   return std::move(sink.bytes);
 }

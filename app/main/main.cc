@@ -39,9 +39,9 @@ constexpr char kBanner[] = "====================================================
 int main(int argc, char** argv) {
   // One downloader per folder, decided before anything else starts: a second
   // engine would write the same resume file and game files.
-  std::unique_ptr<SingleInstance> instance = SingleInstance::Claim(ModuleFolder());
+  std::unique_ptr<SingleInstance> instance = SingleInstance::Claim(GetModuleFolder());
   if (!instance) {
-    AskRunningInstanceToPresent(ModuleFolder(), kPresentTimeout);
+    AskRunningInstanceToPresent(GetModuleFolder(), kPresentTimeout);
     return 0;
   }
   std::setlocale(LC_ALL, "");
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bramble: cannot open the display\n");
     return 1;
   }
-  toolkit::SetResourcePath(ModuleFolder());
+  toolkit::SetResourcePath(GetModuleFolder());
   toolkit::SetResourceZip("downloader.skin");
 
   CDlgDownloader window;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "base/core/folders.h"
-#include "base/core/text.h"
+#include "base/core/utf8.h"
+#include "base/core/utf8_path.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string FormatPrefix(const LogTime& t) {
 
 CLogFile& CLogFile::Instance() {
   // Never destroyed: lines may still arrive while the process is ending.
-  static CLogFile* instance = new CLogFile(ModuleFolder() / "logs", &CLogFile::LocalNow);
+  static CLogFile* instance = new CLogFile(GetModuleFolder() / "logs", &CLogFile::LocalNow);
   return *instance;
 }
 
@@ -30,7 +30,7 @@ CLogFile::CLogFile(const std::filesystem::path& folder, Clock clock) : clock_(st
   char name[32];
   std::snprintf(name, sizeof name, "%04d-%02d-%02d.log", today.year, today.month, today.day);
   if (!folder.empty()) {
-    CreateFolderPath(Utf8ToWide(folder.string()));
+    CreateFolderPath(PathToUtf8(folder));
     path_ = folder / name;
   }
   Open();
@@ -64,13 +64,6 @@ void CLogFile::Write(const char* format, ...) {
   va_end(args);
 }
 
-void CLogFile::WriteW(const wchar_t* format, ...) {
-  va_list args;
-  va_start(args, format);
-  VWriteW(format, args);
-  va_end(args);
-}
-
 void CLogFile::VWrite(const char* format, va_list args) {
   {
     std::lock_guard<std::mutex> guard(lock_);
@@ -84,30 +77,8 @@ void CLogFile::VWrite(const char* format, va_list args) {
   std::string message(static_cast<std::size_t>(length) + 1, '\0');
   std::vsnprintf(message.data(), message.size(), format, args);
   message.resize(static_cast<std::size_t>(length));
-  // The file's narrow encoding is UTF-8; malformed input is repaired on the way.
-  WriteLine(WideToUtf8(Utf8ToWide(message)));
-}
-
-void CLogFile::VWriteW(const wchar_t* format, va_list args) {
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (file_ == kNoNativeHandle) return;
-  }
-  const std::wstring translated = TranslateWideFormat(format);
-  // vswprintf cannot measure; grow until the message fits.
-  std::vector<wchar_t> buffer(256);
-  while (true) {
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vswprintf(buffer.data(), buffer.size(), translated.c_str(), copy);
-    va_end(copy);
-    if (n >= 0) {
-      WriteLine(WideToUtf8(std::wstring_view(buffer.data(), static_cast<std::size_t>(n))));
-      return;
-    }
-    if (buffer.size() >= (1u << 22)) return;  // unformattable: drop the line
-    buffer.resize(buffer.size() * 4);
-  }
+  // The file is UTF-8 throughout; malformed input is repaired on the way.
+  WriteLine(RepairUtf8(message));
 }
 
 void CLogFile::WriteLine(const std::string& message) {

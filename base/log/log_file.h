@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include "base/core/native_handle.h"
@@ -30,14 +31,10 @@ class CLogFile {
   CLogFile(const CLogFile&) = delete;
   CLogFile& operator=(const CLogFile&) = delete;
 
-  // printf-style UTF-8 line.
+  // printf-style line of UTF-8 text, standard C conversions only (PRIu64 and
+  // the like for sized integers).
   void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // Wide line in the log's wide dialect, the one its callers' formats are
-  // written in: %s and %c take wide arguments, %S a narrow (UTF-8) string,
-  // %I64u/%I64d/%I64x 64-bit integers.
-  void WriteW(const wchar_t* format, ...);
-  void VWrite(const char* format, va_list args);
-  void VWriteW(const wchar_t* format, va_list args);
+  void VWrite(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 
   // Closes the file; later lines are dropped.
   void Close();
@@ -64,6 +61,3 @@ class CLogFile {
   std::filesystem::path path_;
   NativeHandle file_ = kNoNativeHandle;  // none: dropping (open failed or closed)
 };
-
-// Translates a format of the log's wide dialect into the C library's.
-std::wstring TranslateWideFormat(const wchar_t* format);

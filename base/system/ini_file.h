@@ -11,22 +11,20 @@
 #include <string>
 #include <string_view>
 
-// The value of key in section, or fallback when the file, section or key is missing.
-std::wstring GetPrivateProfileString(std::wstring_view section, std::wstring_view key,
-                                     std::wstring_view fallback, const std::filesystem::path& file);
+// Section, key and value are UTF-8 text.
 
-// The value read as a decimal number (leading blanks, optional sign, digits up to
-// the first other character), or fallback when the key is missing.
-long long GetPrivateProfileInt(std::wstring_view section, std::wstring_view key, long long fallback,
-                               const std::filesystem::path& file);
+// The value of key in section, or fallback when the file, section or key is
+// missing. Bytes of the file that are no UTF-8 come back as U+FFFD.
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view fallback, const std::filesystem::path& file);
 
 // Whether value, once written, reads back exactly: no line break, and no blank
 // at either end that the reader would trim, in any locale (an ideographic
 // space is blank in a UTF-8 locale and not in "C").
-bool ProfileValueReadsBack(std::wstring_view value);
+bool ProfileValueReadsBack(std::string_view value);
 
 // Sets key in section to value, adding the section and key when missing. The file
 // is replaced atomically (written beside it, then renamed). False when it cannot
 // be written.
-bool WritePrivateProfileString(std::wstring_view section, std::wstring_view key,
-                               std::wstring_view value, const std::filesystem::path& file);
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::filesystem::path& file);

@@ -1,12 +1,12 @@
 #include <unistd.h>
 
+#include <cwchar>
 #include <cwctype>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
-#include "base/core/text.h"
+#include "base/core/utf8.h"
 #include "base/system/atomic_file.h"
 #include "base/system/ini_file.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 struct IniText {
   std::string bom;
-  std::vector<std::wstring> lines;
+  std::vector<std::string> lines;
   std::string lineEnd = "\r\n";
   bool endsWithLineEnd = false;
 };
@@ -38,28 +38,50 @@ std::optional<IniText> Load(const std::filesystem::path& file) {
     if (end == std::string::npos) end = bytes.size();
     std::string line = bytes.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    text.lines.push_back(Utf8ToWide(line));
+    text.lines.push_back(std::move(line));
     start = end + 1;
   }
   return text;
 }
 
-std::wstring_view Trim(std::wstring_view s) {
-  while (!s.empty() && std::iswspace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && std::iswspace(s.back())) s.remove_suffix(1);
-  return s;
+// The locale's classification works on wide characters; one past its range
+// (on systems with a 16-bit wchar_t) is neither blank nor cased.
+bool IsBlank(char32_t c) {
+  return c <= static_cast<char32_t>(WCHAR_MAX) && std::iswspace(static_cast<wint_t>(c));
+}
+char32_t Lower(char32_t c) {
+  return c <= static_cast<char32_t>(WCHAR_MAX)
+             ? static_cast<char32_t>(std::towlower(static_cast<wint_t>(c)))
+             : c;
+}
+
+// Trims the characters the locale calls blank; a malformed byte is never blank.
+std::string_view Trim(std::string_view s) {
+  std::size_t begin = 0;
+  while (begin < s.size()) {
+    const DecodedCodePoint c = DecodeUtf8(s, begin);
+    if (!c.valid || !IsBlank(c.value)) break;
+    begin += c.length;
+  }
+  std::size_t end = begin;
+  for (std::size_t at = begin; at < s.size();) {
+    const DecodedCodePoint c = DecodeUtf8(s, at);
+    at += c.length;
+    if (!c.valid || !IsBlank(c.value)) end = at;
+  }
+  return s.substr(begin, end - begin);
 }
 
 // Blank in some locale: what the reader's trimming may take away.
-bool MayBeTrimmed(wchar_t c) {
-  if (std::iswspace(c)) return true;
+bool MayBeTrimmed(char32_t c) {
+  if (IsBlank(c)) return true;
   switch (c) {
-    case L'\t':
-    case L'\n':
-    case L'\v':
-    case L'\f':
-    case L'\r':
-    case L' ':
+    case U'\t':
+    case U'\n':
+    case U'\v':
+    case U'\f':
+    case U'\r':
+    case U' ':
     case 0x85:
     case 0xA0:
     case 0x1680:
@@ -74,39 +96,47 @@ bool MayBeTrimmed(wchar_t c) {
   }
 }
 
-bool SameName(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+// Compares character by character, ignoring case as the locale knows it; a
+// malformed byte matches only the same byte.
+bool SameName(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    const DecodedCodePoint x = DecodeUtf8(a, i);
+    const DecodedCodePoint y = DecodeUtf8(b, j);
+    if (x.valid != y.valid) return false;
+    if (x.valid ? Lower(x.value) != Lower(y.value) : a[i] != b[j]) return false;
+    i += x.length;
+    j += y.length;
   }
-  return true;
+  return i == a.size() && j == b.size();
 }
 
 // The section name of a "[name]" line, or nothing for other lines.
-std::optional<std::wstring_view> SectionOf(std::wstring_view line) {
+std::optional<std::string_view> SectionOf(std::string_view line) {
   line = Trim(line);
-  if (line.size() < 2 || line.front() != L'[') return std::nullopt;
-  std::size_t close = line.find(L']');
-  if (close == std::wstring_view::npos) return std::nullopt;
+  if (line.size() < 2 || line.front() != '[') return std::nullopt;
+  std::size_t close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
   return Trim(line.substr(1, close - 1));
 }
 
 struct KeyLine {
-  std::wstring_view key;
-  std::wstring_view value;
+  std::string_view key;
+  std::string_view value;
 };
 
-std::optional<KeyLine> KeyOf(std::wstring_view line) {
-  std::size_t eq = line.find(L'=');
-  if (eq == std::wstring_view::npos) return std::nullopt;
-  std::wstring_view key = Trim(line.substr(0, eq));
-  if (!key.empty() && key.front() == L';') return std::nullopt;  // comment
+std::optional<KeyLine> KeyOf(std::string_view line) {
+  std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  std::string_view key = Trim(line.substr(0, eq));
+  if (!key.empty() && key.front() == ';') return std::nullopt;  // comment
   return KeyLine{key, Trim(line.substr(eq + 1))};
 }
 
 // Index range [begin, end) of the lines inside the named section, if present.
 std::optional<std::pair<std::size_t, std::size_t>> FindSection(const IniText& text,
-                                                               std::wstring_view section) {
+                                                               std::string_view section) {
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
     auto name = SectionOf(text.lines[i]);
     if (!name || !SameName(*name, section)) continue;
@@ -119,40 +149,21 @@ std::optional<std::pair<std::size_t, std::size_t>> FindSection(const IniText& te
 
 }  // namespace
 
-std::wstring GetPrivateProfileString(std::wstring_view section, std::wstring_view key,
-                                     std::wstring_view fallback,
-                                     const std::filesystem::path& file) {
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view fallback, const std::filesystem::path& file) {
   auto text = Load(file);
-  if (!text) return std::wstring(fallback);
+  if (!text) return std::string(fallback);
   auto range = FindSection(*text, section);
-  if (!range) return std::wstring(fallback);
+  if (!range) return std::string(fallback);
   for (std::size_t i = range->first; i < range->second; ++i) {
     auto entry = KeyOf(text->lines[i]);
-    if (entry && SameName(entry->key, key)) return std::wstring(entry->value);
+    if (entry && SameName(entry->key, key)) return RepairUtf8(entry->value);
   }
-  return std::wstring(fallback);
+  return std::string(fallback);
 }
 
-long long GetPrivateProfileInt(std::wstring_view section, std::wstring_view key, long long fallback,
-                               const std::filesystem::path& file) {
-  static const std::wstring kMissing =
-      L"\x1F"
-      L"missing";
-  std::wstring value = GetPrivateProfileString(section, key, kMissing, file);
-  if (value == kMissing) return fallback;
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < value.size() && (value[i] == L'+' || value[i] == L'-')) negative = value[i++] == L'-';
-  long long number = 0;
-  for (; i < value.size() && value[i] >= L'0' && value[i] <= L'9'; ++i) {
-    if (number > (9223372036854775807LL - 9) / 10) break;  // saturate instead of wrapping
-    number = number * 10 + (value[i] - L'0');
-  }
-  return negative ? -number : number;
-}
-
-bool WritePrivateProfileString(std::wstring_view section, std::wstring_view key,
-                               std::wstring_view value, const std::filesystem::path& file) {
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::filesystem::path& file) {
   std::error_code ec;
   const bool exists = std::filesystem::exists(file, ec);
   if (exists && ::access(file.c_str(), W_OK) != 0) return false;  // read-only stays untouched
@@ -164,13 +175,15 @@ bool WritePrivateProfileString(std::wstring_view section, std::wstring_view key,
   } else {
     text.endsWithLineEnd = true;
   }
-  const std::wstring line = std::wstring(key) + L"=" + std::wstring(value);
+  std::string line(key);
+  line += '=';
+  line += value;
   auto range = FindSection(text, section);
   if (!range) {
     // An empty last line is the file's final line end, not a line of its own.
     if (!text.lines.empty() && text.lines.back().empty() && text.endsWithLineEnd)
       text.lines.pop_back();
-    text.lines.push_back(L"[" + std::wstring(section) + L"]");
+    text.lines.push_back("[" + std::string(section) + "]");
     text.lines.push_back(line);
   } else {
     std::size_t insertAt = range->first;
@@ -190,14 +203,20 @@ bool WritePrivateProfileString(std::wstring_view section, std::wstring_view key,
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
     bool last = i + 1 == text.lines.size();
     if (last && text.lines[i].empty() && text.endsWithLineEnd) break;
-    bytes += WideToUtf8(text.lines[i]);
+    bytes += text.lines[i];
     if (!last || text.endsWithLineEnd) bytes += text.lineEnd;
   }
   // The profile call answers yes or no; why a write failed is not part of it.
   return ReplaceFileAtomically(file, bytes).ok();
 }
 
-bool ProfileValueReadsBack(std::wstring_view value) {
-  if (value.find_first_of(L"\r\n") != std::wstring_view::npos) return false;
-  return value.empty() || (!MayBeTrimmed(value.front()) && !MayBeTrimmed(value.back()));
+bool ProfileValueReadsBack(std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos) return false;
+  if (value.empty()) return true;
+  const DecodedCodePoint first = DecodeUtf8(value, 0);
+  // The last character: the one whose bytes end the text.
+  DecodedCodePoint last = first;
+  for (std::size_t at = first.length; at < value.size(); at += last.length)
+    last = DecodeUtf8(value, at);
+  return !MayBeTrimmed(first.value) && !MayBeTrimmed(last.value);
 }

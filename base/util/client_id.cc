@@ -1,9 +1,8 @@
 #include "base/util/client_id.h"
 
 #include <algorithm>
-#include <cstring>
 
-std::string ClientIdText(const AdapterLister& adapters) {
+std::string GetClientId(const AdapterLister& adapters) {
   for (const NetworkAdapter& adapter : adapters()) {
     if (adapter.type == AdapterType::kLoopback) continue;
     if (adapter.address.size() < 6) continue;
@@ -20,11 +19,4 @@ std::string ClientIdText(const AdapterLister& adapters) {
     return id;
   }
   return {};
-}
-
-bool GetClientId(char* out, const AdapterLister& adapters) {
-  const std::string id = ClientIdText(adapters);
-  if (id.empty() || !out) return false;
-  std::memcpy(out, id.c_str(), id.size() + 1);
-  return true;
 }

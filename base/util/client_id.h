@@ -23,9 +23,4 @@ std::vector<NetworkAdapter> ListNetworkAdapters();
 
 // The id of the first adapter in list order that is Ethernet, not loopback and
 // whose first six address bytes are not all zero; empty when there is none.
-std::string ClientIdText(const AdapterLister& adapters = [] { return ListNetworkAdapters(); });
-
-// Writes the id and its terminator (13 bytes) into out, which the caller has
-// zeroed; false, and out untouched, when no adapter qualifies.
-bool GetClientId(
-    char* out, const AdapterLister& adapters = [] { return ListNetworkAdapters(); });
+std::string GetClientId(const AdapterLister& adapters = [] { return ListNetworkAdapters(); });

@@ -10,5 +10,4 @@
 // cannot be removed "RemoveDirectory(%s):%d\n" (path, errno), goes to standard
 // output. A folder that cannot be listed (missing, a link, unreadable) is left
 // alone.
-void DeleteFolderTree(const wchar_t* folder);
 void DeleteFolderTree(const std::filesystem::path& folder);

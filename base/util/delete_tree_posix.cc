@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/core/text.h"
+#include "base/core/utf8_path.h"
 #include "base/util/delete_tree.h"
 
 namespace {
@@ -84,13 +84,8 @@ void DeleteTreeAt(int parent, const char* name, const std::string& shown) {
 
 void DeleteFolderTree(const std::filesystem::path& folder) {
   // A trailing separator would make the last step follow a link.
-  std::string path = folder.string();
+  std::string path = PathToUtf8(folder);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   if (path.empty()) return;
   DeleteTreeAt(AT_FDCWD, path.c_str(), path);
-}
-
-void DeleteFolderTree(const wchar_t* folder) {
-  if (!folder) return;
-  DeleteFolderTree(std::filesystem::path(WideToUtf8(folder)));
 }

@@ -1,8 +1,8 @@
 #include "base/util/disk_space.h"
 
-#include <cwchar>
+#include <cinttypes>
 
-#include "base/core/text.h"
+#include "base/core/utf8_path.h"
 #include "base/log/log_file.h"
 
 namespace fs = std::filesystem;
@@ -17,11 +17,9 @@ std::optional<fs::path> FindDriveWithSpace(std::uint64_t required, const DiskPro
     if (drives[i].kind != DriveKind::kFixed) continue;
     const std::optional<DiskSpace> space = probe.space(drives[i].root);
     if (!space) continue;
-    const std::wstring name = Utf8ToWide(drives[i].root.string());
-    log.WriteW(L"Disk:%s\tFree:%I64u,\tTotal:%I64u,\tTotalFree:%I64u\r\n", name.c_str(),
-               static_cast<unsigned long long>(space->freeToCaller),
-               static_cast<unsigned long long>(space->total),
-               static_cast<unsigned long long>(space->totalFree));
+    log.Write("Disk:%s\tFree:%" PRIu64 ",\tTotal:%" PRIu64 ",\tTotalFree:%" PRIu64 "\r\n",
+              PathToUtf8(drives[i].root).c_str(), space->freeToCaller, space->total,
+              space->totalFree);
     if (space->freeToCaller > required) return drives[i].root;
   }
   const std::optional<DiskSpace> first = probe.space(drives[0].root);
@@ -29,19 +27,9 @@ std::optional<fs::path> FindDriveWithSpace(std::uint64_t required, const DiskPro
   return std::nullopt;
 }
 
-bool FindDriveWithSpace(std::uint64_t required, wchar_t* out, std::size_t capacity,
-                        const DiskProbe& probe) {
-  const std::optional<fs::path> drive = FindDriveWithSpace(required, probe);
-  if (!drive || !out) return false;
-  const std::wstring name = Utf8ToWide(drive->string());
-  if (name.size() + 1 > capacity) return false;
-  std::wmemcpy(out, name.c_str(), name.size() + 1);
-  return true;
-}
-
-bool HasFreeSpace(std::uint64_t required, const wchar_t* path, const DiskProbe& probe) {
-  if (!path || std::wcslen(path) < 2) return false;
-  const fs::path target(WideToUtf8(path));
+bool HasFreeSpace(std::uint64_t required, std::string_view path, const DiskProbe& probe) {
+  if (path.size() < 2) return false;
+  const fs::path target = PathFromUtf8(path);
   if (!target.is_absolute()) return false;
   const std::optional<DiskSpace> space = probe.space(target);
   return space && space->freeToCaller > required;

@@ -5,12 +5,12 @@
 // the others.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CLogFile;
@@ -51,18 +51,8 @@ std::optional<DiskSpace> SystemDiskSpace(const std::filesystem::path& path);
 // the first drive when it has. Each visited fixed drive gets a log line.
 std::optional<std::filesystem::path> FindDriveWithSpace(std::uint64_t required,
                                                         const DiskProbe& probe = SystemDiskProbe());
-// Writes the drive's name (terminated) into out of capacity characters; false,
-// and out unchanged, when no drive has room or the name does not fit.
-bool FindDriveWithSpace(std::uint64_t required, wchar_t* out, std::size_t capacity,
-                        const DiskProbe& probe = SystemDiskProbe());
-
-template <std::size_t N>
-bool FindDriveWithSpace(std::uint64_t required, wchar_t (&out)[N],
-                        const DiskProbe& probe = SystemDiskProbe()) {
-  return FindDriveWithSpace(required, out, N, probe);
-}
-
 // True when the file system that would hold path has strictly more than
-// required bytes free to the caller. Null, short or relative paths have no drive.
-bool HasFreeSpace(std::uint64_t required, const wchar_t* path,
+// required bytes free to the caller. path is UTF-8; short (under two bytes) or
+// relative paths have no drive.
+bool HasFreeSpace(std::uint64_t required, std::string_view path,
                   const DiskProbe& probe = SystemDiskProbe());

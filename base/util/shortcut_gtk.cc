@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/core/text.h"
+#include "base/core/utf8_path.h"
 #include "base/desktop/trusted_launcher.h"
 #include "base/log/log_file.h"
 #include "base/system/atomic_file.h"
@@ -54,20 +54,19 @@ fs::path DesktopEntryPath(const fs::path& link) {
   return entry;
 }
 
-bool CreateShortcut(const wchar_t* target, const wchar_t* workingFolder, const wchar_t* description,
-                    const wchar_t* iconFile, const wchar_t* link) {
-  if (!target || !workingFolder || !description || !iconFile || !link) return false;
-  const fs::path entryPath = DesktopEntryPath(fs::path(WideToUtf8(link)));
-  if (entryPath.filename().empty()) return false;
+bool CreateShortcut(const fs::path& target, const fs::path& workingFolder,
+                    std::string_view description, const fs::path& iconFile, const fs::path& link) {
+  if (link.filename().empty()) return false;
+  const fs::path entryPath = DesktopEntryPath(link);
 
   std::string text = "[Desktop Entry]\n";
   text += "Type=Application\n";
   text += "Version=1.0\n";
-  text += "Name=" + EscapeDesktopString(entryPath.stem().string()) + "\n";
-  text += "Comment=" + EscapeDesktopString(WideToUtf8(description)) + "\n";
-  text += "Exec=" + EscapeDesktopString(QuoteExecArgument(WideToUtf8(target))) + "\n";
-  text += "Path=" + EscapeDesktopString(WideToUtf8(workingFolder)) + "\n";
-  text += "Icon=" + EscapeDesktopString(WideToUtf8(iconFile)) + "\n";
+  text += "Name=" + EscapeDesktopString(PathToUtf8(entryPath.stem())) + "\n";
+  text += "Comment=" + EscapeDesktopString(description) + "\n";
+  text += "Exec=" + EscapeDesktopString(QuoteExecArgument(PathToUtf8(target))) + "\n";
+  text += "Path=" + EscapeDesktopString(PathToUtf8(workingFolder)) + "\n";
+  text += "Icon=" + EscapeDesktopString(PathToUtf8(iconFile)) + "\n";
   text += "Terminal=false\n";
   // Executable: desktops start a launcher only when it may run.
   const Outcome written = ReplaceFileAtomically(entryPath, text, fs::perms(0755));

@@ -114,6 +114,27 @@ TEST_F(ResumeWriterTest, SyncsWhatTheFileClaimsBeforeReplacingIt) {
   }
 }
 
+TEST_F(ResumeWriterTest, TheFileCarriesTheSavePathAsUtf8Bytes) {
+  // The resume file outlives the program: a later version reads the same bytes.
+  lt::add_torrent_params params = Claiming({2});
+  const std::string savePath = (Sandbox() / "\xE6\xB8\xB8\xE6\x88\x8F").string();
+  params.save_path = savePath;
+  {
+    ResumeWriter writer(
+        [](const std::vector<fs::path>&, const std::vector<fs::path>&) { return true; },
+        [](bool, const std::string&) {});
+    writer.Write(target_, torrent_, params);
+    writer.Flush();
+  }
+  const std::string bytes = ReadFileBytes(target_);
+  EXPECT_EQ(bytes.front(), 'd');
+  EXPECT_NE(bytes.find("11:file-format22:libtorrent resume file"), std::string::npos);
+  EXPECT_NE(bytes.find("9:save_path" + std::to_string(savePath.size()) + ":" + savePath),
+            std::string::npos);
+  const lt::sha1_hash v1 = torrent_->info_hashes().v1;
+  EXPECT_NE(bytes.find("9:info-hash20:" + std::string(v1.data(), v1.size())), std::string::npos);
+}
+
 TEST_F(ResumeWriterTest, OnlyFilesOfNewlyClaimedPiecesAreSyncedAgain) {
   std::mutex lock;
   std::vector<Call> calls;

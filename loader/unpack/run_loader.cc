@@ -3,10 +3,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "base/core/folders.h"
-#include "base/core/text.h"
 #include "base/system/special_folders.h"
 #include "loader/unpack/loader.h"
 #include "loader/unpack/thistle_texts.h"
@@ -24,11 +22,8 @@ int RunLoader(std::span<const std::uint8_t> package, std::FILE* out,
   if (folder.empty() || folder.back() != '/') folder += '/';
   folder += "kestrane/downloader/vrel/";
   std::fprintf(out, "dir:%s\n", folder.c_str());
-  if (!CreateFolderPath(Utf8ToWide(folder))) {
-    // Past the fixed path length the helper refuses; the folder is still needed.
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-  }
+  // A folder that cannot be made shows when the files cannot be written there.
+  CreateFolderPath(folder);
 
   DesktopRuntimeCheck runtimeCheck(runtime);
   CLoader loader(folder, package, out);

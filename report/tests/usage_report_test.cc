@@ -57,11 +57,7 @@ class UsageReportTest : public testing_support::SandboxTest {
     UsageReportOptions options;
     options.baseUrl = server_->BaseUrl();
     options.workingFolder = Sandbox();
-    options.clientId = [machine] {
-      char id[32] = {};
-      GetClientId(id, machine);
-      return std::string(id);
-    };
+    options.clientId = [machine] { return GetClientId(machine); };
     options.log = log_.get();
     return options;
   }
@@ -164,6 +160,21 @@ TEST_F(UsageReportTest, ValuesAreFormEncodedAndCut) {
                                                 "&cid=001A2B3C4D5E&unid=17%26progress%3D100"
                                                 "&version=" +
                                                 kVersionText + "&progress=-1");
+}
+
+TEST_F(UsageReportTest, ChineseChannelIdsGoOutAsTheirBytesCutOnACharacterBoundary) {
+  // The test runs in the "C" locale, whose narrow text is UTF-8 here.
+  std::string channel;
+  for (int i = 0; i < 11; ++i) channel += "\xE6\xB8\xA0\xE9\x81\x93";  // 66 bytes
+  WriteUnion("[UNION]\r\nID=" + channel + "\r\nAPPID=1\r\n");
+  PostUsageEvent("open", 0, Options());
+  ASSERT_TRUE(server_->WaitForRequests(1, kDeadline));
+  std::string unid;
+  for (int i = 0; i < 5; ++i) unid += "%E6%B8%A0%E9%81%93";  // 30 of the 31 bytes
+  const std::string body = "eventType=open&appid=1&cid=001A2B3C4D5E&unid=" + unid +
+                           "&version=" + kVersionText + "&progress=0";
+  EXPECT_EQ(server_->Requests().at(0).body, body);
+  EXPECT_EQ(LogLines(), std::vector<std::string>{body + "\r"});
 }
 
 TEST(FormEncodeTest, KeepsOnlyUnreservedCharacters) {

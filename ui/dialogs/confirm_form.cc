@@ -1,6 +1,5 @@
 #include "ui/dialogs/confirm_form.h"
 
-#include "base/core/text.h"
 #include "ui/dialogs/rate_limit_text.h"
 #include "ui/skin/ids/exit_confirm_ids.h"
 

@@ -1,6 +1,5 @@
 #include "ui/dialogs/setting_form.h"
 
-#include "base/core/text.h"
 #include "ui/dialogs/rate_limit_text.h"
 #include "ui/skin/ids/settings_ids.h"
 #include "ui/texts/bramble_texts.h"

@@ -1,6 +1,5 @@
 #include "ui/folder/download_folder.h"
 
-#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "base/system/ini_file.h"
 #include "base/util/delete_tree.h"
@@ -43,17 +42,15 @@ bool CDownloadFolder::LoadSavedFolder() {
 }
 
 std::optional<std::string> CDownloadFolder::ReadSavedFolder() const {
-  // utf8-merge
-  std::string saved = WideToUtf8(GetPrivateProfileString(
-      Utf8ToWide(kSettingsSection), Utf8ToWide(kSettingsPathKey), L"", settingsFile_));
+  std::string saved =
+      GetPrivateProfileString(kSettingsSection, kSettingsPathKey, "", settingsFile_);
   if (saved.empty()) return std::nullopt;
   return saved;
 }
 
 Outcome CDownloadFolder::SaveFolder() {
   // Replaced in one step, so a crash mid-write leaves the last folder readable.
-  if (!WritePrivateProfileString(Utf8ToWide(kSettingsSection), Utf8ToWide(kSettingsPathKey),
-                                 Utf8ToWide(folder_), settingsFile_))  // utf8-merge
+  if (!WritePrivateProfileString(kSettingsSection, kSettingsPathKey, folder_, settingsFile_))
     return Outcome::Error("cannot write " + settingsFile_.string());
   return Outcome::Ok();
 }
@@ -73,7 +70,7 @@ void CDownloadFolder::Refuse(const char* text) {
 bool CDownloadFolder::CheckDiskSpace() {
   if (needsSpaceCheck_ == 0) return true;
   const std::uint64_t required = RequiredSpace(host_.TotalSize());
-  if (!HasFreeSpace(required, Utf8ToWide(folder_).c_str(), probe_)) {  // utf8-merge
+  if (!HasFreeSpace(required, folder_, probe_)) {
     Refuse(texts::kNoSpaceText);
     return false;
   }

@@ -8,7 +8,7 @@
 // Runs on the window thread. The main window owns one, after its engine:
 //
 //   folder::CWindowFolderHost folderHost_{*this, engine_};
-//   folder::CDownloadFolder folder_{folderHost_, ModuleFolder() / "dl.ini"};
+//   folder::CDownloadFolder folder_{folderHost_, GetModuleFolder() / "dl.ini"};
 //
 // and calls ChooseDefaultFolder / LoadSavedFolder from InitWindow, BrowseFolder
 // from btnBrowse, and CheckDiskSpace, ConfirmFolderChange, SaveFolder from

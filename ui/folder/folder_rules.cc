@@ -5,7 +5,6 @@
 #include <cmath>
 #include <system_error>
 
-#include "base/core/text.h"
 #include "base/system/ini_file.h"
 #include "ui/texts/bramble_texts.h"
 
@@ -60,7 +59,7 @@ bool IsWritableFolder(std::string_view folder) {
 }
 
 bool FitsSettingsFile(std::string_view folder) {
-  return ProfileValueReadsBack(Utf8ToWide(folder));  // utf8-merge
+  return ProfileValueReadsBack(folder);
 }
 
 std::optional<std::filesystem::path> OldDownloadFolder(std::string_view savedFolder,

@@ -1,7 +1,5 @@
 #include "ui/folder/window_folder_host.h"
 
-#include "base/core/folders.h"
-#include "base/core/text.h"
 #include "engine/bt.h"
 #include "ui/folder/folder_dialog.h"
 #include "ui/skin/ids/downloader_ids.h"

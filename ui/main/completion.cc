@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "base/core/text.h"
+#include "base/core/utf8_path.h"
 #include "base/log/log_file.h"
 #include "base/system/ini_file.h"
 #include "base/system/process.h"
@@ -27,10 +27,9 @@ GameCompletion::GameCompletion(CompletionSetup setup, EventSink report, CLogFile
     : setup_(std::move(setup)), report_(std::move(report)), log_(log) {}
 
 fs::path LauncherFileName(const fs::path& executableFolder) {
-  const std::string name = WideToUtf8(GetPrivateProfileString(  // utf8-merge
-      Utf8ToWide("INSTALL"), Utf8ToWide("DESKTOP"), Utf8ToWide(kDefaultShortcut),
-      executableFolder / "install.ini"));
-  return DesktopEntryPath(fs::path(name.empty() ? kDefaultShortcut : name)).filename();
+  const std::string name = GetPrivateProfileString("INSTALL", "DESKTOP", kDefaultShortcut,
+                                                   executableFolder / "install.ini");
+  return DesktopEntryPath(PathFromUtf8(name.empty() ? kDefaultShortcut : name)).filename();
 }
 
 void GameCompletion::OnDownloadFinished(const std::string& torrentName) {
@@ -92,10 +91,7 @@ InstallOutcome GameCompletion::InstallGame(bool launch, const std::string& torre
   if (outcome.kind == InstallKind::kLauncher && setup_.desktopFolder) {
     const fs::path game = setup_.downloadFolder / fs::path(torrentName);
     const fs::path link = *setup_.desktopFolder / ShortcutName();
-    const std::string target = outcome.target.string();
-    if (CreateShortcut(Utf8ToWide(target).c_str(), Utf8ToWide(game.string()).c_str(),  // utf8-merge
-                       Utf8ToWide(texts::kLauncherComment).c_str(), Utf8ToWide(target).c_str(),
-                       Utf8ToWide(link.string()).c_str())) {
+    if (CreateShortcut(outcome.target, game, texts::kLauncherComment, outcome.target, link)) {
       outcome.shortcut = link;
     }
   }

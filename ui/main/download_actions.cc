@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base/core/text.h"
+#include "base/core/utf8_path.h"
 #include "base/desktop/desktop_services.h"
 #include "base/log/log_file.h"
 #include "base/util/format.h"
@@ -28,9 +28,9 @@ bool DownloadActions::Start() {
     return true;
   }
   if (!AddToSession()) return false;
-  const std::string size = WideToUtf8(FormatSizeText(engine_.GetTotalSize()));  // utf8-merge
-  view_.SetText(ids::kLabel, FormatText(std::string(texts::kPreparingFormat),   // utf8-merge
-                                        TorrentNameOf(engine_).c_str(), size.c_str()));
+  const std::string size = FormatSize(engine_.GetTotalSize());
+  view_.SetText(ids::kLabel,
+                FormatText(texts::kPreparingFormat, TorrentNameOf(engine_).c_str(), size.c_str()));
   // The download runs either way; the next run proposes a folder afresh.
   if (const Outcome saved = folder_.SaveFolder(); !saved)
     CLogFile::Instance().Write("%s\r\n", saved.message().c_str());
@@ -40,7 +40,7 @@ bool DownloadActions::Start() {
 
 bool DownloadActions::AddToSession() {
   if (!folder_.ConfirmFolderChange()) return false;
-  engine_.SetSavePath(Utf8ToWide(folder_.Folder()));  // utf8-merge
+  engine_.SetSavePath(PathFromUtf8(folder_.Folder()));
   started_.Set(std::filesystem::path(folder_.Folder()));
   const bool continuing = engine_.HasResumeData();
   if (const Outcome added = engine_.AddTorrent(continuing ? 1 : 0); !added) {
@@ -53,7 +53,7 @@ bool DownloadActions::AddToSession() {
     engine_.Resume();
   } else {
     engine_.Resume();
-    view_.SetText(ids::kBtnStart, std::string(texts::kPauseDownload));  // utf8-merge
+    view_.SetText(ids::kBtnStart, texts::kPauseDownload);
     PostUsageEvent("begin", 0);
   }
   return true;
@@ -62,10 +62,10 @@ bool DownloadActions::AddToSession() {
 void DownloadActions::ToggleFromStartButton() {
   if (!engine_.IsPaused()) {
     engine_.Pause(0);
-    view_.SetText(ids::kBtnStart, std::string(texts::kResumeDownload));  // utf8-merge
+    view_.SetText(ids::kBtnStart, texts::kResumeDownload);
   } else {
     ResumeAfterPause();
-    view_.SetText(ids::kBtnStart, std::string(texts::kPauseDownload));  // utf8-merge
+    view_.SetText(ids::kBtnStart, texts::kPauseDownload);
   }
   UpdateDesktop();
 }

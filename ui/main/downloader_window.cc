@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "base/core/folders.h"
-#include "base/core/text.h"
 #include "base/desktop/desktop_services.h"
 #include "engine/bt.h"
 #include "ui/dialogs/dlg_setting.h"
@@ -32,7 +31,7 @@ namespace ids = downloader_ids;
 namespace {
 
 std::filesystem::path ExecutableFolderOrDot() {
-  std::filesystem::path folder = ModuleFolder();
+  std::filesystem::path folder = GetModuleFolder();
   return folder.empty() ? std::filesystem::path(".") : folder;
 }
 

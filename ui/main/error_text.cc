@@ -1,6 +1,5 @@
 #include "ui/main/error_text.h"
 
-#include "base/core/text.h"
 #include "ui/texts/bramble_texts.h"
 
 std::string TorrentErrorText(const char* filename, const char* message) {
@@ -10,13 +9,13 @@ std::string TorrentErrorText(const char* filename, const char* message) {
 }
 
 std::string StartRefusedText(const std::string& reason) {
-  return std::string(texts::kDownloadErrorPrefix) + reason;  // utf8-merge
+  return texts::kDownloadErrorPrefix + reason;
 }
 
 std::string TorrentErrorAdvice(const std::string& line) {
-  return line + std::string(texts::kTorrentErrorAdvice);  // utf8-merge
+  return line + texts::kTorrentErrorAdvice;
 }
 
 std::string StartRefusedAdvice(const std::string& line) {
-  return line + std::string(texts::kStartRefusedAdvice);  // utf8-merge
+  return line + texts::kStartRefusedAdvice;
 }

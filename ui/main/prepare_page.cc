@@ -1,6 +1,5 @@
 #include "ui/main/prepare_page.h"
 
-#include "base/core/text.h"
 #include "engine/bt.h"
 #include "report/usage_report.h"
 #include "ui/folder/download_folder.h"
@@ -19,7 +18,7 @@ void PreparePage::Prepare() {
   view_.SetReadOnly(ids::kTxtPath);
   if (engine_.HasResumeData()) {
     view_.SetEnabled(ids::kBtnBrowse, true);
-    view_.SetText(ids::kBtnStart, std::string(texts::kContinueDownload));  // utf8-merge
+    view_.SetText(ids::kBtnStart, texts::kContinueDownload);
     view_.SetEnabled(ids::kBtnStart, true);
     // Without a saved folder the proposed one stays and the start checks it.
     (void)folder_.LoadSavedFolder();
@@ -34,8 +33,8 @@ void PreparePage::ShowNothingToDownload() {
   // is, though players see it: the box only appears when the package itself
   // carries no readable torrent, a fault of whoever built the package that
   // nothing on the player's side can mend, so it is worded for them.
-  const std::string text = std::string(texts::kTorrentLoadFailed);                    // utf8-merge
-  toolkit::MessageBox(&owner_, text, std::string(texts::kTorrentLoadFailedCaption));  // utf8-merge
+  const std::string text = texts::kTorrentLoadFailed;
+  toolkit::MessageBox(&owner_, text, texts::kTorrentLoadFailedCaption);
   view_.SetText(ids::kLabel, text);
   // Nothing can be downloaded: no folder to show, no start to offer.
   view_.SetText(ids::kTxtPath, "");

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "base/core/text.h"
 #include "ui/skin/ids/downloader_ids.h"
 #include "ui/toolkit/control.h"
 #include "ui/toolkit/skin_window.h"

@@ -1,6 +1,5 @@
 #include "ui/main/status_text.h"
 
-#include "base/core/text.h"
 #include "base/util/format.h"
 #include "ui/main/text_format.h"
 #include "ui/texts/bramble_texts.h"
@@ -8,36 +7,35 @@
 std::string TorrentStateName(TorrentState state) {
   switch (state) {
     case TorrentState::kCheckingFiles:
-      return std::string(texts::kStateChecking);  // utf8-merge
+      return texts::kStateChecking;
     case TorrentState::kDownloadingMetadata:
-      return std::string(texts::kStateMetadata);  // utf8-merge
+      return texts::kStateMetadata;
     case TorrentState::kDownloading:
-      return std::string(texts::kStateDownloading);  // utf8-merge
+      return texts::kStateDownloading;
     case TorrentState::kFinished:
-      return std::string(texts::kStateFinished);  // utf8-merge
+      return texts::kStateFinished;
     case TorrentState::kSeeding:
-      return std::string(texts::kStateSeeding);  // utf8-merge
+      return texts::kStateSeeding;
     case TorrentState::kAllocating:
-      return std::string(texts::kStateAllocating);  // utf8-merge
+      return texts::kStateAllocating;
     case TorrentState::kCheckingResumeData:
-      return std::string(texts::kStateCheckingResume);  // utf8-merge
+      return texts::kStateCheckingResume;
     case TorrentState::kUnknown:
       break;
   }
-  return std::string(texts::kStateUnknown);  // utf8-merge
+  return texts::kStateUnknown;
 }
 
 namespace {
 
 std::string SizeText(std::int64_t bytes) {
-  return WideToUtf8(FormatSizeText(bytes));  // utf8-merge
+  return FormatSize(bytes);
 }
 
 std::string RemainingText(std::int64_t totalSize, std::int64_t done, int rate, bool paused) {
-  if (paused) return std::string(texts::kRemainingUnknown);         // utf8-merge
-  if (rate == 0) return std::string(texts::kRemainingCalculating);  // utf8-merge
-  return WideToUtf8(
-      FormatDurationText((totalSize - done) / static_cast<std::int64_t>(rate)));  // utf8-merge
+  if (paused) return texts::kRemainingUnknown;
+  if (rate == 0) return texts::kRemainingCalculating;
+  return FormatDuration((totalSize - done) / static_cast<std::int64_t>(rate));
 }
 
 }  // namespace
@@ -50,16 +48,13 @@ StatusView ComposeStatus(const StatusFigures& figures, std::int64_t totalSize, b
   view.reportsProgress = figures.state == TorrentState::kDownloading;
   view.partsDone = static_cast<std::uint32_t>(figures.progressPpm);
   if (figures.roomNeeded > 0) {
-    view.statusLine = FormatText(std::string(texts::kDiskFullFormat),  // utf8-merge
-                                 SizeText(figures.roomNeeded).c_str());
+    view.statusLine = FormatText(texts::kDiskFullFormat, SizeText(figures.roomNeeded).c_str());
   } else {
     view.statusLine =
-        FormatText(std::string(texts::kStatusFormat),  // utf8-merge
-                   TorrentStateName(figures.state).c_str(), rate.c_str(), remaining.c_str(),
-                   figures.numSeeds, figures.numPeers, figures.numConnections);
+        FormatText(texts::kStatusFormat, TorrentStateName(figures.state).c_str(), rate.c_str(),
+                   remaining.c_str(), figures.numSeeds, figures.numPeers, figures.numConnections);
   }
-  view.progressText = FormatText(std::string(texts::kProgressFormat),  // utf8-merge
-                                 figures.progressPpm / 10000.0, SizeText(figures.totalDone).c_str(),
-                                 SizeText(totalSize).c_str());
+  view.progressText = FormatText(texts::kProgressFormat, figures.progressPpm / 10000.0,
+                                 SizeText(figures.totalDone).c_str(), SizeText(totalSize).c_str());
   return view;
 }

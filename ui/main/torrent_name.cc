@@ -2,4 +2,6 @@
 
 #include "engine/bt.h"
 
-std::string TorrentNameOf(const CBT& engine) { return engine.GetTorrentName(); }
+std::string TorrentNameOf(const CBT& engine) {
+  return engine.GetTorrentName();
+}

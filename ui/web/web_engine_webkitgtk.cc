@@ -66,11 +66,11 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
 std::filesystem::path WebExtensionFolder() {
   if (const char* folder = std::getenv(web_bridge::kExtensionFolderVariable); folder && *folder)
     return folder;
-  return ModuleFolder();
+  return GetModuleFolder();
 }
 
 std::string ErrorPageAddress() {
-  const std::filesystem::path file = ModuleFolder() / "error.html";
+  const std::filesystem::path file = GetModuleFolder() / "error.html";
   gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
   std::string address = uri ? std::string(uri) : std::string();
   g_free(uri);

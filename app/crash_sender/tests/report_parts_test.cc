@@ -70,6 +70,42 @@ TEST(ReportText, CrashedThreadComesFirstAndFactsAreStated) {
   EXPECT_LT(crashed, other);
 }
 
+TEST(ReportText, WholeTextOfAReport) {
+  ReportHeader header;
+  header.app_name = "downloader";
+  header.app_version = "1.0.1.0";
+  header.report_id = "r-1";
+  header.time_utc = "2026-12-15 08:40:00 UTC";
+  header.executable = "/opt/\xE6\xB8\xB8\xE6\x88\x8F/bramble";
+  header.system = "Linux 6.1";
+  header.crash.pid = 10;
+  header.crash.tid = 10;
+  header.crash.signal = 6;
+  header.crash.code = -6;
+  header.crash.address = 0;
+  const std::vector<MappedRange> modules =
+      ParseMaps("555555554000-555555556000 r-xp 00001000 08:01 1 /opt/app/bramble\n");
+  const std::vector<ThreadStack> stacks = {
+      {10, "bramble", {{0x5555555551f0, "main", 0x4, false}}, ""}};
+  EXPECT_EQ(ComposeReportText(header, stacks, modules),
+            "Application: downloader\n"
+            "Version: 1.0.1.0\n"
+            "Report: r-1\n"
+            "Time: 2026-12-15 08:40:00 UTC\n"
+            "System: Linux 6.1\n"
+            "Executable: /opt/\xE6\xB8\xB8\xE6\x88\x8F/bramble\n"
+            "Process: 10\n"
+            "Signal: SIGABRT (6), code -6\n"
+            "Address: 0x0\n"
+            "Crashed thread: 10\n"
+            "\n"
+            "Thread 10 \"bramble\" (crashed):\n"
+            "  #0  0x00005555555551f0 main+0x4 (/opt/app/bramble+0x21f0)\n"
+            "\n"
+            "Modules:\n"
+            "  0x0000555555554000 /opt/app/bramble\n");
+}
+
 class LogTailTest : public testing_support::SandboxTest {};
 
 TEST_F(LogTailTest, TakesTheLastLinesWithinTheByteLimit) {

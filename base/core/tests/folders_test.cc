@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "base/core/text.h"
+#include "base/core/utf8_path.h"
 #include "tests/support/sandbox.h"
 
 namespace {
@@ -14,25 +14,16 @@ namespace fs = std::filesystem;
 using testing_support::SandboxTest;
 
 TEST(ModuleFolder, IsTheFolderOfThisTestProgram) {
-  wchar_t buffer[kMaxPath];
-  ASSERT_TRUE(GetModuleFolder(buffer, kMaxPath));
-  const fs::path folder = ModuleFolder();
-  EXPECT_EQ(WideToUtf8(buffer), folder.string());
+  const fs::path folder = GetModuleFolder();
   EXPECT_TRUE(fs::exists(folder / "base_core_tests"));
+  EXPECT_TRUE(folder.is_absolute());
   EXPECT_NE(folder.string().back(), '/');
 }
 
-TEST(ModuleFolder, CapacityMustHoldTheTerminator) {
-  const std::size_t length = ModuleFolder().string().size();  // ASCII build folders
-  std::wstring buffer(length + 1, L'#');
-  EXPECT_FALSE(GetModuleFolder(buffer.data(), length));
-  EXPECT_EQ(buffer, std::wstring(length + 1, L'#'));  // nothing written when refused
-  EXPECT_TRUE(GetModuleFolder(buffer.data(), length + 1));
-  EXPECT_EQ(buffer[length], L'\0');
-  EXPECT_FALSE(GetModuleFolder(nullptr, 100));
-}
-
-class CreateFolderPathTest : public SandboxTest {};
+class CreateFolderPathTest : public SandboxTest {
+ protected:
+  std::string Text(const fs::path& path) const { return PathToUtf8(path); }
+};
 
 TEST_F(CreateFolderPathTest, AbsoluteNestedPathStaysAbsolute) {
   const fs::path target = Sandbox() / "Games" / "Client";
@@ -41,31 +32,44 @@ TEST_F(CreateFolderPathTest, AbsoluteNestedPathStaysAbsolute) {
   fs::create_directories(elsewhere);
   const fs::path old = fs::current_path();
   fs::current_path(elsewhere);
-  EXPECT_TRUE(CreateFolderPath(Utf8ToWide(target.string() + "/")));
+  EXPECT_TRUE(CreateFolderPath(Text(target) + "/"));
   fs::current_path(old);
   EXPECT_TRUE(fs::is_directory(target));
   EXPECT_FALSE(fs::exists(elsewhere / Sandbox().relative_path()));
   // A second call with everything in place changes nothing.
-  EXPECT_TRUE(CreateFolderPath(Utf8ToWide(target.string())));
+  EXPECT_TRUE(CreateFolderPath(Text(target)));
   EXPECT_TRUE(fs::is_directory(target));
 }
 
 TEST_F(CreateFolderPathTest, BackslashesAndRepeatedSeparatorsSplitToo) {
-  const std::wstring path = Utf8ToWide(Sandbox().string()) + L"\\a\\\\b//c\\";
-  EXPECT_TRUE(CreateFolderPath(path));
+  EXPECT_TRUE(CreateFolderPath(Text(Sandbox()) + "\\a\\\\b//c\\"));
   EXPECT_TRUE(fs::is_directory(Sandbox() / "a" / "b" / "c"));
 }
 
 TEST_F(CreateFolderPathTest, ChineseNamesAreCreatedInUtf8) {
-  EXPECT_TRUE(CreateFolderPath(Utf8ToWide(Sandbox().string()) + L"/游戏/客户端"));
+  EXPECT_TRUE(CreateFolderPath(Text(Sandbox()) + "/\xE6\xB8\xB8\xE6\x88\x8F/客户端"));
   EXPECT_TRUE(fs::is_directory(Sandbox() / "游戏" / "客户端"));
 }
 
-TEST_F(CreateFolderPathTest, OverlongInputIsRefusedWithoutCreatingAnything) {
-  std::wstring path = Utf8ToWide(Sandbox().string()) + L"/x/";
-  path += std::wstring(kMaxPath, L'y');
-  EXPECT_FALSE(CreateFolderPath(path));
-  EXPECT_FALSE(fs::exists(Sandbox() / "x"));
+TEST_F(CreateFolderPathTest, LongPathsAreCreatedWhole) {
+  // Far past the 260 characters some systems once allowed for a whole path.
+  std::string path = Text(Sandbox());
+  fs::path expected = Sandbox();
+  for (int level = 0; level < 12; ++level) {
+    const std::string name(60, static_cast<char>('a' + level));
+    path += "/" + name;
+    expected /= name;
+  }
+  ASSERT_GT(path.size(), 700u);
+  EXPECT_TRUE(CreateFolderPath(path));
+  EXPECT_TRUE(fs::is_directory(expected));
+}
+
+TEST_F(CreateFolderPathTest, SaysWhenThePathIsNoFolderAtTheEnd) {
+  testing_support::WriteFileBytes(Sandbox() / "file", "in the way");
+  EXPECT_FALSE(CreateFolderPath(Text(Sandbox() / "file" / "below")));
+  EXPECT_FALSE(CreateFolderPath(Text(Sandbox() / "file")));
+  EXPECT_FALSE(CreateFolderPath(""));
 }
 
 }  // namespace

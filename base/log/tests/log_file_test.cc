@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cinttypes>
+#include <cstdint>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -45,6 +48,33 @@ TEST_F(LogFileTest, PrefixPadsMillisecondsToSixDigitsAndCallersEndLines) {
             "[14:03:09.000007] no line end [14:03:09.000250] value 42\r\n");
 }
 
+TEST_F(LogFileTest, LinesLandAsUtf8AndMalformedBytesAreReplaced) {
+  struct Row {
+    const char* what;
+    std::string written;
+    std::string stored;
+  } rows[] = {
+      {"Chinese", "\xE5\xBC\x80\xE5\xA7\x8B\xE5\xAE\x89\xE8\xA3\x85 ok\r\n",
+       "\xE5\xBC\x80\xE5\xA7\x8B\xE5\xAE\x89\xE8\xA3\x85 ok\r\n"},
+      {"four-byte character", "\xF0\x9F\x8E\xAE\r\n", "\xF0\x9F\x8E\xAE\r\n"},
+      {"stray byte",
+       "a\xFF"
+       "b\r\n",
+       "a\xEF\xBF\xBD"
+       "b\r\n"},
+      {"cut character", "x\xE5\xBC\r\n", "x\xEF\xBF\xBD\xEF\xBF\xBD\r\n"},
+      {"encoded surrogate", "\xED\xA0\x80!", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"},
+      {"overlong slash", "\xC0\xAF.", "\xEF\xBF\xBD\xEF\xBF\xBD."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const fs::path folder = Sandbox() / row.what;
+    CLogFile log(folder, clock.AsClock());
+    log.Write("%s", row.written.c_str());
+    EXPECT_EQ(ReadFileBytes(log.Path()), "[14:03:09.000045] " + row.stored);
+  }
+}
+
 TEST_F(LogFileTest, RunsOfOneDayShareTheFileAndMidnightKeepsTheFirstDay) {
   {
     CLogFile first(Logs(), clock.AsClock());
@@ -61,38 +91,14 @@ TEST_F(LogFileTest, RunsOfOneDayShareTheFileAndMidnightKeepsTheFirstDay) {
             "[00:00:01.000003] after midnight\r\n");
 }
 
-TEST_F(LogFileTest, WideLinesUseTheWindowsDialectAndLandAsUtf8) {
+TEST_F(LogFileTest, StandardConversionsFormatTheLine) {
   CLogFile log(Logs(), clock.AsClock());
-  log.WriteW(L"%s|%S|%I64u|%c|%5.1f%%\r\n", L"开始安装", "narrow", 18446744073709551615ull, L'游',
-             2.25);
+  log.Write("%s|%s|%" PRIu64 "|%s|%5.1f%%|%lld\r\n", "开始安装", "narrow",
+            std::numeric_limits<std::uint64_t>::max(), "游", 2.25, -5LL);
   const std::string text = ReadFileBytes(log.Path());
   EXPECT_EQ(text,
             "[14:03:09.000045] \xE5\xBC\x80\xE5\xA7\x8B\xE5\xAE\x89\xE8\xA3\x85|narrow|"
-            "18446744073709551615|\xE6\xB8\xB8|  2.2%\r\n");
-}
-
-TEST(WideFormat, TranslatesWindowsConversions) {
-  struct Row {
-    const wchar_t* windows;
-    const wchar_t* c;
-  } rows[] = {
-      {L"%s", L"%ls"},
-      {L"%-10s", L"%-10ls"},
-      {L"%.*s", L"%.*ls"},
-      {L"%S", L"%s"},
-      {L"%hs", L"%s"},
-      {L"%ls", L"%ls"},
-      {L"%c%C", L"%lc%c"},
-      {L"%I64u", L"%llu"},
-      {L"%I64d %I32d", L"%lld %d"},
-      {L"%Iu", L"%zu"},
-      {L"100%% %d", L"100%% %d"},
-      {L"%08.3f", L"%08.3f"},
-      {L"trailing %", L"trailing %"},
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(TranslateWideFormat(row.windows), row.c) << "format " << row.windows;
-  }
+            "18446744073709551615|\xE6\xB8\xB8|  2.2%|-5\r\n");
 }
 
 TEST_F(LogFileTest, UnopenableLogDropsLinesAndCloseStopsWriting) {
@@ -101,7 +107,6 @@ TEST_F(LogFileTest, UnopenableLogDropsLinesAndCloseStopsWriting) {
   CLogFile blocked(Logs(), clock.AsClock());
   EXPECT_FALSE(blocked.IsOpen());
   blocked.Write("dropped\r\n");
-  blocked.WriteW(L"dropped\r\n");
   EXPECT_EQ(ReadFileBytes(Logs()), "in the way");
 
   CLogFile log(Sandbox() / "other", clock.AsClock());
@@ -118,7 +123,6 @@ TEST_F(LogFileTest, ReadOnlyLogsFolderIsSilentlySkipped) {
   EXPECT_TRUE(testing_support::RunUnprivileged([&] {
     CLogFile log(Logs(), clock.AsClock());
     log.Write("x\r\n");
-    log.WriteW(L"y\r\n");
     return !log.IsOpen();
   }));
   EXPECT_TRUE(fs::is_empty(Logs()));
@@ -128,16 +132,11 @@ TEST_F(LogFileTest, LinesFromTwoThreadsNeverInterleave) {
   CLogFile log(Logs(), &CLogFile::LocalNow);
   const std::string payloadA(300, 'a');
   const std::string payloadB(300, 'b');
-  auto writer = [&](const std::string& payload, bool wide) {
-    for (int i = 0; i < 2000; ++i) {
-      if (wide)
-        log.WriteW(L"%S %d\r\n", payload.c_str(), i);
-      else
-        log.Write("%s %d\r\n", payload.c_str(), i);
-    }
+  auto writer = [&](const std::string& payload) {
+    for (int i = 0; i < 2000; ++i) log.Write("%s %d\r\n", payload.c_str(), i);
   };
-  std::thread a(writer, payloadA, false);
-  std::thread b(writer, payloadB, true);
+  std::thread a(writer, payloadA);
+  std::thread b(writer, payloadB);
   a.join();
   b.join();
   std::istringstream lines(ReadFileBytes(log.Path()));
@@ -154,7 +153,7 @@ TEST_F(LogFileTest, LinesFromTwoThreadsNeverInterleave) {
 TEST(LogInstance, LivesInLogsBesideTheExecutable) {
   CLogFile& log = CLogFile::Instance();
   EXPECT_EQ(&log, &CLogFile::Instance());
-  EXPECT_EQ(log.Path().parent_path(), ModuleFolder() / "logs");
+  EXPECT_EQ(log.Path().parent_path(), GetModuleFolder() / "logs");
   EXPECT_TRUE(
       std::regex_match(log.Path().filename().string(), std::regex(R"(\d{4}-\d\d-\d\d\.log)")));
   EXPECT_TRUE(log.IsOpen());

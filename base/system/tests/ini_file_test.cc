@@ -22,23 +22,22 @@ TEST_F(IniFileTest, ReadsTheChannelFileLayout) {
   const auto file = Sandbox() / "union.db";
   WriteFileBytes(file, kUnionDb);
   struct Row {
-    const wchar_t* section;
-    const wchar_t* key;
-    const wchar_t* expected;
+    const char* section;
+    const char* key;
+    const char* expected;
   } rows[] = {
-      {L"UNION", L"APPID", L"10000001"},
-      {L"union", L"appid", L"10000001"},  // names compare case-insensitively
-      {L"UNION", L"ID", L"17"},           // last line without a line end
-      {L"UNION", L"#应用编号", L"0"},     // note lines are not keys
-      {L"UNION", L"MISSING", L"0"},
-      {L"OTHER", L"ID", L"0"},
+      {"UNION", "APPID", "10000001"},
+      {"union", "appid", "10000001"},  // names compare case-insensitively
+      {"UNION", "ID", "17"},           // last line without a line end
+      {"UNION", "#应用编号", "0"},     // note lines are not keys
+      {"UNION", "MISSING", "0"},
+      {"OTHER", "ID", "0"},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(GetPrivateProfileString(row.section, row.key, L"0", file), row.expected)
+    EXPECT_EQ(GetPrivateProfileString(row.section, row.key, "0", file), row.expected)
         << "key " << row.key;
   }
-  EXPECT_EQ(GetPrivateProfileInt(L"UNION", L"APPID", -1, file), 10000001);
-  EXPECT_EQ(GetPrivateProfileString(L"UNION", L"APPID", L"0", Sandbox() / "none.db"), L"0");
+  EXPECT_EQ(GetPrivateProfileString("UNION", "APPID", "0", Sandbox() / "none.db"), "0");
 }
 
 TEST_F(IniFileTest, ValuesAreTrimmedAndEmptyValuesAreKept) {
@@ -46,16 +45,14 @@ TEST_F(IniFileTest, ValuesAreTrimmedAndEmptyValuesAreKept) {
   WriteFileBytes(file,
                  "[INSTALL]\nDESKTOP =  \xE3\x80\x8A\xE6\xB8\xB8\xE6\x88\x8F\xE3\x80\x8B.lnk \t\n"
                  "[UNION]\nAPPID=\n; APPID=5\n");
-  EXPECT_EQ(GetPrivateProfileString(L"INSTALL", L"DESKTOP", L"start.lnk", file), L"《游戏》.lnk");
-  EXPECT_EQ(GetPrivateProfileString(L"UNION", L"APPID", L"0", file), L"");
-  EXPECT_EQ(GetPrivateProfileInt(L"UNION", L"APPID", 7, file), 0);
-  EXPECT_EQ(GetPrivateProfileInt(L"UNION", L"NONE", 7, file), 7);
+  EXPECT_EQ(GetPrivateProfileString("INSTALL", "DESKTOP", "start.lnk", file), "《游戏》.lnk");
+  EXPECT_EQ(GetPrivateProfileString("UNION", "APPID", "0", file), "");
 }
 
 TEST_F(IniFileTest, WriteUpdatesOneKeyAndKeepsTheRestByteForByte) {
   const auto file = Sandbox() / "union.db";
   WriteFileBytes(file, kUnionDb);
-  ASSERT_TRUE(WritePrivateProfileString(L"union", L"ID", L"42", file));
+  ASSERT_TRUE(WritePrivateProfileString("union", "ID", "42", file));
   std::string expected = kUnionDb;
   expected.replace(expected.find("ID=17"), 5, "ID=42");
   EXPECT_EQ(ReadFileBytes(file), expected);
@@ -63,13 +60,67 @@ TEST_F(IniFileTest, WriteUpdatesOneKeyAndKeepsTheRestByteForByte) {
 
 TEST_F(IniFileTest, WriteAddsKeysAndSections) {
   const auto file = Sandbox() / "dl.ini";
-  ASSERT_TRUE(WritePrivateProfileString(L"DOWNLOAD", L"PATH", L"/home/u/游戏", file));
+  ASSERT_TRUE(WritePrivateProfileString("DOWNLOAD", "PATH", "/home/u/游戏", file));
   EXPECT_EQ(ReadFileBytes(file), "[DOWNLOAD]\r\nPATH=/home/u/\xE6\xB8\xB8\xE6\x88\x8F\r\n");
-  ASSERT_TRUE(WritePrivateProfileString(L"DOWNLOAD", L"OTHER", L"1", file));
-  ASSERT_TRUE(WritePrivateProfileString(L"EXTRA", L"K", L"v", file));
-  ASSERT_TRUE(WritePrivateProfileString(L"download", L"path", L"/data", file));
+  ASSERT_TRUE(WritePrivateProfileString("DOWNLOAD", "OTHER", "1", file));
+  ASSERT_TRUE(WritePrivateProfileString("EXTRA", "K", "v", file));
+  ASSERT_TRUE(WritePrivateProfileString("download", "path", "/data", file));
   EXPECT_EQ(ReadFileBytes(file), "[DOWNLOAD]\r\npath=/data\r\nOTHER=1\r\n[EXTRA]\r\nK=v\r\n");
-  EXPECT_EQ(GetPrivateProfileString(L"DOWNLOAD", L"PATH", L"", file), L"/data");
+  EXPECT_EQ(GetPrivateProfileString("DOWNLOAD", "PATH", "", file), "/data");
+}
+
+TEST_F(IniFileTest, WriteKeepsTheMarkAndLineEndsOfAnExistingFile) {
+  struct Row {
+    const char* what;
+    const char* before;
+    const char* after;
+  } rows[] = {
+      {"byte order mark and LF", "\xEF\xBB\xBF[DOWNLOAD]\nPATH=/a\n",
+       "\xEF\xBB\xBF[DOWNLOAD]\nPATH=/\xE6\xB8\xB8\xE6\x88\x8F\n"},
+      {"no final line end", "[DOWNLOAD]\r\nPATH=/a",
+       "[DOWNLOAD]\r\nPATH=/\xE6\xB8\xB8\xE6\x88\x8F"},
+      {"other section first", "[X]\nK=1\n\n",
+       "[X]\nK=1\n[DOWNLOAD]\nPATH=/\xE6\xB8\xB8\xE6\x88\x8F\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto file = Sandbox() / "dl.ini";
+    WriteFileBytes(file, row.before);
+    ASSERT_TRUE(WritePrivateProfileString("DOWNLOAD", "PATH", "/游戏", file));
+    EXPECT_EQ(ReadFileBytes(file), row.after);
+  }
+}
+
+TEST_F(IniFileTest, BytesThatAreNoUtf8AreReplacedWhenReadAndKeptWhenOtherKeysChange) {
+  const auto file = Sandbox() / "install.ini";
+  WriteFileBytes(file, "[INSTALL]\nDESKTOP=a\xFF.lnk\n#\xE5\xBC\n");
+  EXPECT_EQ(GetPrivateProfileString("INSTALL", "DESKTOP", "", file), "a\xEF\xBF\xBD.lnk");
+  ASSERT_TRUE(WritePrivateProfileString("INSTALL", "OTHER", "1", file));
+  EXPECT_EQ(ReadFileBytes(file), "[INSTALL]\nDESKTOP=a\xFF.lnk\n#\xE5\xBC\nOTHER=1\n");
+}
+
+TEST(ProfileValueTest, ValuesThatReadBackExactly) {
+  struct Row {
+    const char* value;
+    bool readsBack;
+  } rows[] = {
+      {"", true},
+      {"/home/u/\xE6\xB8\xB8\xE6\x88\x8F", true},
+      {"a b", true},
+      {" a", false},
+      {"a\t", false},
+      {"a\nb", false},
+      {"a\rb", false},
+      {"\xE3\x80\x80"
+       "a",
+       false},                   // ideographic space
+      {"a\xE2\x80\x80", false},  // en quad
+      {"a\xC2\xA0", false},      // no-break space
+      {"\xE6\xB8\xB8", true},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ProfileValueReadsBack(row.value), row.readsBack) << row.value;
+  }
 }
 
 TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
@@ -78,8 +129,8 @@ TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
   ::chmod(file.c_str(), 0444);
   testing_support::OpenForOthers(Sandbox());
   EXPECT_TRUE(testing_support::RunUnprivileged(
-      [&] { return !WritePrivateProfileString(L"DOWNLOAD", L"PATH", L"/b", file); }));
-  EXPECT_EQ(GetPrivateProfileString(L"DOWNLOAD", L"PATH", L"", file), L"/a");
+      [&] { return !WritePrivateProfileString("DOWNLOAD", "PATH", "/b", file); }));
+  EXPECT_EQ(GetPrivateProfileString("DOWNLOAD", "PATH", "", file), "/a");
 }
 
 }  // namespace

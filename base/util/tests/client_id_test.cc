@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "base/util/client_id_posix.h"
 #include "tests/support/sandbox.h"
 
@@ -50,11 +48,7 @@ TEST(GetClientIdTest, TakesTheFirstWiredAdapter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto adapters = c.adapters;
-    char out[32] = {};
-    const bool found = GetClientId(out, [&] { return adapters; });
-    EXPECT_EQ(found, std::strlen(c.id) > 0);
-    EXPECT_STREQ(out, c.id);
-    EXPECT_EQ(ClientIdText([&] { return adapters; }), c.id);
+    EXPECT_EQ(GetClientId([&] { return adapters; }), c.id);
   }
 }
 
@@ -70,7 +64,7 @@ TEST(ListNetworkAdaptersTest, FindsLoopbackAndKeepsIndexOrder) {
   }
   EXPECT_TRUE(sawLoopback);
   // Whatever the machine has, an id is either empty or 12 upper-case hex digits.
-  const std::string id = ClientIdText();
+  const std::string id = GetClientId();
   EXPECT_TRUE(id.empty() ||
               (id.size() == 12 && id.find_first_not_of("0123456789ABCDEF") == std::string::npos))
       << id;

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/core/text.h"
 #include "tests/support/sandbox.h"
 
 namespace {
@@ -57,7 +56,7 @@ TEST_F(DeleteFolderTreeTest, RemovesNestedFoldersAndReadOnlyEntries) {
   fs::permissions(root / "closed", fs::perms::none);
 
   testing::internal::CaptureStdout();
-  DeleteFolderTree(Utf8ToWide(root.string()).c_str());
+  DeleteFolderTree(root);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_FALSE(fs::exists(fs::symlink_status(root)));
   EXPECT_TRUE(fs::exists(Sandbox() / "GameDownload"));  // only the folder given goes
@@ -82,7 +81,7 @@ TEST_F(DeleteFolderTreeTest, RemovesLinksButNeverWhatTheyPointTo) {
   // A link given as the folder itself is not followed either.
   fs::create_directory_symlink(outside, Sandbox() / "top-link");
   DeleteFolderTree(Sandbox() / "top-link");
-  DeleteFolderTree(Utf8ToWide((Sandbox() / "top-link").string() + "/").c_str());
+  DeleteFolderTree(fs::path((Sandbox() / "top-link").string() + "/"));
   EXPECT_EQ(ReadFileBytes(outside / "keep.txt"), "precious");
 }
 
@@ -112,7 +111,7 @@ TEST_F(DeleteFolderTreeTest, ReachesPathsLongerThanTheSystemLimit) {
 TEST_F(DeleteFolderTreeTest, MissingFolderDoesNothing) {
   testing::internal::CaptureStdout();
   DeleteFolderTree(Sandbox() / "missing");
-  DeleteFolderTree(static_cast<const wchar_t*>(nullptr));
+  DeleteFolderTree(fs::path());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <sstream>
 
-#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "tests/support/sandbox.h"
 
@@ -119,47 +118,40 @@ TEST_F(DiskSpaceTest, FindDriveWithSpacePrefersOtherFixedDrives) {
                                       [] { return LogTime{2026, 12, 15, 8, 30, 0, 0}; });
     const DiskProbe probe = Machine(c.drives);
 
-    wchar_t out[64] = L"unchanged";
-    const bool found = FindDriveWithSpace(kRequired, out, std::size(out), probe);
-    EXPECT_EQ(found, c.chosen.has_value());
-    if (c.chosen) {
-      EXPECT_EQ(std::wstring(out), std::wstring(c.chosen->begin(), c.chosen->end()));
-    } else {
-      EXPECT_EQ(std::wstring(out), L"unchanged");
-    }
+    const std::optional<fs::path> expected =
+        c.chosen ? std::optional<fs::path>(*c.chosen) : std::nullopt;
+    EXPECT_EQ(FindDriveWithSpace(kRequired, probe), expected);
     EXPECT_EQ(LogLines(), c.logged);
   }
 }
 
-TEST_F(DiskSpaceTest, FindDriveWithSpaceLeavesATooSmallBufferAlone) {
-  const DiskProbe probe =
-      Machine({{"/home/someone-with-a-long-name", DriveKind::kFixed, Free(kRequired * 2)}});
-  wchar_t out[8] = L"keep";
-  EXPECT_FALSE(FindDriveWithSpace(kRequired, out, std::size(out), probe));
-  EXPECT_EQ(std::wstring(out), L"keep");
-  EXPECT_EQ(FindDriveWithSpace(kRequired, probe), fs::path("/home/someone-with-a-long-name"));
+TEST_F(DiskSpaceTest, DriveNamesAreLoggedAsUtf8) {
+  const DiskProbe probe = Machine({{"/home/u", DriveKind::kFixed, Free(1)},
+                                   {"/media/\xE6\xB8\xB8\xE6\x88\x8F", DriveKind::kFixed,
+                                    DiskSpace{18446744073709551615ull, 2, 3}}});
+  EXPECT_EQ(FindDriveWithSpace(kRequired, probe), fs::path("/media/游戏"));
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"Disk:/media/\xE6\xB8\xB8\xE6\x88\x8F\tFree:"
+                                                 "18446744073709551615,\tTotal:2,\tTotalFree:3\r"});
 }
 
 TEST_F(DiskSpaceTest, HasFreeSpaceNeedsStrictlyMoreThanRequired) {
   const DiskProbe probe = Machine(
       {{"/home/u", DriveKind::kFixed, Free(1000)}, {"/data", DriveKind::kFixed, std::nullopt}});
   struct Case {
-    const wchar_t* path;
+    const char* path;
     std::uint64_t required;
     bool expected;
   } cases[] = {
-      {nullptr, 0, false},                     // no path
-      {L"", 0, false},                         // shorter than two characters
-      {L"/", 0, false},                        //
-      {L"home/u/GameDownload", 0, false},      // relative: no drive
-      {L"/home/u/GameDownload", 999, true},    //
-      {L"/home/u/GameDownload", 1000, false},  // exactly as many bytes as required
-      {L"/home/u", 1001, false},               //
-      {L"/data/GameDownload", 0, false},       // space cannot be read
+      {"", 0, false},                         // shorter than two characters
+      {"/", 0, false},                        //
+      {"home/u/GameDownload", 0, false},      // relative: no drive
+      {"/home/u/GameDownload", 999, true},    //
+      {"/home/u/GameDownload", 1000, false},  // exactly as many bytes as required
+      {"/home/u", 1001, false},               //
+      {"/data/GameDownload", 0, false},       // space cannot be read
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(HasFreeSpace(c.required, c.path, probe), c.expected)
-        << (c.path ? std::string(c.path, c.path + wcslen(c.path)) : "null") << " " << c.required;
+    EXPECT_EQ(HasFreeSpace(c.required, c.path, probe), c.expected) << c.path << " " << c.required;
   }
 }
 
@@ -171,9 +163,8 @@ TEST_F(DiskSpaceTest, SystemProbeMeasuresTheNearestExistingFolder) {
   EXPECT_LE(space->freeToCaller, space->total);
   EXPECT_FALSE(SystemDiskSpace("relative/folder").has_value());
 
-  const std::wstring wide = Utf8ToWide(notYet.string());
-  EXPECT_TRUE(HasFreeSpace(0, wide.c_str()));
-  EXPECT_FALSE(HasFreeSpace(UINT64_MAX, wide.c_str()));
+  EXPECT_TRUE(HasFreeSpace(0, notYet.string()));
+  EXPECT_FALSE(HasFreeSpace(UINT64_MAX, notYet.string()));
 }
 
 TEST_F(DiskSpaceTest, SystemDrivesStartWithHome) {

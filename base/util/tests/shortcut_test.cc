@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "base/core/text.h"
 #include "base/util/shortcut_gtk.h"
 #include "tests/support/sandbox.h"
 
@@ -14,10 +13,6 @@ namespace fs = std::filesystem;
 using testing_support::ReadFileBytes;
 using testing_support::WaitFor;
 using testing_support::WriteFileBytes;
-
-std::wstring W(const fs::path& path) {
-  return Utf8ToWide(path.string());
-}
 
 std::string KeyOf(const fs::path& entry, const char* key) {
   GKeyFile* file = g_key_file_new();
@@ -46,8 +41,7 @@ TEST_F(CreateShortcutTest, LauncherStartsTheTargetInTheWorkingFolder) {
   const fs::path desktop = Sandbox() / "Desktop";
   fs::create_directories(desktop);
 
-  ASSERT_TRUE(CreateShortcut(W(target).c_str(), W(game).c_str(), L"启动游戏", W(target).c_str(),
-                             W(desktop / "start.lnk").c_str()));
+  ASSERT_TRUE(CreateShortcut(target, game, "启动游戏", target, desktop / "start.lnk"));
 
   const fs::path entry = desktop / "start.desktop";
   ASSERT_TRUE(fs::exists(entry));
@@ -77,8 +71,8 @@ TEST_F(CreateShortcutTest, ReplacesAnExistingLauncherWhole) {
   WriteFileBytes(entry, std::string(4096, '#') + "\nExec=/old/program\n");
   fs::permissions(entry, fs::perms(0600));
 
-  ASSERT_TRUE(CreateShortcut(L"/games/new/GameLauncher.exe", L"/games/new", L"启动游戏",
-                             L"/games/new/GameLauncher.exe", W(entry).c_str()));
+  ASSERT_TRUE(CreateShortcut("/games/new/GameLauncher.exe", "/games/new", "启动游戏",
+                             "/games/new/GameLauncher.exe", entry));
   EXPECT_EQ(KeyOf(entry, "Exec"), "\"/games/new/GameLauncher.exe\"");
   EXPECT_EQ(ReadFileBytes(entry).find("/old/program"), std::string::npos);
   EXPECT_EQ(fs::status(entry).permissions() & fs::perms::all, fs::perms(0755));
@@ -86,10 +80,10 @@ TEST_F(CreateShortcutTest, ReplacesAnExistingLauncherWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(Sandbox()), fs::directory_iterator()), 1);
 }
 
-TEST_F(CreateShortcutTest, FailsWithoutAFolderOrArguments) {
-  EXPECT_FALSE(CreateShortcut(L"/t", L"/w", L"d", L"/i", W(Sandbox() / "no" / "x.lnk").c_str()));
-  EXPECT_FALSE(CreateShortcut(nullptr, L"/w", L"d", L"/i", W(Sandbox() / "x.lnk").c_str()));
-  EXPECT_FALSE(CreateShortcut(L"/t", L"/w", L"d", L"/i", nullptr));
+TEST_F(CreateShortcutTest, FailsWithoutAFolderOrAFileName) {
+  EXPECT_FALSE(CreateShortcut("/t", "/w", "d", "/i", Sandbox() / "no" / "x.lnk"));
+  EXPECT_FALSE(CreateShortcut("/t", "/w", "d", "/i", Sandbox() / ""));  // a folder, no file
+  EXPECT_FALSE(CreateShortcut("/t", "/w", "d", "/i", fs::path()));
   EXPECT_TRUE(fs::is_empty(Sandbox()));
 }
 

@@ -10,7 +10,6 @@
 #include <libtorrent/create_torrent.hpp>
 #include <memory>
 
-#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "engine/bt.h"
 #include "engine/engine_settings.h"

@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 
-#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "base/system/ini_file.h"
 #include "tests/support/sandbox.h"
@@ -64,13 +63,10 @@ class DownloadFolderTest : public testing_support::SandboxTest {
   }
 
   void WriteSavedFolder(const fs::path& folder) {
-    // utf8-merge
-    ASSERT_TRUE(
-        WritePrivateProfileString(L"DOWNLOAD", L"PATH", Utf8ToWide(ToText(folder)), settingsFile_));
+    ASSERT_TRUE(WritePrivateProfileString("DOWNLOAD", "PATH", ToText(folder), settingsFile_));
   }
   std::string SavedFolder() {
-    return WideToUtf8(
-        GetPrivateProfileString(L"DOWNLOAD", L"PATH", L"", settingsFile_));  // utf8-merge
+    return GetPrivateProfileString("DOWNLOAD", "PATH", "", settingsFile_);
   }
 
   // The folder steps of the start button, in the main window's order.

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "tests/support/sandbox.h"
 

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "base/core/folders.h"
-#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "engine/bt.h"
 #include "engine/resume_file.h"
@@ -91,7 +90,7 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
     fs::create_directories(sandbox_ / "home" / "Desktop");
     // The window keeps dl.ini and looks for install.ini beside the executable;
     // this test program has a folder of its own for them.
-    exeFolder_ = ModuleFolder();
+    exeFolder_ = GetModuleFolder();
     ClearExecutableFolder();
     WriteFileBytes(work_ / "union.db", kChannelFile);
     testing_support::HttpRecorder::Options options;
