@@ -55,12 +55,14 @@ wine=$(command -v wine64 || true)
 [[ -n $wine ]] || wine=/usr/lib/wine/wine64
 [[ -x $wine ]] || wine=$(command -v wine)
 export WINEPREFIX=$tmp/wineprefix WINEDLLOVERRIDES="mscoree=;mshtml=" WINEDEBUG=-all WINE="$wine"
-export SMOKE_BUILD=$build
+export SMOKE_BUILD=$build SMOKE_TMP=$tmp
 
 # One wineserver for every program of the run; the first start also creates the prefix.
 unshare --net --fork -- sh -c '
   ip link set lo up
   wineserver -p
+  # Creating the prefix prints complaints about the missing 32-bit half; they go to a log.
+  "$WINE" wineboot --init >"$SMOKE_TMP/wineboot.log" 2>&1
   rc=0
   "$WINE" "$SMOKE_BUILD/smoke.exe" || rc=$?
   if [ "$rc" -eq 0 ]; then
