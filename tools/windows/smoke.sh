@@ -28,7 +28,9 @@ trap cleanup EXIT
 build=$tmp/build
 
 echo "smoke: building against $deps"
-cmake -S "$here/smoke" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$here/smoke" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-w64-x86_64.cmake" -DBRAMBLE_WIN_DEPS="$deps" \
   >"$tmp/configure.log" 2>&1 || {
   cat "$tmp/configure.log" >&2

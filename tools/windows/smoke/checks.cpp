@@ -1,13 +1,13 @@
 #include "tools/windows/smoke/checks.h"
 
-#include <minizip/unzip.h>
-#include <minizip/zip.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <unzip.h>
+#include <zip.h>
 #include <zlib.h>
 
 // Needs zlib's and minizip's declarations first.
-#include <minizip/iowin32.h>
+#include <iowin32.h>
 
 #include <chrono>
 #include <iterator>
