@@ -58,6 +58,8 @@ wine=$(command -v wine64 || true)
 [[ -x $wine ]] || wine=$(command -v wine)
 export WINEPREFIX=$tmp/wineprefix WINEDLLOVERRIDES="mscoree=;mshtml=" WINEDEBUG=-all WINE="$wine"
 export SMOKE_BUILD=$build SMOKE_TMP=$tmp
+# wineserver starts in the prefix, so the folder must exist before wineboot fills it.
+mkdir -p "$WINEPREFIX"
 
 # One wineserver for every program of the run; the first start also creates the prefix.
 unshare --net --fork -- sh -c '
