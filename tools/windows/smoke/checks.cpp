@@ -28,18 +28,18 @@
 namespace smoke {
 namespace {
 
-std::string hex(unsigned char const* data, std::size_t size) {
-  static constexpr char digits[] = "0123456789abcdef";
+std::string Hex(unsigned char const* data, std::size_t size) {
+  static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
   for (std::size_t i = 0; i < size; ++i) {
-    out += digits[data[i] >> 4];
-    out += digits[data[i] & 15];
+    out += kDigits[data[i] >> 4];
+    out += kDigits[data[i] & 15];
   }
   return out;
 }
 
 template <typename Hash>
-std::string to_hex(Hash const& h) {
+std::string ToHex(Hash const& h) {
   std::ostringstream out;
   out << h;
   return out.str();
@@ -47,23 +47,23 @@ std::string to_hex(Hash const& h) {
 
 }  // namespace
 
-std::string openssl_version() {
+std::string OpenSslVersion() {
   return OpenSSL_version(OPENSSL_VERSION);
 }
 
-std::string sha256_hex(std::string_view data) {
+std::string Sha256Hex(std::string_view data) {
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   if (EVP_Digest(data.data(), data.size(), md, &size, EVP_sha256(), nullptr) != 1) return {};
-  return hex(md, size);
+  return Hex(md, size);
 }
 
-std::string libtorrent_sha1_hex(std::string_view data) {
+std::string LibtorrentSha1Hex(std::string_view data) {
   lt::hasher h(data.data(), static_cast<int>(data.size()));
-  return to_hex(h.final());
+  return ToHex(h.final());
 }
 
-bool libtorrent_has_openssl() {
+bool LibtorrentHasOpenSsl() {
 #if defined TORRENT_USE_OPENSSL
   return true;
 #else
@@ -71,31 +71,30 @@ bool libtorrent_has_openssl() {
 #endif
 }
 
-std::string zlib_runtime_version() {
+std::string ZlibRuntimeVersion() {
   return zlibVersion();
 }
 
-std::optional<std::string> zlib_roundtrip(std::string const& data) {
-  uLongf packed_size = compressBound(static_cast<uLong>(data.size()));
-  std::string packed(packed_size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
+std::optional<std::string> ZlibRoundTrip(std::string const& data) {
+  uLongf packedSize = compressBound(static_cast<uLong>(data.size()));
+  std::string packed(packedSize, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
                 reinterpret_cast<Bytef const*>(data.data()), static_cast<uLong>(data.size()),
                 Z_BEST_COMPRESSION) != Z_OK)
     return std::nullopt;
   std::string back(data.size(), '\0');
-  uLongf back_size = static_cast<uLongf>(back.size());
+  uLongf backSize = static_cast<uLongf>(back.size());
   // uncompress() wants a non-null output even for nothing.
   Bytef dummy = 0;
   Bytef* out = back.empty() ? &dummy : reinterpret_cast<Bytef*>(back.data());
-  if (uncompress(out, &back_size, reinterpret_cast<Bytef const*>(packed.data()), packed_size) !=
-      Z_OK)
+  if (uncompress(out, &backSize, reinterpret_cast<Bytef const*>(packed.data()), packedSize) != Z_OK)
     return std::nullopt;
-  back.resize(back_size);
+  back.resize(backSize);
   return back;
 }
 
-std::optional<std::string> zip_roundtrip(std::filesystem::path const& archive,
-                                         std::string const& entry, std::string const& content) {
+std::optional<std::string> ZipRoundTrip(std::filesystem::path const& archive,
+                                        std::string const& entry, std::string const& content) {
   zlib_filefunc64_def io{};
   fill_win32_filefunc64W(&io);
   zipFile zf = zipOpen2_64(archive.wstring().c_str(), APPEND_STATUS_CREATE, nullptr, &io);
@@ -124,8 +123,8 @@ std::optional<std::string> zip_roundtrip(std::filesystem::path const& archive,
   return result;
 }
 
-std::optional<std::string> xml_attribute(std::string const& xml, char const* element,
-                                         char const* attribute) {
+std::optional<std::string> XmlAttribute(std::string const& xml, char const* element,
+                                        char const* attribute) {
   pugi::xml_document doc;
   if (!doc.load_string(xml.c_str())) return std::nullopt;
   pugi::xml_node node =
@@ -136,7 +135,7 @@ std::optional<std::string> xml_attribute(std::string const& xml, char const* ele
   return std::string(attr.value());
 }
 
-unsigned long long sum_on_thread(unsigned n) {
+unsigned long long SumOnThread(unsigned n) {
   unsigned long long sum = 0;
   std::thread worker([&] {
     for (unsigned i = 1; i <= n; ++i) sum += i;
@@ -145,30 +144,30 @@ unsigned long long sum_on_thread(unsigned n) {
   return sum;
 }
 
-std::filesystem::path path_from_utf8(std::string const& utf8) {
+std::filesystem::path PathFromUtf8(std::string const& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string utf8_from_path(std::filesystem::path const& path) {
+std::string Utf8FromPath(std::filesystem::path const& path) {
   std::u8string s = path.u8string();
   return std::string(s.begin(), s.end());
 }
 
-TorrentFile make_torrent(std::filesystem::path const& file) {
+TorrentFile MakeTorrent(std::filesystem::path const& file) {
   lt::file_storage fs;
-  lt::add_files(fs, utf8_from_path(file));
+  lt::add_files(fs, Utf8FromPath(file));
   lt::create_torrent ct(fs, 16 * 1024);
-  lt::set_piece_hashes(ct, utf8_from_path(file.parent_path()));
+  lt::set_piece_hashes(ct, Utf8FromPath(file.parent_path()));
   TorrentFile out;
   lt::bencode(std::back_inserter(out.bytes), ct.generate());
   lt::torrent_info ti(out.bytes, lt::from_span);
-  out.v1_hex = to_hex(ti.info_hashes().v1);
-  out.v2_hex = to_hex(ti.info_hashes().v2);
+  out.v1Hex = ToHex(ti.info_hashes().v1);
+  out.v2Hex = ToHex(ti.info_hashes().v2);
   return out;
 }
 
-std::string seed_on_loopback(TorrentFile const& torrent, std::filesystem::path const& save_path,
-                             int& listen_port) {
+std::string SeedOnLoopback(TorrentFile const& torrent, std::filesystem::path const& savePath,
+                           int& listenPort) {
   lt::settings_pack sp;
   sp.set_str(lt::settings_pack::listen_interfaces, "127.0.0.1:0");
   sp.set_bool(lt::settings_pack::enable_dht, false);
@@ -181,29 +180,29 @@ std::string seed_on_loopback(TorrentFile const& torrent, std::filesystem::path c
 
   lt::add_torrent_params atp;
   atp.ti = std::make_shared<lt::torrent_info>(torrent.bytes, lt::from_span);
-  atp.save_path = utf8_from_path(save_path);
+  atp.save_path = Utf8FromPath(savePath);
   lt::torrent_handle h = ses.add_torrent(atp);
 
-  listen_port = 0;
+  listenPort = 0;
   // A bound for a broken build, not a speed goal: the data is a few pieces.
-  auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (std::chrono::steady_clock::now() < give_up) {
+  auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < giveUp) {
     ses.wait_for_alert(std::chrono::milliseconds(200));
     std::vector<lt::alert*> alerts;
     ses.pop_alerts(&alerts);
     for (lt::alert* a : alerts) {
       if (auto* l = lt::alert_cast<lt::listen_succeeded_alert>(a)) {
-        if (l->socket_type == lt::socket_type_t::tcp) listen_port = l->port;
+        if (l->socket_type == lt::socket_type_t::tcp) listenPort = l->port;
       } else if (lt::alert_cast<lt::listen_failed_alert>(a) ||
                  lt::alert_cast<lt::torrent_error_alert>(a) ||
                  lt::alert_cast<lt::file_error_alert>(a)) {
         return a->message();
       }
     }
-    if (listen_port != 0 && h.status().is_seeding) return {};
+    if (listenPort != 0 && h.status().is_seeding) return {};
   }
-  return listen_port == 0 ? "no listen socket on 127.0.0.1"
-                          : "the data did not check out as complete";
+  return listenPort == 0 ? "no listen socket on 127.0.0.1"
+                         : "the data did not check out as complete";
 }
 
 }  // namespace smoke

@@ -10,39 +10,39 @@
 
 namespace smoke {
 
-std::string openssl_version();
-std::string sha256_hex(std::string_view data);
-std::string libtorrent_sha1_hex(std::string_view data);
-bool libtorrent_has_openssl();
+std::string OpenSslVersion();
+std::string Sha256Hex(std::string_view data);
+std::string LibtorrentSha1Hex(std::string_view data);
+bool LibtorrentHasOpenSsl();
 
-std::string zlib_runtime_version();
+std::string ZlibRuntimeVersion();
 // Compresses and inflates again; empty optional when zlib reports an error.
-std::optional<std::string> zlib_roundtrip(std::string const& data);
+std::optional<std::string> ZlibRoundTrip(std::string const& data);
 
 // Writes one entry into a new zip archive and reads it back (wide file names on Windows).
-std::optional<std::string> zip_roundtrip(std::filesystem::path const& archive,
-                                         std::string const& entry, std::string const& content);
+std::optional<std::string> ZipRoundTrip(std::filesystem::path const& archive,
+                                        std::string const& entry, std::string const& content);
 
-std::optional<std::string> xml_attribute(std::string const& xml, char const* element,
-                                         char const* attribute);
+std::optional<std::string> XmlAttribute(std::string const& xml, char const* element,
+                                        char const* attribute);
 
 // Sums 1..n on another thread.
-unsigned long long sum_on_thread(unsigned n);
+unsigned long long SumOnThread(unsigned n);
 
-std::filesystem::path path_from_utf8(std::string const& utf8);
-std::string utf8_from_path(std::filesystem::path const& path);
+std::filesystem::path PathFromUtf8(std::string const& utf8);
+std::string Utf8FromPath(std::filesystem::path const& path);
 
 struct TorrentFile {
   std::vector<char> bytes;
-  std::string v1_hex;
-  std::string v2_hex;
+  std::string v1Hex;
+  std::string v2Hex;
 };
 // A torrent over one file, hashed from disk.
-TorrentFile make_torrent(std::filesystem::path const& file);
+TorrentFile MakeTorrent(std::filesystem::path const& file);
 
 // Opens a session on 127.0.0.1 only, adds the torrent with its data beside it and waits
 // until the data checks out and it seeds. Returns an error text, empty on success.
-std::string seed_on_loopback(TorrentFile const& torrent, std::filesystem::path const& save_path,
-                             int& listen_port);
+std::string SeedOnLoopback(TorrentFile const& torrent, std::filesystem::path const& savePath,
+                           int& listenPort);
 
 }  // namespace smoke

@@ -24,8 +24,8 @@ TEST(Digests, MatchKnownValues) {
        "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
   };
   for (Case const& c : cases) {
-    EXPECT_EQ(smoke::libtorrent_sha1_hex(c.input), c.sha1) << c.input;
-    EXPECT_EQ(smoke::sha256_hex(c.input), c.sha256) << c.input;
+    EXPECT_EQ(smoke::LibtorrentSha1Hex(c.input), c.sha1) << c.input;
+    EXPECT_EQ(smoke::Sha256Hex(c.input), c.sha256) << c.input;
   }
 }
 
@@ -35,7 +35,7 @@ TEST(Zlib, RoundTripsEveryShape) {
   for (char& ch : noise) ch = static_cast<char>(gen());
   for (std::string const& input :
        {std::string(), std::string("a"), std::string(1 << 20, 'z'), noise}) {
-    EXPECT_THAT(smoke::zlib_roundtrip(input), Optional(input)) << input.size();
+    EXPECT_THAT(smoke::ZlibRoundTrip(input), Optional(input)) << input.size();
   }
 }
 
@@ -43,14 +43,14 @@ class TempDir : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           smoke::path_from_utf8("测试-" + std::to_string(std::random_device{}()));
+           smoke::PathFromUtf8("测试-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  void write(std::filesystem::path const& p, int bytes, int seed) {
+  void Write(std::filesystem::path const& p, int bytes, int seed) {
     std::ofstream out(p, std::ios::binary);
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>(i * seed));
   }
@@ -58,35 +58,34 @@ class TempDir : public ::testing::Test {
 };
 
 TEST_F(TempDir, ZipKeepsChineseNamesAndContent) {
-  EXPECT_THAT(
-      smoke::zip_roundtrip(dir_ / smoke::path_from_utf8("档案.zip"), "目录/文件.txt", "内容"),
-      Optional(std::string("内容")));
+  EXPECT_THAT(smoke::ZipRoundTrip(dir_ / smoke::PathFromUtf8("档案.zip"), "目录/文件.txt", "内容"),
+              Optional(std::string("内容")));
 }
 
 // The info-hash depends on the name and the data only, so it says whether the file
 // was read through its wide name.
 TEST_F(TempDir, InfoHashFollowsTheData) {
-  std::filesystem::path const a = dir_ / smoke::path_from_utf8("甲/游戏.bin");
-  std::filesystem::path const b = dir_ / smoke::path_from_utf8("乙/游戏.bin");
-  std::filesystem::path const c = dir_ / smoke::path_from_utf8("丙/游戏.bin");
+  std::filesystem::path const a = dir_ / smoke::PathFromUtf8("甲/游戏.bin");
+  std::filesystem::path const b = dir_ / smoke::PathFromUtf8("乙/游戏.bin");
+  std::filesystem::path const c = dir_ / smoke::PathFromUtf8("丙/游戏.bin");
   for (auto const& p : {a, b, c}) std::filesystem::create_directories(p.parent_path());
-  write(a, 50000, 3);
-  write(b, 50000, 3);
-  write(c, 50000, 5);
-  smoke::TorrentFile const ta = smoke::make_torrent(a);
-  EXPECT_EQ(ta.v1_hex, smoke::make_torrent(b).v1_hex);
-  EXPECT_EQ(ta.v2_hex, smoke::make_torrent(b).v2_hex);
-  EXPECT_NE(ta.v1_hex, smoke::make_torrent(c).v1_hex);
+  Write(a, 50000, 3);
+  Write(b, 50000, 3);
+  Write(c, 50000, 5);
+  smoke::TorrentFile const ta = smoke::MakeTorrent(a);
+  EXPECT_EQ(ta.v1Hex, smoke::MakeTorrent(b).v1Hex);
+  EXPECT_EQ(ta.v2Hex, smoke::MakeTorrent(b).v2Hex);
+  EXPECT_NE(ta.v1Hex, smoke::MakeTorrent(c).v1Hex);
 }
 
 TEST(Pugixml, FindsAttributesAndRejectsBrokenXml) {
-  EXPECT_THAT(smoke::xml_attribute("<a><b x=\"1\"/></a>", "b", "x"), Optional(std::string("1")));
-  EXPECT_EQ(smoke::xml_attribute("<a><b x=\"1\"/></a>", "b", "y"), std::nullopt);
-  EXPECT_EQ(smoke::xml_attribute("<a><b x=\"1\"></a>", "b", "x"), std::nullopt);
+  EXPECT_THAT(smoke::XmlAttribute("<a><b x=\"1\"/></a>", "b", "x"), Optional(std::string("1")));
+  EXPECT_EQ(smoke::XmlAttribute("<a><b x=\"1\"/></a>", "b", "y"), std::nullopt);
+  EXPECT_EQ(smoke::XmlAttribute("<a><b x=\"1\"></a>", "b", "x"), std::nullopt);
 }
 
 TEST(Threads, WorkerResultIsVisibleAfterJoin) {
-  EXPECT_EQ(smoke::sum_on_thread(1000), 500500ULL);
+  EXPECT_EQ(smoke::SumOnThread(1000), 500500ULL);
 }
 
 }  // namespace
