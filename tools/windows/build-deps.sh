@@ -285,7 +285,7 @@ run_timed openssl build_openssl
 run_timed libtorrent build_libtorrent
 
 # Text files written during the build name the temporary folder; they must name the cache.
-grep -rlIF "$work/root" "$stage" 2>/dev/null | while read -r f; do
+{ grep -rlIF "$work/root" "$stage" || true; } | while read -r f; do
   sed -i "s|$work/root||g" "$f"
 done
 
