@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake ninja-build pkg-config ccache clang-format clang-tidy
+  # fuzzing: clang with libFuzzer and the sanitizer runtimes
+  clang-14 libclang-rt-14-dev
   # libraries
   libtorrent-rasterbar-dev libboost-dev libcurl4-openssl-dev libsoup-3.0-dev libminizip-dev zlib1g-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libpugixml-dev libunwind-dev libjpeg-dev

@@ -93,3 +93,8 @@ step "configure sanitizer build" configure "$asan_build" -DBRAMBLE_SANITIZE=ON
 step "sanitizer build" cmake --build "$asan_build" --parallel "$(nproc)" \
   --target suites_unit suites_engine
 step "sanitizer tests" in_namespace "$asan_build" -L '^(unit|engine)$'
+
+# Fuzzing: every parser of outside input (the ZIP reader, the INI reader, the
+# layout reader, the page bridge's frames) under libFuzzer with the sanitizers,
+# a minute each from the committed seed corpus; any finding fails the run.
+step "fuzzing" "$top/tools/fuzz.sh" 60

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // EncodeRequest writes the length prefix; the body follows it.
     std::string frame = web_bridge::EncodeRequest(*request);
     auto again = web_bridge::DecodeRequest(std::string_view(frame).substr(4));
-    if (!again || again->page_id != request->page_id || again->method != request->method ||
+    if (!again || again->pageId != request->pageId || again->method != request->method ||
         again->argument != request->argument)
       std::abort();
   }

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   (void)GetPrivateProfileString("DOWNLOAD", "PATH", "", file);
   (void)GetPrivateProfileString("INSTALL", "DESKTOP", "", file);
-  (void)GetPrivateProfileInt("UNION", "APPID", 0, file);
+  (void)GetPrivateProfileString("UNION", "APPID", "", file);
   const std::string value = "/home/player/游戏";
   if (WritePrivateProfileString("DOWNLOAD", "PATH", value, file) &&
       GetPrivateProfileString("DOWNLOAD", "PATH", "", file) != value)

@@ -8,11 +8,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view xml(reinterpret_cast<const char*>(data), size);
-  auto document = toolkit::LayoutDocument::Parse(xml);
-  if (!document) return 0;
-  document->Place(toolkit::Size{800, 600});
+  auto parsed = toolkit::LayoutDocument::Parse(xml);
+  if (!parsed) return 0;
+  toolkit::LayoutDocument& document = **parsed;
+  document.Place(toolkit::Size{800, 600});
   for (int y = 0; y < 600; y += 97)
-    for (int x = 0; x < 800; x += 131) (void)document->IsDragPoint(x, y);
-  (void)document->FindControl("_WEB_");
+    for (int x = 0; x < 800; x += 131) (void)document.IsDragPoint(x, y);
+  (void)document.FindControl("_WEB_");
   return 0;
 }

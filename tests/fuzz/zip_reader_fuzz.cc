@@ -1,13 +1,13 @@
 // The ZIP reader on arbitrary bytes: the loader's own package is trusted, but
 // the skin archive is a file on disk anyone in the user's account can replace.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "base/archive/package_archive.h"
 
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   for (std::size_t i = 0; i < reader.EntryCount() && i < 64; ++i) {
     const ArchiveEntry& entry = reader.Entry(i);
-    (void)reader.ReadEntry(entry.name);  // any answer is fine; no crash is the property
+    (void)reader.ReadEntry(entry.name);            // any answer is fine; no crash is the property
     (void)reader.ExtractTo(i, scratch / "entry");  // likewise
     std::error_code ignored;
     std::filesystem::remove_all(scratch / "entry", ignored);

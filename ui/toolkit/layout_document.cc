@@ -27,6 +27,29 @@ std::unique_ptr<Control> BuildControl(const pugi::xml_node& node) {
   return control;
 }
 
+// Whether the elements under node nest deeper than limit levels, found without
+// recursion: the XML comes from a file anyone in the account can replace.
+bool NestsDeeperThan(const pugi::xml_node& node, int limit) {
+  int depth = 0;  // elements around current, below node
+  pugi::xml_node current = node.first_child();
+  while (current && current != node) {
+    if (current.type() == pugi::node_element) {
+      if (depth + 1 > limit) return true;
+      if (current.first_child()) {
+        ++depth;
+        current = current.first_child();
+        continue;
+      }
+    }
+    while (current != node && !current.next_sibling()) {
+      current = current.parent();
+      if (current != node) --depth;
+    }
+    if (current != node) current = current.next_sibling();
+  }
+  return false;
+}
+
 // mouse="false" makes a control transparent to the pointer but not its children.
 Control* TopmostAt(Control& control, int x, int y) {
   if (!control.IsVisible() || !control.Pos().Contains(x, y)) return nullptr;
@@ -46,6 +69,9 @@ Result<std::unique_ptr<LayoutDocument>> LayoutDocument::Parse(std::string_view x
   if (!result) return Outcome::Error(std::string("bad XML: ") + result.description());
   pugi::xml_node windowNode = xmlDoc.child("Window");
   if (!windowNode) return Outcome::Error("no Window element");
+  if (NestsDeeperThan(windowNode, kMaxLayoutDepth))
+    return Outcome::Error("controls nested more than " + std::to_string(kMaxLayoutDepth) +
+                          " levels deep");
   auto doc = std::make_unique<LayoutDocument>();
   WindowSettings& window = doc->window_;
   if (auto size = ParseSize(windowNode.attribute("size").value())) window.size = *size;

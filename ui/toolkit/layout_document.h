@@ -31,6 +31,10 @@ struct WindowSettings {
   bool showDirty = false;    // kept; has no visible effect here
 };
 
+// The deepest nesting of controls a layout may have; the windows need fewer
+// than ten levels.
+inline constexpr int kMaxLayoutDepth = 256;
+
 class LayoutDocument {
  public:
   // Builds a document from layout XML, or says why it cannot.

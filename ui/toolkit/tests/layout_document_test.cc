@@ -214,5 +214,22 @@ TEST(LayoutDocumentTest, RefusesBrokenLayouts) {
   }
 }
 
+// The skin archive is a file on disk: a layout nested far deeper than any
+// window needs is refused with a reason, not followed until the stack runs out.
+TEST(LayoutDocumentTest, RefusesLayoutsNestedTooDeeply) {
+  auto nested = [](int depth) {
+    std::string xml = "<Window size=\"10,10\">";
+    for (int i = 0; i < depth; ++i) xml += "<Container>";
+    for (int i = 0; i < depth; ++i) xml += "</Container>";
+    return xml + "</Window>";
+  };
+  EXPECT_TRUE(LayoutDocument::Parse(nested(kMaxLayoutDepth)));
+  for (int depth : {50000, kMaxLayoutDepth + 1}) {
+    auto doc = LayoutDocument::Parse(nested(depth));
+    ASSERT_FALSE(doc) << depth;
+    EXPECT_NE(doc.outcome().message().find("nested"), std::string::npos) << depth;
+  }
+}
+
 }  // namespace
 }  // namespace toolkit
