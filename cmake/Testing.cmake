@@ -1,5 +1,6 @@
 # Test suites and their kinds. Every GoogleTest program is registered through
-# bramble_test_suite(<target> <kind> [DISCOVERY_TIMEOUT s] [PROPERTIES ...]),
+# bramble_test_suite(<target> <kind> [DISCOVERY_TIMEOUT s] [ENVIRONMENT NAME=VALUE...]
+# [RESOURCE_LOCK name...] [PROPERTIES ...]),
 # which labels its tests with the kind and adds the program to the build target
 # suites_<kind>, so one kind can be built and run alone:
 #   unit    in-process, no display, no server of another program; seconds in all
@@ -8,11 +9,16 @@
 #   e2e     whole programs, from thistle through the local swarm to the game
 set(BRAMBLE_TEST_KINDS unit engine gui e2e)
 
+# What a GTK window test needs of its environment: no accessibility bus to
+# look for, and settings kept in memory instead of the user's.
+set(BRAMBLE_GTK_TEST_ENVIRONMENT "NO_AT_BRIDGE=1;GSETTINGS_BACKEND=memory")
+
 function(bramble_test_suite target kind)
   if(NOT kind IN_LIST BRAMBLE_TEST_KINDS)
     message(FATAL_ERROR "bramble_test_suite(${target}): unknown kind '${kind}'")
   endif()
-  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "DISCOVERY_TIMEOUT" "PROPERTIES")
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "DISCOVERY_TIMEOUT"
+                        "ENVIRONMENT;RESOURCE_LOCK;PROPERTIES")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "bramble_test_suite(${target}): unexpected ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -20,7 +26,26 @@ function(bramble_test_suite target kind)
   if(ARG_DISCOVERY_TIMEOUT)
     set(_timeout DISCOVERY_TIMEOUT ${ARG_DISCOVERY_TIMEOUT})
   endif()
+  # Every window test gets the GTK test environment.
+  if(kind STREQUAL "gui")
+    list(PREPEND ARG_ENVIRONMENT ${BRAMBLE_GTK_TEST_ENVIRONMENT})
+  endif()
   gtest_discover_tests(${target} ${_timeout} PROPERTIES LABELS ${kind} ${ARG_PROPERTIES})
+  # Properties whose values are lists are set by a script CTest runs after the
+  # discovered tests are known: through the discovery's own property list the
+  # entries would be spread out, all but the first lost or read as names.
+  set(_script "")
+  foreach(_property ENVIRONMENT RESOURCE_LOCK)
+    if(ARG_${_property})
+      string(APPEND _script "  set_tests_properties(\"\${_test}\" PROPERTIES ${_property} "
+                            "[==[${ARG_${_property}}]==])\n")
+    endif()
+  endforeach()
+  if(_script)
+    set(_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_list_properties.cmake)
+    file(WRITE ${_file} "foreach(_test IN LISTS ${target}_TESTS)\n${_script}endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_file})
+  endif()
   set_property(GLOBAL APPEND PROPERTY BRAMBLE_SUITES_${kind} ${target})
 endfunction()
 
@@ -44,6 +69,3 @@ function(bramble_test_reads_skin target)
   add_dependencies(${target} skin_archive)
 endfunction()
 
-# What a GTK window test needs of its environment: no accessibility bus to
-# look for, and settings kept in memory instead of the user's.
-set(BRAMBLE_GTK_TEST_ENVIRONMENT "NO_AT_BRIDGE=1;GSETTINGS_BACKEND=memory")

@@ -15,6 +15,10 @@
 #include <string>
 #include <utility>
 
+// The two types speak the standard library's vocabulary (ok(), value(),
+// message(), as std::optional and std::expected do), which every caller already
+// reads; the project's CamelCase for methods would only make them look foreign.
+// NOLINTBEGIN(readability-identifier-naming)
 class [[nodiscard]] Outcome {
  public:
   Outcome() = default;  // success
@@ -63,3 +67,4 @@ class [[nodiscard]] Result {
   std::optional<T> value_;
   Outcome outcome_;
 };
+// NOLINTEND(readability-identifier-naming)

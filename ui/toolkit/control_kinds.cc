@@ -24,9 +24,9 @@ std::unique_ptr<Control> Make() {
   return std::make_unique<Kind>();
 }
 
-template <ControlKind kKind>
+template <ControlKind ContainerKind>
 std::unique_ptr<Control> MakeContainer() {
-  return std::make_unique<Container>(kKind);
+  return std::make_unique<Container>(ContainerKind);
 }
 
 constexpr std::array<BuiltIn, 11> kBuiltIns = {{
