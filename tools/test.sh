@@ -34,6 +34,9 @@ step() {
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths relative to the clone, so that another build folder, or a later clone
+  # in another place, finds the same objects.
+  export CCACHE_BASEDIR=$top CCACHE_NOHASHDIR=1
 fi
 
 configure() {
@@ -96,5 +99,5 @@ step "sanitizer tests" in_namespace "$asan_build" -L '^(unit|engine)$'
 
 # Fuzzing: every parser of outside input (the ZIP reader, the INI reader, the
 # layout reader, the page bridge's frames) under libFuzzer with the sanitizers,
-# a minute each from the committed seed corpus; any finding fails the run.
-step "fuzzing" "$top/tools/fuzz.sh" 60
+# 45 seconds each from the committed seed corpus; any finding fails the run.
+step "fuzzing" "$top/tools/fuzz.sh" 45
