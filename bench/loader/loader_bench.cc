@@ -79,9 +79,9 @@ std::filesystem::path MakeShapedPackage(const std::filesystem::path& folder, std
     items.push_back(std::move(item));
   }
   auto zip = folder / "shaped.zip";
-  std::string error;
-  if (!WriteZip(zip, items, {}, &error)) {
-    std::fprintf(stderr, "cannot write %s: %s\n", zip.c_str(), error.c_str());
+  Outcome written = WriteZip(zip, items, {});
+  if (!written) {
+    std::fprintf(stderr, "cannot write %s: %s\n", zip.c_str(), written.message().c_str());
     std::exit(1);
   }
   return zip;

@@ -55,8 +55,8 @@ class BtFileMoveTest : public EngineTest {
     game.totalBytes = 3 * 1024 * 1024;
     game.trackerPort = 1;
     game.webSeedPort = 1;
-    std::string error;
-    ASSERT_TRUE(demo_game::Generate(game, &error)) << error;
+    Outcome generated = demo_game::Generate(game);
+    ASSERT_TRUE(generated) << generated.message();
     torrent_ = std::make_shared<lt::torrent_info>(game.torrentFile.string());
     for (lt::file_index_t i : torrent_->files().file_range())
       if (torrent_->files().file_path(i) == kOwnFile) ownIndex_ = i;

@@ -27,8 +27,8 @@ class BtJobTest : public EngineTest {
     game.torrentFile = Sandbox() / kTorrentFileName;
     game.name = name;
     game.totalBytes = 3 * 1024 * 1024;
-    std::string error;
-    ASSERT_TRUE(demo_game::Generate(game, &error)) << error;
+    Outcome generated = demo_game::Generate(game);
+    ASSERT_TRUE(generated) << generated.message();
     torrent_ = std::make_shared<lt::torrent_info>(game.torrentFile.string());
   }
   std::string Hex() const { return InfoHashHex(*torrent_); }

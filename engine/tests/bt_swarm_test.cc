@@ -36,8 +36,8 @@ class BtSwarmTest : public EngineTest {
     game_.totalBytes = mib * kMiB;
     game_.trackerPort = swarm::FreeTcpPort();
     game_.webSeedPort = swarm::FreeTcpPort();
-    std::string error;
-    ASSERT_TRUE(demo_game::Generate(game_, &error)) << error;
+    Outcome generated = demo_game::Generate(game_);
+    ASSERT_TRUE(generated) << generated.message();
     swarm::Options options;
     options.torrent = game_.torrentFile;
     options.payloadParent = game_.payloadParent;
@@ -48,8 +48,9 @@ class BtSwarmTest : public EngineTest {
     options.seederPayloadParent = seederPayload_;
     options.webSeedLimit = webSeedLimit_;
     if (beforeSwarm_) beforeSwarm_();
-    swarm_ = swarm::Swarm::Start(options, &error);
-    ASSERT_TRUE(swarm_) << error;
+    auto started = swarm::Swarm::Start(options);
+    ASSERT_TRUE(started) << started.outcome().message();
+    swarm_ = std::move(*started);
   }
 
   // The window's first start: resume folder, save path, add, resume.

@@ -26,8 +26,8 @@ class ResumeWriterTest : public testing_support::SandboxTest {
     game.payloadParent = Sandbox() / "games";
     game.torrentFile = Sandbox() / "game.torrent";
     game.totalBytes = 12 * 1024 * 1024;
-    std::string error;
-    ASSERT_TRUE(demo_game::Generate(game, &error)) << error;
+    Outcome generated = demo_game::Generate(game);
+    ASSERT_TRUE(generated) << generated.message();
     torrent_ = std::make_shared<lt::torrent_info>(game.torrentFile.string());
     target_ = Sandbox() / "resume.cfg";
     testing_support::WriteFileBytes(target_, "previous");

@@ -72,8 +72,8 @@ class LoaderTest : public testing_support::SandboxTest {
     std::filesystem::create_directories(folder_);
   }
   void UsePackage(const std::vector<ZipItem>& items) {
-    std::string error;
-    ASSERT_TRUE(WriteZip(Sandbox() / "package.zip", items, {}, &error)) << error;
+    Outcome written = WriteZip(Sandbox() / "package.zip", items, {});
+    ASSERT_TRUE(written) << written.message();
     package_ = ReadFileBytes(Sandbox() / "package.zip");
   }
   CLoader MakeLoader() {

@@ -31,16 +31,19 @@ class DesktopTest : public DownloaderTest {
     if (HasFatalFailure()) return;
     const fs::path buses = Sandbox() / "buses";
     fs::create_directories(buses);
-    std::string error;
-    system_ = PrivateBus::Start(buses, "system", &error);
-    ASSERT_TRUE(system_) << error;
-    session_ = PrivateBus::Start(buses, "session", &error);
-    ASSERT_TRUE(session_) << error;
-    ASSERT_TRUE(system_->StartMock("logind", kLogind, LogindCalls(), &error)) << error;
-    ASSERT_TRUE(session_->StartMock("notification_daemon", kNotifications, NotifyCalls(), &error))
-        << error;
-    ASSERT_TRUE(session_->StartMonitor("com.canonical.Unity.LauncherEntry", Monitor(), &error))
-        << error;
+    auto system = PrivateBus::Start(buses, "system");
+    ASSERT_TRUE(system) << system.outcome().message();
+    system_ = std::move(*system);
+    auto session = PrivateBus::Start(buses, "session");
+    ASSERT_TRUE(session) << session.outcome().message();
+    session_ = std::move(*session);
+    Outcome logind = system_->StartMock("logind", kLogind, LogindCalls());
+    ASSERT_TRUE(logind) << logind.message();
+    Outcome notifications =
+        session_->StartMock("notification_daemon", kNotifications, NotifyCalls());
+    ASSERT_TRUE(notifications) << notifications.message();
+    Outcome monitor = session_->StartMonitor("com.canonical.Unity.LauncherEntry", Monitor());
+    ASSERT_TRUE(monitor) << monitor.message();
     install_->SetEnv("DBUS_SYSTEM_BUS_ADDRESS", system_->Address());
     install_->SetEnv("DBUS_SESSION_BUS_ADDRESS", session_->Address());
   }

@@ -83,9 +83,9 @@ TEST_F(DesktopRuntimeTest, FirstRunFromThistleDownloadsFinishesAndPlacesTheLaunc
   swarmOptions.payloadParent = DemoPayload();
   swarmOptions.workFolder = Sandbox() / "swarm";
   swarmOptions.ariaSeeders = 1;
-  std::string error;
-  swarm_ = swarm::Swarm::Start(swarmOptions, &error);
-  ASSERT_TRUE(swarm_) << error;
+  auto started = swarm::Swarm::Start(swarmOptions);
+  ASSERT_TRUE(started) << started.outcome().message();
+  swarm_ = std::move(*started);
   fs::remove_all(Sandbox() / "data");
 
   const auto thistle = RunDesktopOnly({BRAMBLE_THISTLE}, PlayerEnvironment());

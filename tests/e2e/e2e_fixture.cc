@@ -72,9 +72,9 @@ void DownloaderTest::StartSwarm(int seederLimit, bool webSeed) {
   options.ariaSeeders = 1;
   options.webSeed = webSeed;
   options.seederUploadLimit = seederLimit;
-  std::string error;
-  swarm_ = swarm::Swarm::Start(options, &error);
-  ASSERT_TRUE(swarm_) << error;
+  auto started = swarm::Swarm::Start(options);
+  ASSERT_TRUE(started) << started.outcome().message();
+  swarm_ = std::move(*started);
 }
 
 std::vector<Report> DownloaderTest::Reports() const {

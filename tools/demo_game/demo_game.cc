@@ -135,7 +135,7 @@ std::string WebSeedUrl(const Options& options) {
   return "http://" + options.host + ":" + std::to_string(options.webSeedPort) + "/";
 }
 
-bool Generate(const Options& options, std::string* error) {
+Outcome Generate(const Options& options) {
   const std::vector<File> files = Layout(options.totalBytes);
   lt::file_storage storage;
   for (const File& file : files) {
@@ -163,10 +163,7 @@ bool Generate(const Options& options, std::string* error) {
     std::ofstream out;
     if (write) {
       out.open(target, std::ios::binary | std::ios::trunc);
-      if (!out) {
-        if (error) *error = "cannot write " + target.string();
-        return false;
-      }
+      if (!out) return Outcome::Error("cannot write " + target.string());
     }
     for (std::uint64_t offset = 0; offset < file.size;) {
       std::size_t take = static_cast<std::size_t>(
@@ -177,10 +174,7 @@ bool Generate(const Options& options, std::string* error) {
       offset += take;
       if (filled == kPieceSize) finishPiece();
     }
-    if (write && !out.flush()) {
-      if (error) *error = "cannot write " + target.string();
-      return false;
-    }
+    if (write && !out.flush()) return Outcome::Error("cannot write " + target.string());
     if (file.path == "GameLauncher.exe")
       std::filesystem::permissions(target,
                                    std::filesystem::perms::owner_exec |
@@ -204,11 +198,8 @@ bool Generate(const Options& options, std::string* error) {
     std::filesystem::create_directories(options.torrentFile.parent_path(), ec);
   std::ofstream out(options.torrentFile, std::ios::binary | std::ios::trunc);
   out.write(encoded.data(), static_cast<std::streamsize>(encoded.size()));
-  if (!out.flush()) {
-    if (error) *error = "cannot write " + options.torrentFile.string();
-    return false;
-  }
-  return true;
+  if (!out.flush()) return Outcome::Error("cannot write " + options.torrentFile.string());
+  return Outcome::Ok();
 }
 
 }  // namespace demo_game

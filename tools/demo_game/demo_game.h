@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/core/outcome.h"
+
 namespace demo_game {
 
 inline constexpr int kPieceSize = 2 * 1024 * 1024;
@@ -45,7 +47,7 @@ std::string FileContent(const std::string& path, std::uint64_t size);
 std::vector<std::string> TrackerTiers(const Options& options);
 std::string WebSeedUrl(const Options& options);
 
-// Writes the payload and the v1-only torrent. False with a reason on failure.
-bool Generate(const Options& options, std::string* error);
+// Writes the payload and the v1-only torrent.
+Outcome Generate(const Options& options);
 
 }  // namespace demo_game

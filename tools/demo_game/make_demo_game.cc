@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
                  " [--tracker-port P] [--webseed-port P] [--fresh]\n");
     return 2;
   }
-  std::string error;
-  if (!demo_game::Generate(options, &error)) {
-    std::fprintf(stderr, "make_demo_game: %s\n", error.c_str());
+  Outcome generated = demo_game::Generate(options);
+  if (!generated) {
+    std::fprintf(stderr, "make_demo_game: %s\n", generated.message().c_str());
     return 1;
   }
   std::printf("%s\n", options.torrentFile.c_str());

@@ -16,6 +16,7 @@
 // OUTPUT is replaced atomically. Exit status 0, or 1 with a message on stderr.
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,16 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   ZipOptions options;
   std::vector<ZipItem> items;
-  std::string error;
   int at = 1;
   for (; at < argc; ++at) {
     std::string arg = argv[at];
     if ((arg == "--mtime" || arg == "--list") && at + 1 < argc) {
       std::string value = argv[++at];
       if (arg == "--list") {
-        if (!ReadZipList(value, &items, &error)) return Fail(error);
+        auto listed = ReadZipList(value);
+        if (!listed) return Fail(listed.outcome().message());
+        items.insert(items.end(), std::make_move_iterator(listed->begin()),
+                     std::make_move_iterator(listed->end()));
         continue;
       }
       char* end = nullptr;
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
     item.mode = *mode;
     items.push_back(std::move(item));
   }
-  if (!WriteZip(output, items, options, &error)) return Fail(error);
+  Outcome written = WriteZip(output, items, options);
+  if (!written) return Fail(written.message());
   return 0;
 }

@@ -48,34 +48,28 @@ bool IsFolderName(const std::string& name) {
   return !name.empty() && name.back() == '/';
 }
 
-bool WriteItemData(zipFile zip, const ZipItem& item, std::string* error) {
+Outcome WriteItemData(zipFile zip, const ZipItem& item) {
   if (item.source.empty()) {
-    if (item.content.empty()) return true;
-    return zipWriteInFileInZip(zip, item.content.data(),
-                               static_cast<unsigned>(item.content.size())) == ZIP_OK;
+    if (item.content.empty()) return Outcome::Ok();
+    if (zipWriteInFileInZip(zip, item.content.data(), static_cast<unsigned>(item.content.size())) !=
+        ZIP_OK)
+      return Outcome::Error("cannot write the entry " + item.name);
+    return Outcome::Ok();
   }
   std::ifstream in(item.source, std::ios::binary);
-  if (!in) {
-    *error = "cannot read " + item.source.string();
-    return false;
-  }
+  if (!in) return Outcome::Error("cannot read " + item.source.string());
   std::vector<char> chunk(kChunk);
   while (in) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     std::streamsize got = in.gcount();
-    if (got > 0 && zipWriteInFileInZip(zip, chunk.data(), static_cast<unsigned>(got)) != ZIP_OK) {
-      *error = "cannot write the entry " + item.name;
-      return false;
-    }
+    if (got > 0 && zipWriteInFileInZip(zip, chunk.data(), static_cast<unsigned>(got)) != ZIP_OK)
+      return Outcome::Error("cannot write the entry " + item.name);
   }
-  if (in.bad()) {
-    *error = "cannot read " + item.source.string();
-    return false;
-  }
-  return true;
+  if (in.bad()) return Outcome::Error("cannot read " + item.source.string());
+  return Outcome::Ok();
 }
 
-bool AddItem(zipFile zip, const ZipItem& item, const ZipOptions& options, std::string* error) {
+Outcome AddItem(zipFile zip, const ZipItem& item, const ZipOptions& options) {
   std::int64_t time = item.time.value_or(options.time);
   zip_fileinfo info{};
   info.tmz_date = DosTime(time);
@@ -91,10 +85,7 @@ bool AddItem(zipFile zip, const ZipItem& item, const ZipOptions& options, std::s
   if (!item.source.empty()) {
     std::error_code ec;
     size = std::filesystem::file_size(item.source, ec);
-    if (ec) {
-      *error = "cannot read " + item.source.string();
-      return false;
-    }
+    if (ec) return Outcome::Error("cannot read " + item.source.string());
   } else {
     size = item.content.size();
   }
@@ -105,49 +96,39 @@ bool AddItem(zipFile zip, const ZipItem& item, const ZipOptions& options, std::s
   if (zipOpenNewFileInZip4_64(
           zip, item.name.c_str(), &info, extra, extraSize, extra, extraSize, nullptr, method,
           Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
-          item.unixHost ? kMadeByUnix : kMadeByDos, 0, size >= kZip64Threshold) != ZIP_OK) {
-    *error = "cannot start the entry " + item.name;
-    return false;
-  }
-  bool written = folder || WriteItemData(zip, item, error);
-  if (zipCloseFileInZip(zip) != ZIP_OK && written) {
-    *error = "cannot finish the entry " + item.name;
-    written = false;
-  }
+          item.unixHost ? kMadeByUnix : kMadeByDos, 0, size >= kZip64Threshold) != ZIP_OK)
+    return Outcome::Error("cannot start the entry " + item.name);
+  Outcome written = folder ? Outcome::Ok() : WriteItemData(zip, item);
+  // The entry is closed even after a failed write, and the first failure is the one reported.
+  if (zipCloseFileInZip(zip) != ZIP_OK && written)
+    written = Outcome::Error("cannot finish the entry " + item.name);
   return written;
 }
 
 }  // namespace
 
-bool WriteZip(const std::filesystem::path& output, const std::vector<ZipItem>& items,
-              const ZipOptions& options, std::string* error) {
-  std::string ignored;
-  if (!error) error = &ignored;
+Outcome WriteZip(const std::filesystem::path& output, const std::vector<ZipItem>& items,
+                 const ZipOptions& options) {
   std::filesystem::path temporary = output;
   temporary += ".partial";
   zipFile zip = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
-  if (!zip) {
-    *error = "cannot create " + temporary.string();
-    return false;
-  }
-  bool ok = true;
+  if (!zip) return Outcome::Error("cannot create " + temporary.string());
+  Outcome written = Outcome::Ok();
   for (const ZipItem& item : items) {
-    if (!(ok = AddItem(zip, item, options, error))) break;
+    written = AddItem(zip, item, options);
+    if (!written) break;
   }
-  if (zipClose(zip, nullptr) != ZIP_OK && ok) {
-    *error = "cannot finish " + temporary.string();
-    ok = false;
-  }
+  if (zipClose(zip, nullptr) != ZIP_OK && written)
+    written = Outcome::Error("cannot finish " + temporary.string());
   std::error_code ec;
-  if (ok) {
+  if (written) {
     std::filesystem::rename(temporary, output, ec);
-    if (ec) {
-      *error = "cannot rename to " + output.string() + ": " + ec.message();
-      ok = false;
-    }
+    if (ec)
+      written =
+          Outcome::Error("cannot rename to " + output.string() + ": " + ec.message(), ec.value());
   }
-  if (!ok) std::filesystem::remove(temporary, ec);
-  return ok;
+  if (!written) std::filesystem::remove(temporary, ec);
+  return written;
 }
 
 std::optional<std::uint32_t> ParseMode(const std::string& text, bool folder) {
@@ -162,13 +143,10 @@ std::optional<std::uint32_t> ParseMode(const std::string& text, bool folder) {
   return mode;
 }
 
-bool ReadZipList(const std::filesystem::path& list, std::vector<ZipItem>* items,
-                 std::string* error) {
+Result<std::vector<ZipItem>> ReadZipList(const std::filesystem::path& list) {
   std::ifstream in(list);
-  if (!in) {
-    *error = "cannot read " + list.string();
-    return false;
-  }
+  if (!in) return Outcome::Error("cannot read " + list.string());
+  std::vector<ZipItem> items;
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -177,22 +155,19 @@ bool ReadZipList(const std::filesystem::path& list, std::vector<ZipItem>* items,
     if (line.empty() || line.front() == '#') continue;
     auto first = line.find('|');
     auto last = line.rfind('|');
-    if (first == std::string::npos || first == last) {
-      *error = list.string() + ":" + std::to_string(number) + ": expected name|source|mode";
-      return false;
-    }
+    if (first == std::string::npos || first == last)
+      return Outcome::Error(list.string() + ":" + std::to_string(number) +
+                            ": expected name|source|mode");
     ZipItem item;
     item.name = line.substr(0, first);
     std::string source = line.substr(first + 1, last - first - 1);
     bool folder = IsFolderName(item.name);
     if (!folder) item.source = source;
     auto mode = ParseMode(line.substr(last + 1), folder);
-    if (item.name.empty() || !mode || (!folder && source.empty())) {
-      *error = list.string() + ":" + std::to_string(number) + ": bad name or mode";
-      return false;
-    }
+    if (item.name.empty() || !mode || (!folder && source.empty()))
+      return Outcome::Error(list.string() + ":" + std::to_string(number) + ": bad name or mode");
     item.mode = *mode;
-    items->push_back(std::move(item));
+    items.push_back(std::move(item));
   }
-  return true;
+  return items;
 }

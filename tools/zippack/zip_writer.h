@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/core/outcome.h"
+
 struct ZipItem {
   std::string name;              // stored name; ending in "/" makes a folder entry
   std::filesystem::path source;  // file to read the content from, or empty:
@@ -26,15 +28,14 @@ struct ZipOptions {
   std::int64_t time = 1704067200;  // 2024-01-01 00:00:00 UTC
 };
 
-// Writes the archive to output (replacing it). False with a reason on failure,
-// in which case no partial archive is left at output.
-bool WriteZip(const std::filesystem::path& output, const std::vector<ZipItem>& items,
-              const ZipOptions& options, std::string* error);
+// Writes the archive to output (replacing it). On failure no partial archive
+// is left at output.
+Outcome WriteZip(const std::filesystem::path& output, const std::vector<ZipItem>& items,
+                 const ZipOptions& options);
 
 // Reads "name|source|mode" lines (mode in octal); blank lines and lines that
-// begin with '#' are skipped. False with a reason on a malformed line.
-bool ReadZipList(const std::filesystem::path& list, std::vector<ZipItem>* items,
-                 std::string* error);
+// begin with '#' are skipped. A malformed line fails the whole list.
+Result<std::vector<ZipItem>> ReadZipList(const std::filesystem::path& list);
 
 // Parses an octal mode; permission bits alone get the regular-file type
 // (or the folder type for names ending in "/").

@@ -27,8 +27,8 @@ class PackageArchiveTest : public testing_support::SandboxTest {
  protected:
   // Writes items into an archive and returns its bytes.
   std::string Pack(const std::vector<ZipItem>& items, std::int64_t time = 1700000000) {
-    std::string error;
-    EXPECT_TRUE(WriteZip(Sandbox() / "pack.zip", items, ZipOptions{time}, &error)) << error;
+    Outcome written = WriteZip(Sandbox() / "pack.zip", items, ZipOptions{time});
+    EXPECT_TRUE(written) << written.message();
     return ReadFileBytes(Sandbox() / "pack.zip");
   }
   static std::span<const std::uint8_t> Bytes(const std::string& s) {

@@ -77,11 +77,12 @@ class BusServicesTest : public testing_support::SandboxTest {
  protected:
   void SetUp() override {
     SandboxTest::SetUp();
-    std::string error;
-    system_ = PrivateBus::Start(Sandbox(), "system", &error);
-    ASSERT_TRUE(system_) << error;
-    session_ = PrivateBus::Start(Sandbox(), "session", &error);
-    ASSERT_TRUE(session_) << error;
+    auto system = PrivateBus::Start(Sandbox(), "system");
+    ASSERT_TRUE(system) << system.outcome().message();
+    system_ = std::move(*system);
+    auto session = PrivateBus::Start(Sandbox(), "session");
+    ASSERT_TRUE(session) << session.outcome().message();
+    session_ = std::move(*session);
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", system_->Address().c_str(), 1);
     ::setenv("DBUS_SESSION_BUS_ADDRESS", session_->Address().c_str(), 1);
   }
@@ -93,13 +94,12 @@ class BusServicesTest : public testing_support::SandboxTest {
   }
 
   void StartLogind() {
-    std::string error;
-    ASSERT_TRUE(system_->StartMock("logind", kLogind, LogindCalls(), &error)) << error;
+    Outcome started = system_->StartMock("logind", kLogind, LogindCalls());
+    ASSERT_TRUE(started) << started.message();
   }
   void StartNotifications() {
-    std::string error;
-    ASSERT_TRUE(session_->StartMock("notification_daemon", kNotifications, NotifyCalls(), &error))
-        << error;
+    Outcome started = session_->StartMock("notification_daemon", kNotifications, NotifyCalls());
+    ASSERT_TRUE(started) << started.message();
   }
   fs::path LogindCalls() const { return Sandbox() / "logind-calls.log"; }
   fs::path NotifyCalls() const { return Sandbox() / "notify-calls.log"; }
@@ -226,10 +226,9 @@ class NotificationTest : public BusServicesTest,
 
 TEST_P(NotificationTest, AFinishTheyDoNotSeeIsToldOnceAndItsClickRaisesTheWindow) {
   StartNotifications();
-  std::string error;
   const fs::path monitor = Sandbox() / "monitor.out";
-  ASSERT_TRUE(session_->StartMonitor("com.canonical.Unity.LauncherEntry", monitor, &error))
-      << error;
+  Outcome monitoring = session_->StartMonitor("com.canonical.Unity.LauncherEntry", monitor);
+  ASSERT_TRUE(monitoring) << monitoring.message();
   presence_ = GetParam().first;
   const int expected = GetParam().second;
   MakeServices();
@@ -293,10 +292,9 @@ TEST_F(BusServicesTest, WithoutANotificationServiceNothingHappens) {
 }
 
 TEST_F(BusServicesTest, DocksSeeTheProgressOfTheGamesLauncherAndItsEnd) {
-  std::string error;
   const fs::path monitor = Sandbox() / "monitor.out";
-  ASSERT_TRUE(session_->StartMonitor("com.canonical.Unity.LauncherEntry", monitor, &error))
-      << error;
+  Outcome monitoring = session_->StartMonitor("com.canonical.Unity.LauncherEntry", monitor);
+  ASSERT_TRUE(monitoring) << monitoring.message();
   MakeServices();
   services_->OnEngine(true, false);
   services_->OnStatus(torrent_state::kDownloading, 0.25, false);

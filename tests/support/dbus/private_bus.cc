@@ -46,8 +46,8 @@ std::string ReadAll(const fs::path& file) {
 
 }  // namespace
 
-std::unique_ptr<PrivateBus> PrivateBus::Start(const fs::path& folder, const std::string& name,
-                                              std::string* error) {
+Result<std::unique_ptr<PrivateBus>> PrivateBus::Start(const fs::path& folder,
+                                                      const std::string& name) {
   std::unique_ptr<PrivateBus> bus(new PrivateBus());
   bus->folder_ = folder;
   const fs::path socket = folder / (name + ".sock");
@@ -68,19 +68,16 @@ std::unique_ptr<PrivateBus> PrivateBus::Start(const fs::path& folder, const std:
                            "    <allow own=\"*\"/>\n"
                            "  </policy>\n"
                            "</busconfig>\n";
-  if (!bus->daemon_.Start({"dbus-daemon", "--config-file=" + config.string(), "--nofork",
-                           "--nopidfile", "--nosyslog"},
-                          folder / (name + "-bus.log"), error)) {
-    return nullptr;
-  }
+  Outcome started = bus->daemon_.Start(
+      {"dbus-daemon", "--config-file=" + config.string(), "--nofork", "--nopidfile", "--nosyslog"},
+      folder / (name + "-bus.log"));
+  if (!started) return started;
   if (!WaitUntil([&] {
         return bus
             ->Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.GetId")
             .has_value();
-      })) {
-    if (error) *error = "dbus-daemon did not answer on " + bus->address_;
-    return nullptr;
-  }
+      }))
+    return Outcome::Error("dbus-daemon did not answer on " + bus->address_);
   return bus;
 }
 
@@ -109,35 +106,30 @@ bool PrivateBus::NameHasOwner(const std::string& name) const {
   return out && out->find("true") != std::string::npos;
 }
 
-bool PrivateBus::StartMock(const std::string& templateName, const std::string& busName,
-                           const fs::path& callLog, std::string* error) {
+Outcome PrivateBus::StartMock(const std::string& templateName, const std::string& busName,
+                              const fs::path& callLog) {
   swarm::ChildProcess mock;
-  if (!mock.Start(
-          {"env", "DBUS_SYSTEM_BUS_ADDRESS=" + address_, "DBUS_SESSION_BUS_ADDRESS=" + address_,
-           kPython, "-m", "dbusmock", "--template", templateName, "-l", callLog.string()},
-          folder_ / (templateName + "-mock.out"), error)) {
-    return false;
-  }
+  Outcome started = mock.Start(
+      {"env", "DBUS_SYSTEM_BUS_ADDRESS=" + address_, "DBUS_SESSION_BUS_ADDRESS=" + address_,
+       kPython, "-m", "dbusmock", "--template", templateName, "-l", callLog.string()},
+      folder_ / (templateName + "-mock.out"));
+  if (!started) return started;
   helpers_.push_back(std::move(mock));
-  if (!WaitUntil([&] { return NameHasOwner(busName); })) {
-    if (error) *error = templateName + " mock did not take " + busName;
-    return false;
-  }
-  return true;
+  if (!WaitUntil([&] { return NameHasOwner(busName); }))
+    return Outcome::Error(templateName + " mock did not take " + busName);
+  return Outcome::Ok();
 }
 
-bool PrivateBus::StartMonitor(const std::string& interface, const fs::path& out,
-                              std::string* error) {
+Outcome PrivateBus::StartMonitor(const std::string& interface, const fs::path& out) {
   // The monitor's own greeting proves that it listens.
   const std::string rule = "type='signal',interface='" + interface + "'";
   swarm::ChildProcess monitor;
-  if (!monitor.Start({"dbus-monitor", "--address", address_, rule}, out, error)) return false;
+  Outcome started = monitor.Start({"dbus-monitor", "--address", address_, rule}, out);
+  if (!started) return started;
   helpers_.push_back(std::move(monitor));
-  if (!WaitUntil([&] { return ReadAll(out).find("NameAcquired") != std::string::npos; })) {
-    if (error) *error = "dbus-monitor did not start on " + address_;
-    return false;
-  }
-  return true;
+  if (!WaitUntil([&] { return ReadAll(out).find("NameAcquired") != std::string::npos; }))
+    return Outcome::Error("dbus-monitor did not start on " + address_);
+  return Outcome::Ok();
 }
 
 std::vector<std::string> MockCalls(const fs::path& callLog, const std::string& method) {

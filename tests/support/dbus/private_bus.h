@@ -12,15 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "base/core/outcome.h"
 #include "tests/support/swarm/child_process.h"
 
 namespace testing_support {
 
 class PrivateBus {
  public:
-  // A bus on <folder>/<name>.sock; null (and why in error) when it did not come up.
-  static std::unique_ptr<PrivateBus> Start(const std::filesystem::path& folder,
-                                           const std::string& name, std::string* error);
+  // A bus on <folder>/<name>.sock, answering before it is handed out.
+  static Result<std::unique_ptr<PrivateBus>> Start(const std::filesystem::path& folder,
+                                                   const std::string& name);
   ~PrivateBus();
 
   // The address for DBUS_SYSTEM_BUS_ADDRESS or DBUS_SESSION_BUS_ADDRESS.
@@ -28,12 +29,11 @@ class PrivateBus {
 
   // Runs a python-dbusmock template ("logind", "notification_daemon") on this
   // bus, its method calls logged to callLog; returns once its name is owned.
-  bool StartMock(const std::string& templateName, const std::string& busName,
-                 const std::filesystem::path& callLog, std::string* error);
+  Outcome StartMock(const std::string& templateName, const std::string& busName,
+                    const std::filesystem::path& callLog);
   // Records every signal of interface on this bus into out, one dbus-monitor
   // line after another; returns once the monitor listens.
-  bool StartMonitor(const std::string& interface, const std::filesystem::path& out,
-                    std::string* error);
+  Outcome StartMonitor(const std::string& interface, const std::filesystem::path& out);
   // `gdbus call` on this bus; its output, or nothing when the call failed.
   std::optional<std::string> Call(const std::string& destination, const std::string& path,
                                   const std::string& method,

@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 namespace swarm {
@@ -50,22 +49,16 @@ std::string ResolveProgram(const std::string& name) {
 
 }  // namespace
 
-bool ChildProcess::Start(const std::vector<std::string>& argv, const std::filesystem::path& log,
-                         std::string* error) {
+Outcome ChildProcess::Start(const std::vector<std::string>& argv,
+                            const std::filesystem::path& log) {
   Stop();
   std::string program = ResolveProgram(argv.at(0));
-  if (program.empty()) {
-    if (error) *error = "cannot find " + argv[0];
-    return false;
-  }
+  if (program.empty()) return Outcome::Error("cannot find " + argv[0]);
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (out < 0) {
-    if (error) *error = "cannot open " + log.string();
-    return false;
-  }
+  if (out < 0) return Outcome::Error("cannot open " + log.string());
   pid_t parent = ::getpid();
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -80,12 +73,9 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::filesy
     ::_exit(127);
   }
   ::close(out);
-  if (pid < 0) {
-    if (error) *error = "cannot start " + argv[0] + ": " + std::strerror(errno);
-    return false;
-  }
+  if (pid < 0) return Outcome::FromErrno("cannot start " + argv[0], errno);
   pid_ = pid;
-  return true;
+  return Outcome::Ok();
 }
 
 bool ChildProcess::Running() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/core/outcome.h"
+
 namespace swarm {
 
 class ChildProcess {
@@ -21,8 +23,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   // Starts argv[0] (searched on PATH) with stdout and stderr appended to log.
-  bool Start(const std::vector<std::string>& argv, const std::filesystem::path& log,
-             std::string* error);
+  Outcome Start(const std::vector<std::string>& argv, const std::filesystem::path& log);
   // SIGTERM, then SIGKILL if it has not ended within grace; reaps it.
   void Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(3000));
   // Still running (reaps it when it has ended).

@@ -76,15 +76,12 @@ bool WaitForListener(int port, std::chrono::milliseconds deadline) {
   return true;
 }
 
-std::unique_ptr<Swarm> Swarm::Start(const Options& options, std::string* error,
-                                    std::chrono::milliseconds deadline) {
+Result<std::unique_ptr<Swarm>> Swarm::Start(const Options& options,
+                                            std::chrono::milliseconds deadline) {
   std::unique_ptr<Swarm> swarm(new Swarm());
   lt::error_code ec;
   lt::torrent_info torrent(options.torrent.string(), ec);
-  if (ec) {
-    if (error) *error = "cannot read " + options.torrent.string() + ": " + ec.message();
-    return nullptr;
-  }
+  if (ec) return Outcome::Error("cannot read " + options.torrent.string() + ": " + ec.message());
   std::ostringstream hex;
   hex << torrent.info_hashes().v1;
   swarm->infoHashHex_ = hex.str();
@@ -99,34 +96,33 @@ std::unique_ptr<Swarm> Swarm::Start(const Options& options, std::string* error,
   std::error_code made;
   std::filesystem::create_directories(swarm->workFolder_, made);
 
-  if (options.tracker && !swarm->StartTracker(error)) return nullptr;
-  if (options.webSeed && !swarm->StartWebSeed(options.payloadParent, options.webSeedLimit, error))
-    return nullptr;
-  if (!swarm->StartSeeders(options, error)) return nullptr;
+  if (options.tracker) {
+    Outcome started = swarm->StartTracker();
+    if (!started) return started;
+  }
+  if (options.webSeed) {
+    Outcome started = swarm->StartWebSeed(options.payloadParent, options.webSeedLimit);
+    if (!started) return started;
+  }
+  Outcome seeding = swarm->StartSeeders(options);
+  if (!seeding) return seeding;
 
   auto end = std::chrono::steady_clock::now() + deadline;
   if (options.tracker && options.ariaSeeders > 0) {
     while (swarm->ScrapeComplete() < options.ariaSeeders) {
-      if (std::chrono::steady_clock::now() > end) {
-        if (error)
-          *error = "seeders did not reach the tracker (see " + swarm->workFolder_.string() + ")";
-        return nullptr;
-      }
+      if (std::chrono::steady_clock::now() > end)
+        return Outcome::Error("seeders did not reach the tracker (see " +
+                              swarm->workFolder_.string() + ")");
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   }
   return swarm;
 }
 
-bool Swarm::StartTracker(std::string* error) {
-  if (trackerPort_ <= 0) {
-    if (error) *error = "the torrent's first tracker is not on 127.0.0.1";
-    return false;
-  }
-  if (Accepts("127.0.0.1", trackerPort_)) {
-    if (error) *error = "tracker port " + std::to_string(trackerPort_) + " is taken";
-    return false;
-  }
+Outcome Swarm::StartTracker() {
+  if (trackerPort_ <= 0) return Outcome::Error("the torrent's first tracker is not on 127.0.0.1");
+  if (Accepts("127.0.0.1", trackerPort_))
+    return Outcome::Error("tracker port " + std::to_string(trackerPort_) + " is taken");
   // opentracker refuses to run as root and reads its whitelist after chroot
   // and dropping to "nobody", so the list lives in a world-readable folder.
   trackerFolder_ = MakeTempFolder("bramble-tracker");
@@ -137,27 +133,19 @@ bool Swarm::StartTracker(std::string* error) {
   }
   ::chmod((trackerFolder_ / "whitelist").c_str(), 0644);
   std::string port = std::to_string(trackerPort_);
-  if (!tracker_.Start({"opentracker", "-i", "127.0.0.1", "-p", port, "-P", port, "-w", "/whitelist",
-                       "-d", trackerFolder_.string()},
-                      workFolder_ / "opentracker.log", error))
-    return false;
-  if (!WaitForListener(trackerPort_, std::chrono::seconds(10))) {
-    if (error) *error = "opentracker did not start (see opentracker.log)";
-    return false;
-  }
-  return true;
+  Outcome started = tracker_.Start({"opentracker", "-i", "127.0.0.1", "-p", port, "-P", port, "-w",
+                                    "/whitelist", "-d", trackerFolder_.string()},
+                                   workFolder_ / "opentracker.log");
+  if (!started) return started;
+  if (!WaitForListener(trackerPort_, std::chrono::seconds(10)))
+    return Outcome::Error("opentracker did not start (see opentracker.log)");
+  return Outcome::Ok();
 }
 
-bool Swarm::StartWebSeed(const std::filesystem::path& payloadParent, int rateLimit,
-                         std::string* error) {
-  if (webSeedPort_ <= 0) {
-    if (error) *error = "the torrent's web seed is not on 127.0.0.1";
-    return false;
-  }
-  if (Accepts("127.0.0.1", webSeedPort_)) {
-    if (error) *error = "web seed port " + std::to_string(webSeedPort_) + " is taken";
-    return false;
-  }
+Outcome Swarm::StartWebSeed(const std::filesystem::path& payloadParent, int rateLimit) {
+  if (webSeedPort_ <= 0) return Outcome::Error("the torrent's web seed is not on 127.0.0.1");
+  if (Accepts("127.0.0.1", webSeedPort_))
+    return Outcome::Error("web seed port " + std::to_string(webSeedPort_) + " is taken");
   const std::filesystem::path folder = workFolder_ / "nginx";
   std::filesystem::create_directories(folder);
   {
@@ -173,18 +161,16 @@ bool Swarm::StartWebSeed(const std::filesystem::path& payloadParent, int rateLim
          << "  server {\n    listen 127.0.0.1:" << webSeedPort_ << ";\n"
          << "    root " << std::filesystem::absolute(payloadParent).string() << ";\n  }\n}\n";
   }
-  if (!webSeed_.Start({"nginx", "-e", (folder / "error.log").string(), "-p", folder.string(), "-c",
-                       (folder / "nginx.conf").string()},
-                      workFolder_ / "nginx.log", error))
-    return false;
-  if (!WaitForListener(webSeedPort_, std::chrono::seconds(10))) {
-    if (error) *error = "nginx did not start (see nginx/error.log)";
-    return false;
-  }
-  return true;
+  Outcome started = webSeed_.Start({"nginx", "-e", (folder / "error.log").string(), "-p",
+                                    folder.string(), "-c", (folder / "nginx.conf").string()},
+                                   workFolder_ / "nginx.log");
+  if (!started) return started;
+  if (!WaitForListener(webSeedPort_, std::chrono::seconds(10)))
+    return Outcome::Error("nginx did not start (see nginx/error.log)");
+  return Outcome::Ok();
 }
 
-bool Swarm::StartSeeders(const Options& options, std::string* error) {
+Outcome Swarm::StartSeeders(const Options& options) {
   for (int i = 0; i < options.ariaSeeders; ++i) {
     std::string address = "127.0.0." + std::to_string(2 + i);
     int port = FreeTcpPort(address.c_str());
@@ -213,11 +199,12 @@ bool Swarm::StartSeeders(const Options& options, std::string* error) {
             .string(),
         options.torrent.string()};
     ChildProcess seeder;
-    if (!seeder.Start(argv, workFolder_ / ("aria2c-" + address + ".log"), error)) return false;
+    Outcome started = seeder.Start(argv, workFolder_ / ("aria2c-" + address + ".log"));
+    if (!started) return started;
     seeders_.push_back(std::move(seeder));
     seederEndpoints_.push_back(address + ":" + std::to_string(port));
   }
-  return true;
+  return Outcome::Ok();
 }
 
 int Swarm::ScrapeComplete() const {

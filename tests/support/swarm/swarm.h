@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/outcome.h"
 #include "tests/support/swarm/child_process.h"
 
 namespace swarm {
@@ -37,10 +38,9 @@ struct Options {
 class Swarm {
  public:
   // Starts everything and waits until the seeders are on the tracker's list,
-  // so a downloader's first announce already finds them. Null with a reason.
-  static std::unique_ptr<Swarm> Start(
-      const Options& options, std::string* error,
-      std::chrono::milliseconds deadline = std::chrono::seconds(30));
+  // so a downloader's first announce already finds them.
+  static Result<std::unique_ptr<Swarm>> Start(
+      const Options& options, std::chrono::milliseconds deadline = std::chrono::seconds(30));
   ~Swarm();
   Swarm(const Swarm&) = delete;
   Swarm& operator=(const Swarm&) = delete;
@@ -61,9 +61,9 @@ class Swarm {
 
  private:
   Swarm() = default;
-  bool StartTracker(std::string* error);
-  bool StartWebSeed(const std::filesystem::path& payloadParent, int rateLimit, std::string* error);
-  bool StartSeeders(const Options& options, std::string* error);
+  Outcome StartTracker();
+  Outcome StartWebSeed(const std::filesystem::path& payloadParent, int rateLimit);
+  Outcome StartSeeders(const Options& options);
 
   std::filesystem::path workFolder_;
   std::filesystem::path trackerFolder_;

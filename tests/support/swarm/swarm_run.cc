@@ -50,12 +50,12 @@ int main(int argc, char** argv) {
   sigaddset(&stop, SIGINT);
   sigprocmask(SIG_BLOCK, &stop, nullptr);
 
-  std::string error;
-  auto running = swarm::Swarm::Start(options, &error);
-  if (!running) {
-    std::fprintf(stderr, "swarm_run: %s\n", error.c_str());
+  auto started = swarm::Swarm::Start(options);
+  if (!started) {
+    std::fprintf(stderr, "swarm_run: %s\n", started.outcome().message().c_str());
     return 1;
   }
+  auto& running = *started;
   std::printf("ready tracker=%d webseed=%d infohash=%s seeders=", running->TrackerPort(),
               running->WebSeedPort(), running->InfoHashHex().c_str());
   for (const std::string& endpoint : running->SeederEndpoints())

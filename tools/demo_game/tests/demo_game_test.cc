@@ -29,10 +29,11 @@ class DemoGameTest : public testing_support::SandboxTest {
 };
 
 TEST_F(DemoGameTest, SameBytesOnEveryRunAndShapedLikeTheClient) {
-  std::string error;
   demo_game::Options first = Options("a"), second = Options("b");
-  ASSERT_TRUE(demo_game::Generate(first, &error)) << error;
-  ASSERT_TRUE(demo_game::Generate(second, &error)) << error;
+  Outcome generated = demo_game::Generate(first);
+  ASSERT_TRUE(generated) << generated.message();
+  generated = demo_game::Generate(second);
+  ASSERT_TRUE(generated) << generated.message();
   EXPECT_EQ(ReadFileBytes(first.torrentFile), ReadFileBytes(second.torrentFile));
 
   lt::error_code ec;
@@ -58,9 +59,9 @@ TEST_F(DemoGameTest, SameBytesOnEveryRunAndShapedLikeTheClient) {
 }
 
 TEST_F(DemoGameTest, PieceHashesMatchTheFilesOnDisk) {
-  std::string error;
   demo_game::Options options = Options("a");
-  ASSERT_TRUE(demo_game::Generate(options, &error)) << error;
+  Outcome generated = demo_game::Generate(options);
+  ASSERT_TRUE(generated) << generated.message();
   lt::error_code ec;
   lt::torrent_info torrent(options.torrentFile.string(), ec);
   ASSERT_FALSE(ec);
@@ -83,16 +84,17 @@ TEST_F(DemoGameTest, PieceHashesMatchTheFilesOnDisk) {
 }
 
 TEST_F(DemoGameTest, StaleFilesAreRewrittenAndNonAsciiNamesWork) {
-  std::string error;
   demo_game::Options options = Options("a");
   options.name = "游戏客户端";
-  ASSERT_TRUE(demo_game::Generate(options, &error)) << error;
+  Outcome generated = demo_game::Generate(options);
+  ASSERT_TRUE(generated) << generated.message();
   const auto data = options.payloadParent / options.name / "data" / "data_000.pak";
   std::string original = ReadFileBytes(data);
   std::string damaged = original;
   damaged[0] ^= 0x55;
   testing_support::WriteFileBytes(data, damaged);
-  ASSERT_TRUE(demo_game::Generate(options, &error)) << error;
+  generated = demo_game::Generate(options);
+  ASSERT_TRUE(generated) << generated.message();
   EXPECT_EQ(ReadFileBytes(data), original);
 
   lt::error_code ec;
@@ -102,9 +104,9 @@ TEST_F(DemoGameTest, StaleFilesAreRewrittenAndNonAsciiNamesWork) {
 }
 
 TEST_F(DemoGameTest, LauncherRecordsThatItStarted) {
-  std::string error;
   demo_game::Options options = Options("a");
-  ASSERT_TRUE(demo_game::Generate(options, &error)) << error;
+  Outcome generated = demo_game::Generate(options);
+  ASSERT_TRUE(generated) << generated.message();
   const auto launcher = options.payloadParent / demo_game::kDefaultName / "GameLauncher.exe";
   struct stat info {};
   ASSERT_EQ(::stat(launcher.c_str(), &info), 0);

@@ -39,7 +39,8 @@ TEST_F(ZipWriterTest, ArchiveKeepsOrderModesTimesAndContent) {
       WithContent("sub/", "", 0755),
       WithContent("sub/ro", "r", 0100400),
   };
-  ASSERT_TRUE(WriteZip(Sandbox() / "a.zip", items, ZipOptions{.time = 1600000000}, nullptr));
+  Outcome written = WriteZip(Sandbox() / "a.zip", items, ZipOptions{.time = 1600000000});
+  ASSERT_TRUE(written) << written.message();
 
   auto opened = PackageArchive::OpenFile(Sandbox() / "a.zip");
   ASSERT_TRUE(opened) << opened.outcome().message();
@@ -66,10 +67,12 @@ TEST_F(ZipWriterTest, SameInputsGiveSameBytesInAnyTimeZone) {
   std::vector<ZipItem> items = {FromFile("/data", Sandbox() / "data", 0600)};
   setenv("TZ", "UTC", 1);
   tzset();
-  ASSERT_TRUE(WriteZip(Sandbox() / "one.zip", items, {}, nullptr));
+  Outcome written = WriteZip(Sandbox() / "one.zip", items, {});
+  ASSERT_TRUE(written) << written.message();
   setenv("TZ", "Asia/Shanghai", 1);
   tzset();
-  ASSERT_TRUE(WriteZip(Sandbox() / "two.zip", items, {}, nullptr));
+  written = WriteZip(Sandbox() / "two.zip", items, {});
+  ASSERT_TRUE(written) << written.message();
   unsetenv("TZ");
   tzset();
   EXPECT_EQ(ReadFileBytes(Sandbox() / "one.zip"), ReadFileBytes(Sandbox() / "two.zip"));
@@ -77,9 +80,9 @@ TEST_F(ZipWriterTest, SameInputsGiveSameBytesInAnyTimeZone) {
 
 TEST_F(ZipWriterTest, MissingSourceFailsWithoutLeavingAnArchive) {
   std::vector<ZipItem> items = {FromFile("/x", Sandbox() / "absent", 0600)};
-  std::string error;
-  EXPECT_FALSE(WriteZip(Sandbox() / "out.zip", items, {}, &error));
-  EXPECT_NE(error.find("absent"), std::string::npos);
+  Outcome written = WriteZip(Sandbox() / "out.zip", items, {});
+  EXPECT_FALSE(written);
+  EXPECT_NE(written.message().find("absent"), std::string::npos) << written.message();
   EXPECT_FALSE(std::filesystem::exists(Sandbox() / "out.zip"));
   EXPECT_FALSE(std::filesystem::exists(Sandbox() / "out.zip.partial"));
 }
@@ -87,9 +90,9 @@ TEST_F(ZipWriterTest, MissingSourceFailsWithoutLeavingAnArchive) {
 TEST_F(ZipWriterTest, ListFileLinesAndModes) {
   WriteFileBytes(Sandbox() / "list",
                  "# comment\r\n\r\n/a|" + (Sandbox() / "a").string() + "|700\r\nd/|-|0755\r\n");
-  std::vector<ZipItem> items;
-  std::string error;
-  ASSERT_TRUE(ReadZipList(Sandbox() / "list", &items, &error)) << error;
+  auto read = ReadZipList(Sandbox() / "list");
+  ASSERT_TRUE(read) << read.outcome().message();
+  const std::vector<ZipItem>& items = *read;
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].name, "/a");
   EXPECT_EQ(items[0].mode, 0100700u);
@@ -97,8 +100,7 @@ TEST_F(ZipWriterTest, ListFileLinesAndModes) {
 
   for (const char* bad : {"noseparator\n", "/x||644\n", "/x|f|9\n", "|f|644\n"}) {
     WriteFileBytes(Sandbox() / "bad", bad);
-    std::vector<ZipItem> none;
-    EXPECT_FALSE(ReadZipList(Sandbox() / "bad", &none, &error)) << bad;
+    EXPECT_FALSE(ReadZipList(Sandbox() / "bad")) << bad;
   }
 }
 

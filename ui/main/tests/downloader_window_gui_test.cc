@@ -134,8 +134,8 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
     game.trackerPort = 1;  // nobody there
     game.webSeedPort = 1;
     game.launcherExecutableAttribute = launcherAttribute;
-    std::string error;
-    ASSERT_TRUE(demo_game::Generate(game, &error)) << error;
+    Outcome generated = demo_game::Generate(game);
+    ASSERT_TRUE(generated) << generated.message();
     torrent_ = std::make_shared<lt::torrent_info>(game.torrentFile.string());
   }
   fs::path GameFolder() const { return sandbox_ / "dl" / kGameName; }

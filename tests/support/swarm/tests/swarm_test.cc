@@ -22,8 +22,8 @@ class SwarmTest : public testing_support::SandboxTest {
     game_.totalBytes = 6 * 1024 * 1024;
     game_.trackerPort = swarm::FreeTcpPort();
     game_.webSeedPort = swarm::FreeTcpPort();
-    std::string error;
-    ASSERT_TRUE(demo_game::Generate(game_, &error)) << error;
+    Outcome generated = demo_game::Generate(game_);
+    ASSERT_TRUE(generated) << generated.message();
   }
   demo_game::Options game_;
 };
@@ -34,9 +34,9 @@ TEST_F(SwarmTest, SeedersReachTheTrackerAndTheWebSeedHonoursRanges) {
   options.payloadParent = game_.payloadParent;
   options.workFolder = Sandbox() / "swarm";
   options.ariaSeeders = 2;
-  std::string error;
-  auto running = swarm::Swarm::Start(options, &error);
-  ASSERT_TRUE(running) << error;
+  auto started = swarm::Swarm::Start(options);
+  ASSERT_TRUE(started) << started.outcome().message();
+  auto& running = *started;
   EXPECT_EQ(running->ScrapeComplete(), 2);
   ASSERT_EQ(running->SeederEndpoints().size(), 2u);
   EXPECT_EQ(running->SeederEndpoints()[0].rfind("127.0.0.2:", 0), 0u);
@@ -70,13 +70,14 @@ TEST_F(SwarmTest, AnotherTorrentIsNotServed) {
   options.payloadParent = game_.payloadParent;
   options.ariaSeeders = 0;
   options.webSeed = false;
-  std::string error;
-  auto running = swarm::Swarm::Start(options, &error);
-  ASSERT_TRUE(running) << error;
+  auto started = swarm::Swarm::Start(options);
+  ASSERT_TRUE(started) << started.outcome().message();
+  auto& running = *started;
   EXPECT_EQ(running->ScrapeComplete(), 0);
   // The port is ours now; a second swarm on it must say so rather than hang.
-  auto second = swarm::Swarm::Start(options, &error);
+  auto second = swarm::Swarm::Start(options);
   EXPECT_FALSE(second);
+  const std::string& error = second.outcome().message();
   EXPECT_NE(error.find("taken"), std::string::npos) << error;
 }
 
