@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/crash_sender/archive_sink.h"
+#include "base/archive/memory_io.h"
 #include "base/core/utf8_path.h"
 
 namespace {
