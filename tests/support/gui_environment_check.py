@@ -5,10 +5,15 @@ as CTest will set them: a list flattened on its way into the discovered tests'
 properties loses all but its first entry without a word.
 
 Usage: gui_environment_check.py BUILD_DIR NAME=VALUE...
+Exits 77 (CTest's skip) in a tree whose GUI suites are not built, as the
+sanitizer run's, which builds only the unit and engine suites.
 """
 import json
 import subprocess
 import sys
+
+
+SKIPPED = 77
 
 
 def main():
@@ -17,8 +22,8 @@ def main():
                              stdout=subprocess.PIPE, check=True).stdout
     tests = json.loads(listing)["tests"]
     if not tests:
-        print("no GUI tests in", build)
-        return 1
+        print("no GUI tests built in", build)
+        return SKIPPED
     missing = 0
     for test in tests:
         environment = []
