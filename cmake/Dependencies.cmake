@@ -3,6 +3,12 @@ set(BRAMBLE_LIBTORRENT_MIN 2.0.8)
 set(BRAMBLE_GTK_MIN 3.24)
 set(BRAMBLE_WEBKIT_MIN 2.40)
 
+# The Windows build takes its libraries from the cross build's dependency cache.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/DependenciesWin32.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)

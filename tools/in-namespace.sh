@@ -33,6 +33,17 @@ export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
 no_bus=unix:path=/nonexistent/bramble-test-bus
 export DBUS_SESSION_BUS_ADDRESS=$no_bus DBUS_SYSTEM_BUS_ADDRESS=$no_bus
 
+# A Windows build (cross-built with the mingw-w64 toolchain file) runs its tests
+# under Wine: one prefix per build folder, made once, and one wineserver kept
+# for the whole run, or every test would start Wine anew. Both come after the X
+# server, so that Wine's desktop process knows the display.
+if grep -q '^BRAMBLE_WIN_DEPS:PATH=.' "$build/CMakeCache.txt" 2>/dev/null; then
+  # shellcheck source=tools/windows/wine-env.sh
+  source "$(dirname "${BASH_SOURCE[0]}")/windows/wine-env.sh"
+  bramble_wine_start "$(cd "$build" && pwd)"
+  trap 'bramble_wine_stop; kill $xvfb 2>/dev/null || true; rm -f "$fifo"' EXIT
+fi
+
 cd "$build"
 # A test that fails is run once more before the run counts it failed: GUI and
 # swarm tests share one X server and a 2-core machine, and a lost key press or a

@@ -3,27 +3,36 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
 
 namespace testing_support {
 
+// create_directory reports whether it made the folder, so a name another test
+// took first is simply passed over: the same guarantee as mkdtemp, on every platform.
 inline std::filesystem::path MakeTempFolder(const std::string& tag = "t") {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / ("bramble-" + tag + "-XXXXXX")).string();
-  char* made = ::mkdtemp(pattern.data());
-  if (!made) throw std::runtime_error("mkdtemp failed for " + pattern);
-  return std::filesystem::path(made);
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "bramble-" + tag + "-";
+    for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
+    std::error_code error;
+    if (std::filesystem::create_directory(base / name, error)) return base / name;
+    if (error) throw std::runtime_error("cannot create a folder in " + base.string());
+  }
+  throw std::runtime_error("no free temporary folder name in " + base.string());
 }
 
 // Restores write bits so that read-only leftovers of a test can be removed.
@@ -72,31 +81,6 @@ inline void WriteFileBytes(const std::filesystem::path& file, const std::string&
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << bytes;
-}
-
-// Runs check with an ordinary user's rights, so permission bits mean what they
-// say even when the suite runs as root: as root it forks, drops to nobody in the
-// child and returns the child's answer. Folders the check touches must be
-// reachable by that user (see OpenForOthers).
-inline bool RunUnprivileged(const std::function<bool()>& check) {
-  if (::geteuid() != 0) return check();
-  pid_t child = ::fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    ::_exit(check() ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Lets other users enter the folder (and its parents up to the temp folder).
-inline void OpenForOthers(const std::filesystem::path& folder) {
-  std::error_code ec;
-  std::filesystem::permissions(
-      folder, std::filesystem::perms::others_exec | std::filesystem::perms::others_read,
-      std::filesystem::perm_options::add, ec);
 }
 
 }  // namespace testing_support

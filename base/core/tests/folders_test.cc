@@ -1,7 +1,6 @@
 #include "base/core/folders.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -15,7 +14,7 @@ using testing_support::SandboxTest;
 
 TEST(ModuleFolder, IsTheFolderOfThisTestProgram) {
   const fs::path folder = GetModuleFolder();
-  EXPECT_TRUE(fs::exists(folder / "base_core_tests"));
+  EXPECT_TRUE(fs::exists(folder / "base_core_tests") || fs::exists(folder / "base_core_tests.exe"));
   EXPECT_TRUE(folder.is_absolute());
   EXPECT_NE(folder.string().back(), '/');
 }
@@ -48,7 +47,7 @@ TEST_F(CreateFolderPathTest, BackslashesAndRepeatedSeparatorsSplitToo) {
 
 TEST_F(CreateFolderPathTest, ChineseNamesAreCreatedInUtf8) {
   EXPECT_TRUE(CreateFolderPath(Text(Sandbox()) + "/\xE6\xB8\xB8\xE6\x88\x8F/客户端"));
-  EXPECT_TRUE(fs::is_directory(Sandbox() / "游戏" / "客户端"));
+  EXPECT_TRUE(fs::is_directory(Sandbox() / PathFromUtf8("游戏") / PathFromUtf8("客户端")));
 }
 
 TEST_F(CreateFolderPathTest, LongPathsAreCreatedWhole) {

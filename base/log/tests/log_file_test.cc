@@ -13,6 +13,7 @@
 
 #include "base/core/folders.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 

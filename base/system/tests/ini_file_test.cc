@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "tests/support/sandbox.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "base/log/log_file.h"
 #include "base/system/ini_file.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/unprivileged.h"
 #include "ui/folder/folder_rules.h"
 #include "ui/folder/tests/fake_folder_host.h"
 #include "ui/texts/bramble_texts.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/sandbox.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "base/core/write_all.h"
-
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "base/core/write_all.h"
 
 Outcome WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
