@@ -122,4 +122,5 @@ step "fuzzing" "$top/tools/fuzz.sh" 45
 step "Windows dependencies" "$top/tools/windows/build-deps.sh"
 step "configure Windows build" windows_configure
 step "Windows build" cmake --build "$win_build" --parallel "$(nproc)"
+step "clang-tidy (Windows)" "$top/tools/check-tidy.sh" "$win_build"
 step "Windows tests" in_namespace "$win_build"
