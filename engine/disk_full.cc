@@ -74,9 +74,10 @@ void DiskFull::LogPause(const DiskShortage& shortage, ShortageWatch::Clock::dura
       log_.Write("disk full: download paused, the file system can create no more files\r\n");
       return;
     case DiskShortageKind::kQuota:
-      log_.Write("disk full: download paused, the file system (or a quota) refuses more data; "
-                 "next try in %lld s\r\n",
-                 Seconds(wait));
+      log_.Write(
+          "disk full: download paused, the file system (or a quota) refuses more data; "
+          "next try in %lld s\r\n",
+          Seconds(wait));
       return;
   }
 }

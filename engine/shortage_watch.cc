@@ -8,8 +8,7 @@ DiskShortage JudgeRoom(WriteFailure failure, std::int64_t left, const RoomLeft& 
   if (room.files == 0) return {DiskShortageKind::kNoFreeFiles, 0};
   // The rest does not fit: a write cut short by the full disk shows up later
   // as a read past a file's end, which is no ENOSPC.
-  if (room.bytes >= 0 && left > room.bytes)
-    return {DiskShortageKind::kBytes, left - room.bytes};
+  if (room.bytes >= 0 && left > room.bytes) return {DiskShortageKind::kBytes, left - room.bytes};
   // Refused although the file system shows room: the user's quota, or a limit
   // like it that no figure here shows.
   if (failure != WriteFailure::kOther) return {DiskShortageKind::kQuota, 0};
