@@ -1,8 +1,9 @@
+#include "loader/unpack/unpack_leftovers.h"
+
 #include <string>
 #include <system_error>
 
 #include "base/core/utf8_path.h"
-#include "loader/unpack/unpack_leftovers.h"
 
 int RemoveUnpackLeftovers(const std::filesystem::path& folder, std::FILE* out) {
   int removed = 0;
