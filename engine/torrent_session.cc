@@ -65,6 +65,8 @@ int TorrentSession::ListenPort() const {
 
 void TorrentSession::ReconnectAtOnce() {
   std::lock_guard<std::mutex> hold(quickLock_);
+  // After the loop's end the session is gone; nothing is left to call.
+  if (!session_ || !session_->is_valid()) return;
   quickUntil_ = std::chrono::steady_clock::now() + kQuickReconnect;
   lt::settings_pack change;
   change.set_int(lt::settings_pack::min_reconnect_time, kQuickReconnectWait);
@@ -75,6 +77,7 @@ void TorrentSession::EndQuickReconnect(std::chrono::steady_clock::time_point now
   std::lock_guard<std::mutex> hold(quickLock_);
   if (!quickUntil_ || now < *quickUntil_) return;
   quickUntil_.reset();
+  if (!session_ || !session_->is_valid()) return;
   lt::settings_pack change;
   change.set_int(lt::settings_pack::min_reconnect_time, reconnectWait_);
   session_->apply_settings(std::move(change));

@@ -125,11 +125,16 @@ std::vector<std::filesystem::path> CLoader::FileFolders() const {
   folders.push_back(folder);
   auto opened = PackageArchive::OpenMemory(package_);
   if (!opened) return folders;
-  std::set<std::filesystem::path> seen = {folder.lexically_normal()};
+  // One spelling per folder, with or without a separator at its end.
+  auto key = [](const std::filesystem::path& path) {
+    const std::filesystem::path normal = path.lexically_normal();
+    return normal.has_filename() ? normal : normal.parent_path();
+  };
+  std::set<std::filesystem::path> seen = {key(folder)};
   for (const ArchiveEntry& entry : (*opened)->Entries()) {
     if (entry.IsFolder()) continue;
     auto target = SafeTarget(folder, entry.name);
-    if (target && seen.insert(target->parent_path().lexically_normal()).second)
+    if (target && seen.insert(key(target->parent_path())).second)
       folders.push_back(target->parent_path());
   }
   return folders;
