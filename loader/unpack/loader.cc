@@ -30,7 +30,8 @@ bool HoldsExactly(const std::filesystem::path& target, const std::string& conten
       std::filesystem::file_size(target, ec) != content.size() || ec)
     return false;
   std::ifstream in(target, std::ios::binary);
-  std::string piece(64 * 1024, '\0');
+  constexpr std::size_t kPiece = std::size_t{64} << 10;
+  std::string piece(kPiece, '\0');
   std::size_t at = 0;
   while (in && at < content.size()) {
     const std::size_t want = std::min(piece.size(), content.size() - at);
