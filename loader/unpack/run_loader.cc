@@ -8,6 +8,7 @@
 #include "base/system/special_folders.h"
 #include "loader/unpack/loader.h"
 #include "loader/unpack/thistle_texts.h"
+#include "loader/unpack/unpack_leftovers.h"
 
 int RunLoader(std::span<const std::uint8_t> package, std::FILE* out,
               std::span<const DesktopLibrary> runtime, std::FILE* problems) {
@@ -27,6 +28,9 @@ int RunLoader(std::span<const std::uint8_t> package, std::FILE* out,
 
   DesktopRuntimeCheck runtimeCheck(runtime);
   CLoader loader(folder, package, out);
+  // Held until the end, so that another start meanwhile leaves this one's
+  // temporary files alone.
+  const auto run = UnpackRun::Begin(folder, loader.FileFolders(), out);
   // An archive that cannot be opened leaves files missing, which Check finds.
   (void)loader.Extract();
   if (const DesktopLibrary* missing = runtimeCheck.FirstMissing()) {
@@ -36,13 +40,26 @@ int RunLoader(std::span<const std::uint8_t> package, std::FILE* out,
     std::fflush(problems);
     return kExitNoDesktopRuntime;
   }
-  if (loader.Check()) {
-    // A downloader that cannot be started leaves nothing more for the loader
-    // to do; the player starts it again.
-    (void)loader.Start();
-  } else {
+  if (!loader.Check()) {
     std::fprintf(out, "zip file extract is not finished.");
+    std::fflush(out);
+    std::fprintf(problems,
+                 loader.OutOfRoom() ? thistle_texts::kNoRoomToUnpackFormat
+                                    : thistle_texts::kCannotUnpackFormat,
+                 folder.c_str());
+    std::fflush(problems);
+    return kExitCannotUnpack;
   }
+  if (loader.KeptCopies() > 0) {
+    std::fprintf(problems,
+                 loader.OutOfRoom() ? thistle_texts::kStartingKeptCopyFormat
+                                    : thistle_texts::kStartingKeptCopyAnywayFormat,
+                 folder.c_str());
+    std::fflush(problems);
+  }
+  // A downloader that cannot be started leaves nothing more for the loader
+  // to do; the player starts it again.
+  (void)loader.Start();
   std::fflush(out);
   return 0;
 }

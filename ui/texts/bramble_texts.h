@@ -40,6 +40,10 @@ inline constexpr char kRemainingCalculating[] = "正在计算";
 // Room still needed.
 inline constexpr char kDiskFullFormat[] =
     "磁盘空间不足，下载已暂停，还需 %sB 空间；腾出空间后将自动继续";
+// The disk can make no more files (no free inodes), or refuses more data (a quota).
+inline constexpr char kDiskNoFilesText[] =
+    "磁盘无法再创建文件（文件数已达上限），下载已暂停；删除一些文件后将自动继续";
+inline constexpr char kDiskQuotaText[] = "磁盘配额已满，下载已暂停；腾出空间后将自动重试";
 // State, rate, time left, seeds, peers, connections.
 inline constexpr char kStatusFormat[] = "%s %sB/s ,剩余:%s ,种子:%d ,用户:%d ,连接:%d";
 // Percentage, bytes done, bytes in all.

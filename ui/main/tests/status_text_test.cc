@@ -52,14 +52,22 @@ TEST(StatusText, AFullDiskSaysSoWithTheRoomStillNeeded) {
   f.totalDone = 1572864;
   struct Row {
     std::int64_t roomNeeded;
+    bool noFreeFiles;
+    bool quotaFull;
     const char* line;
   } rows[] = {
-      {1572864, "磁盘空间不足，下载已暂停，还需 1.50 MB 空间；腾出空间后将自动继续"},
-      {3LL << 30, "磁盘空间不足，下载已暂停，还需 3.00 GB 空间；腾出空间后将自动继续"},
-      {0, "正在下载 0.00 B/s ,剩余:n/a ,种子:0 ,用户:0 ,连接:0"},
+      {1572864, false, false, "磁盘空间不足，下载已暂停，还需 1.50 MB 空间；腾出空间后将自动继续"},
+      {3LL << 30, false, false,
+       "磁盘空间不足，下载已暂停，还需 3.00 GB 空间；腾出空间后将自动继续"},
+      {0, true, false,
+       "磁盘无法再创建文件（文件数已达上限），下载已暂停；删除一些文件后将自动继续"},
+      {0, false, true, "磁盘配额已满，下载已暂停；腾出空间后将自动重试"},
+      {0, false, false, "正在下载 0.00 B/s ,剩余:n/a ,种子:0 ,用户:0 ,连接:0"},
   };
   for (const Row& row : rows) {
     f.roomNeeded = row.roomNeeded;
+    f.noFreeFiles = row.noFreeFiles;
+    f.quotaFull = row.quotaFull;
     const StatusView view = ComposeStatus(f, 3 * 1024 * 1024, true);
     EXPECT_EQ(view.statusLine, row.line);
     // The bar and its text still show what is done.
