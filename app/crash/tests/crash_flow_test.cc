@@ -147,6 +147,7 @@ TEST_F(CrashFlowTest, EachKindOfCrashLeavesASymbolisedReport) {
 }
 
 TEST_F(CrashFlowTest, AcceptedReportIsUploadedAsMultipartAndRemoved) {
+  server_.ReceiveCrashReports();
   ProgramFolder folder(Sandbox() / "app");
   auto end = RunVictim(folder, "throw", "send");
   ASSERT_TRUE(end.has_value());
@@ -156,6 +157,7 @@ TEST_F(CrashFlowTest, AcceptedReportIsUploadedAsMultipartAndRemoved) {
   ASSERT_TRUE(WaitFor([&] { return folder.FinishedReports().empty(); }, 10s))
       << "a delivered report must be removed";
   const auto request = server_.Requests()[0];
+  EXPECT_EQ(request.verdict, "200 Success") << "a crash-report receiver must take it";
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.path, "/index.php/crashReport/uploadExternal");
   EXPECT_TRUE(request.content_type.starts_with("multipart/form-data")) << request.content_type;

@@ -136,6 +136,63 @@ TEST_F(ReportUploadTest, DeliveredReportsAreRemovedOthersStay) {
   EXPECT_TRUE(std::filesystem::exists(Sandbox() / "reports" / "20261215-100000-3.partial"));
 }
 
+// A receiver for the crash reporter says in the body whether it took the report;
+// only "200 ..." under a 200 status is a delivery.
+TEST_F(ReportUploadTest, OnlyTheReceiversYesInTheBodyCountsAsDelivered) {
+  const struct {
+    int status;
+    const char* body;
+    bool delivered;
+  } cases[] = {{200, "200 Success", true},
+               {200, "200", true},
+               {200, "\r\n200 Success\r\n", true},
+               {200, "451 Invalid crashguid", false},
+               {200, "452 MD5 mismatch", false},
+               {200, "OK", false},
+               {200, "", false},
+               {200, "2000", false},
+               {204, "", false},
+               {500, "200 Success", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.body) + " / " + std::to_string(c.status));
+    server_.AnswerWith(c.status, c.body);
+    UploadResult result = UploadReport({server_.Url("/up"), "downloader", "1.0.1.0",
+                                        "374db652-d268-4b0b-94dc-c014150c8cfe", "zip"});
+    EXPECT_EQ(result.delivered, c.delivered);
+    EXPECT_EQ(result.http_status, c.status);
+    if (!c.delivered) EXPECT_FALSE(result.error.empty());
+  }
+}
+
+// Reports written by an earlier version are named by their time; a receiver
+// refuses that id, so they go under a GUID of their own.
+TEST_F(ReportUploadTest, AReceiverTakesEveryPendingReportUnderAGuid) {
+  MakeReport("20261215-080000-1");
+  MakeReport("6f9619ff-8b86-d011-b42d-00c04fc964ff");
+  server_.ReceiveCrashReports();
+  const SentReports sent = SendPendingReports(Options());
+  EXPECT_EQ(sent.delivered, 2u) << sent.last_failure.message();
+  EXPECT_TRUE(ListPendingReports(Sandbox() / "reports").empty());
+  ASSERT_EQ(server_.Requests().size(), 2u);
+  for (const auto& request : server_.Requests()) {
+    EXPECT_EQ(request.verdict, "200 Success");
+    ASSERT_NE(request.Part("crashguid"), nullptr);
+    EXPECT_EQ(request.Part("crashguid")->body.size(), 36u);
+    ASSERT_NE(request.Part("crashrpt"), nullptr);
+    EXPECT_EQ(request.Part("crashrpt")->filename, request.Part("crashguid")->body + ".zip");
+  }
+}
+
+TEST_F(ReportUploadTest, AReportTheReceiverRefusesStaysQueued) {
+  MakeReport("6f9619ff-8b86-d011-b42d-00c04fc964ff");
+  server_.AnswerWith(200, "452 MD5 mismatch");
+  const SentReports sent = SendPendingReports(Options());
+  EXPECT_EQ(sent.delivered, 0u);
+  EXPECT_NE(sent.last_failure.message().find("452"), std::string::npos)
+      << sent.last_failure.message();
+  EXPECT_EQ(ListPendingReports(Sandbox() / "reports").size(), 1u);
+}
+
 TEST_F(ReportUploadTest, DeclinedOfferSendsNothing) {
   MakeReport("20261215-080000-1");
   setenv("CRASH_SENDER_ANSWER", "keep", 1);
