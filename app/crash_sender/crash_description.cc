@@ -13,11 +13,21 @@ std::string Escape(const std::string& text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
       default:
         // XML 1.0 has no place for the other control characters.
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
@@ -53,13 +63,20 @@ std::string Hex(unsigned long long value) {
 
 int CrashTypeOfSignal(int signal) {
   switch (signal) {
-    case SIGABRT: return 7;
-    case SIGFPE: return 8;
-    case SIGILL: return 9;
-    case SIGINT: return 10;
-    case SIGSEGV: return 11;
-    case SIGTERM: return 12;
-    default: return -1;
+    case SIGABRT:
+      return 7;
+    case SIGFPE:
+      return 8;
+    case SIGILL:
+      return 9;
+    case SIGINT:
+      return 10;
+    case SIGSEGV:
+      return 11;
+    case SIGTERM:
+      return 12;
+    default:
+      return -1;
   }
 }
 
