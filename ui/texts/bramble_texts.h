@@ -43,7 +43,7 @@ inline constexpr char kDiskFullFormat[] =
 // State, rate, time left, seeds, peers, connections.
 inline constexpr char kStatusFormat[] = "%s %sB/s ,剩余:%s ,种子:%d ,用户:%d ,连接:%d";
 // Percentage, bytes done, bytes in all.
-inline constexpr char kProgressFormat[] = "%.2f%% (%sB/%sB)";
+inline constexpr char kProgressFormat[] = "%s%% (%sB/%sB)";
 
 // Dialogs.
 inline constexpr char kSettingTitle[] = "设置";

@@ -5,13 +5,13 @@
 // previous locale comes back at the end of the scope.
 #pragma once
 
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -33,8 +33,7 @@ class CommaDecimalLocale {
   static constexpr char kName[] = "ru_RU.UTF-8";
 
   static std::filesystem::path Folder() {
-    return std::filesystem::temp_directory_path() /
-           ("bramble-locales-" + std::to_string(getuid()));
+    return std::filesystem::temp_directory_path() / ("bramble-locales-" + std::to_string(getuid()));
   }
 
   static bool Generate() {
