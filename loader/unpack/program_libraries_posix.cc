@@ -88,8 +88,7 @@ std::optional<Traced> Trace(const std::string& interpreter, const fs::path& file
   std::string target = file.string();
   char* argv[] = {program.data(), target.data(), nullptr};
   pid_t child = -1;
-  const int spawned =
-      posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(channel[1]);
   if (spawned != 0) {
@@ -136,7 +135,8 @@ std::optional<UnresolvedLibrary> Unresolved(const Traced& traced) {
       const auto colon = rest.find(": ");
       std::string library = Trimmed(rest.substr(0, colon));
       library = fs::path(library).filename().string();
-      return UnresolvedLibrary{library, {}, colon == std::string::npos ? "" : rest.substr(colon + 2)};
+      return UnresolvedLibrary{
+          library, {}, colon == std::string::npos ? "" : rest.substr(colon + 2)};
     }
   }
   const bool clean = WIFEXITED(traced.status) && WEXITSTATUS(traced.status) == 0;
