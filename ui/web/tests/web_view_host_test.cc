@@ -8,6 +8,7 @@
 #include "ui/web/tests/gui_harness.h"
 #include "ui/web/tests/page_server.h"
 #include "ui/web/tests/recording_owner.h"
+#include "ui/web/web_context_webkitgtk.h"
 #include "ui/web/web_engine.h"
 #include "ui/web/web_view_host_webkitgtk.h"
 #include "ui/web/web_view_registry_webkitgtk.h"
@@ -202,7 +203,8 @@ TEST_F(WebViewHostTest, LongArgumentsAreCutTo16383Characters) {
 TEST_F(WebViewHostTest, CallsFromAViewWithoutControlGetUndefined) {
   server_.Serve("/page", "<html><body>stray</body></html>");
   // A view of the same engine that no control owns.
-  WebKitWebView* stray = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new()));
+  WebKitWebView* stray =
+      WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_context(WebEngineContext())));
   ASSERT_EQ(FindWebView(stray), nullptr);
   webkit_web_view_load_uri(stray, server_.Url("/page").c_str());
   ASSERT_TRUE(Pump([&] {
