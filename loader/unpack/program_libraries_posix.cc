@@ -82,6 +82,7 @@ std::optional<Traced> Trace(const std::string& interpreter, const fs::path& file
   for (char** entry = environ; *entry != nullptr; ++entry)
     if (std::strncmp(*entry, "LD_TRACE_LOADED_OBJECTS=", 24) != 0) environment.emplace_back(*entry);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string program = interpreter;
@@ -111,7 +112,7 @@ std::optional<Traced> Trace(const std::string& interpreter, const fs::path& file
   return traced;
 }
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
   const auto last = text.find_last_not_of(" \t\r");
   return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
