@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "base/log/log_file.h"
 #include "ui/web/tests/gui_harness.h"
@@ -198,6 +200,31 @@ TEST_F(WebViewHostTest, LongArgumentsAreCutTo16383Characters) {
   ASSERT_EQ(owner_.calls.size(), 1u);
   EXPECT_EQ(owner_.calls[0].method, std::string(16383, 'm'));
   EXPECT_EQ(owner_.calls[0].argument, Repeat("长", 16383));
+}
+
+// The publisher page's cookies and storage stay in the program folder, where
+// the next run finds them; nothing goes to the per-user folders WebKit would
+// pick by itself.
+TEST_F(WebViewHostTest, WebsiteDataGoesToTheProgramFolder) {
+  server_.Serve("/page",
+                "<html><body>data<script>"
+                "document.cookie = 'seen=kept-across-runs; max-age=86400; path=/';"
+                "localStorage.setItem('notice', 'closed');"
+                "</script></body></html>");
+  ShowPage("/page");
+  const std::filesystem::path cookies = WebDataFolder() / "cookies.sqlite";
+  auto holdsCookie = [&] {
+    std::ifstream in(cookies, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.find("kept-across-runs") != std::string::npos;
+  };
+  EXPECT_TRUE(Pump(holdsCookie)) << cookies;
+  EXPECT_TRUE(Pump([] { return std::filesystem::exists(WebDataFolder() / "data"); }));
+  // WebKit's own choice would be "<user folder>/<program name>".
+  if (const char* own = g_get_prgname()) {
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(g_get_user_data_dir()) / own));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(g_get_user_cache_dir()) / own));
+  }
 }
 
 TEST_F(WebViewHostTest, CallsFromAViewWithoutControlGetUndefined) {
