@@ -267,17 +267,24 @@ TEST_F(ThistleTest, WithoutTheDesktopRuntimeItSaysSoAndStartsNothing) {
   struct Case {
     const char* hiddenPackage;  // nullptr: the whole desktop is there
     const char* named;
+    const char* package;  // the package the sentence names, if any
   } cases[] = {
-      {nullptr, nullptr},
-      {"libwebkit2gtk-4.1-0", "WebKitGTK 4.1"},
-      {"libgtk-3-0", "GTK 3"},
+      {nullptr, nullptr, nullptr},
+      {"libwebkit2gtk-4.1-0", "WebKitGTK 4.1", "libwebkit2gtk-4.1-0"},
+      {"libgtk-3-0", "GTK 3", "libgtk-3-0"},
+      // What a shipped program needs beyond the toolkit: libcrypto (libssl3),
+      // which WebKitGTK loads without; libsoup, which it cannot.
+      {"libssl3", "a working libcrypto.so.3, which crypto_user", nullptr},
+      {"libsoup-3.0-0", "WebKitGTK 4.1", "libwebkit2gtk-4.1-0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hiddenPackage ? c.hiddenPackage : "full desktop");
     testing_support::RemoveTree(data_);
     testing_support::DesktopOnlyOptions options;
     if (c.hiddenPackage) options.hiddenPackages.push_back(c.hiddenPackage);
-    options.environment = {"XDG_DATA_HOME=" + data_.string(), "HOME=" + Sandbox().string()};
+    // No display: the sentence's window is another test's (the real package's).
+    options.environment = {"XDG_DATA_HOME=" + data_.string(), "HOME=" + Sandbox().string(),
+                           "DISPLAY=", "WAYLAND_DISPLAY="};
     const auto run = testing_support::RunDesktopOnly({THISTLE_STUB}, options);
     if (!c.hiddenPackage) {
       // The stand-in downloader is a script whose tools need more than the
@@ -291,7 +298,9 @@ TEST_F(ThistleTest, WithoutTheDesktopRuntimeItSaysSoAndStartsNothing) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_EQ(run.exitCode, 69) << run.errors;
     EXPECT_NE(run.errors.find(std::string("lacks ") + c.named), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find(c.hiddenPackage), std::string::npos) << run.errors;
+    if (c.package) {
+      EXPECT_NE(run.errors.find(c.package), std::string::npos) << run.errors;
+    }
     // One sentence on one line.
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_EQ(run.errors.substr(run.errors.size() - 2), ".\n") << run.errors;

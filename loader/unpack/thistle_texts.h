@@ -1,6 +1,6 @@
-// What thistle says to the player. It has no window: the one sentence goes to
-// standard error, where the desktop's launcher or a terminal shows it. The
-// progress lines on standard output are for whoever reads the log, not texts.
+// What thistle says to the player: one sentence, on standard error (a terminal,
+// the desktop's log) and in a message window where GTK is there. The progress
+// lines on standard output are for whoever reads the log, not texts.
 #pragma once
 
 namespace thistle_texts {
@@ -30,4 +30,10 @@ inline constexpr char kStartingKeptCopyAnywayFormat[] =
     "The game downloader's files in %s could not be refreshed; the complete copy already there "
     "is started.\n";
 
+// A library a shipped program cannot load, then that program.
+inline constexpr char kUnresolvedLibraryFormat[] =
+    "The game downloader cannot start: this computer lacks a working %s, which %s needs.\n";
+
+// The message window's title.
+inline constexpr char kMessageTitle[] = "Game downloader";
 }  // namespace thistle_texts

@@ -6,6 +6,7 @@
 #include "ui/toolkit/skin_window.h"
 #include "ui/toolkit/skin_window_gtk.h"
 #include "ui/web/script_text.h"
+#include "ui/web/web_context_webkitgtk.h"
 #include "ui/web/web_engine.h"
 #include "ui/web/web_view_registry_webkitgtk.h"
 
@@ -41,7 +42,7 @@ WkeNewViewInfo NewViewInfoOf(WebKitNavigationAction* action) {
 }  // namespace
 
 CWebViewHost::CWebViewHost(CWkeWebkitUI* control) : control_(control), rules_(ErrorPageAddress()) {
-  view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebEngineContext()));
   g_object_ref_sink(view_);
   RegisterWebView(view_, this);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/util/tests/comma_decimal_locale.h"
 #include "ui/main/progress_tracker.h"
 
 namespace {
@@ -20,6 +21,19 @@ TEST(StatusText, DownloadingLineAndProgressText) {
   EXPECT_TRUE(view.reportsProgress);
   EXPECT_EQ(view.partsDone, 372500u);
   EXPECT_EQ(view.statusLine, "正在下载 1.50 MB/s ,剩余:02分05秒 ,种子:3 ,用户:12 ,连接:15");
+  EXPECT_EQ(view.progressText, "37.25% (1.20 GB/1.38 GB)");
+}
+
+TEST(StatusText, NumbersKeepThePointUnderACommaLocale) {
+  testing_support::CommaDecimalLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no comma-decimal locale can be made here";
+  StatusFigures f;
+  f.state = TorrentState::kDownloading;
+  f.progressPpm = 372500;
+  f.totalDone = 1288490189;
+  f.downloadPayloadRate = 1572864;
+  const StatusView view = ComposeStatus(f, 1288490189 + 1572864LL * 125, false);
+  EXPECT_EQ(view.statusLine, "正在下载 1.50 MB/s ,剩余:02分05秒 ,种子:0 ,用户:0 ,连接:0");
   EXPECT_EQ(view.progressText, "37.25% (1.20 GB/1.38 GB)");
 }
 
