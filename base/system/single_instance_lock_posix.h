@@ -13,9 +13,9 @@ namespace single_instance {
 class FolderLock {
  public:
   enum class State {
-    kHeld,          // ours until the process ends or this is destroyed
-    kHeldElsewhere, // another process holds the folder
-    kUnavailable,   // the folder can be locked in no way at all
+    kHeld,           // ours until the process ends or this is destroyed
+    kHeldElsewhere,  // another process holds the folder
+    kUnavailable,    // the folder can be locked in no way at all
   };
 
   static FolderLock Take(const std::filesystem::path& folder);
