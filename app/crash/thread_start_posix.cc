@@ -26,14 +26,14 @@ void* RunWithSignalStack(void* data) {
   const ThreadStart start = *static_cast<ThreadStart*>(data);
   delete static_cast<ThreadStart*>(data);
   // Released when the routine returns, and by pthread_exit's unwinding.
-  ThreadSignalStack signalStack;
+  ThreadSignalStack signal_stack;
   return start.routine(start.argument);
 }
 
 CreateFunction LibraryCreate() {
-  static const CreateFunction next =
+  static const CreateFunction kNext =
       reinterpret_cast<CreateFunction>(::dlsym(RTLD_NEXT, "pthread_create"));
-  return next;
+  return kNext;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   ~FolderLock();
 
-  State state() const { return state_; }
+  State Status() const { return state_; }
 
  private:
   FolderLock(State state, int folder, int file) : state_(state), folder_(folder), file_(file) {}

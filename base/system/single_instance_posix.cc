@@ -19,9 +19,9 @@ struct SingleInstance::Held {
 
 std::unique_ptr<SingleInstance> SingleInstance::Claim(const std::filesystem::path& folder) {
   FolderLock lock = FolderLock::Take(folder);
-  if (lock.state() == FolderLock::State::kHeldElsewhere) return nullptr;
+  if (lock.Status() == FolderLock::State::kHeldElsewhere) return nullptr;
   std::unique_ptr<RequestListener> listener;
-  if (lock.state() == FolderLock::State::kHeld) listener = RequestListener::Start(folder);
+  if (lock.Status() == FolderLock::State::kHeld) listener = RequestListener::Start(folder);
   return std::unique_ptr<SingleInstance>(
       new SingleInstance(std::make_unique<Held>(Held{std::move(lock), std::move(listener)})));
 }

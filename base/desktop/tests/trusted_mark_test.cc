@@ -115,9 +115,8 @@ TEST_F(BoundedCallTest, TheLaunchersMarkHoldsNoCallerOnASilentSessionBus) {
   // The window's way: back at once, the outcome on another thread.
   auto doneOn = std::make_shared<std::promise<std::thread::id>>();
   auto done = doneOn->get_future();
-  MarkLauncherTrustedLater(launcher, [doneOn](const Outcome&) {
-    doneOn->set_value(std::this_thread::get_id());
-  });
+  MarkLauncherTrustedLater(
+      launcher, [doneOn](const Outcome&) { doneOn->set_value(std::this_thread::get_id()); });
   ASSERT_EQ(done.wait_for(60s), std::future_status::ready);
   EXPECT_NE(done.get(), std::this_thread::get_id());
   EXPECT_TRUE(WaitForTrustedMarks(60s));
