@@ -100,6 +100,7 @@ TEST_F(CrashFlowTest, EachKindOfCrashLeavesASymbolisedReport) {
       {"thread", SIGSEGV, "DeliberateCrashDereferenceNull()", "", "victim-worker"},
       {"overflow", SIGSEGV, "DeliberateCrashRecurse(int)", "", "crash_victim"},
       {"thread-overflow", SIGSEGV, "DeliberateCrashRecurse(int)", "", "victim-worker"},
+      {"plain-thread-overflow", SIGSEGV, "DeliberateCrashRecurse(int)", "", "plain-worker"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);
