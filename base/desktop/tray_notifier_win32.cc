@@ -100,6 +100,7 @@ Outcome TrayNotifier::Show(const NotificationText& text, std::function<void()> a
 }
 
 LRESULT CALLBACK TrayNotifier::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the window keeps its notifier there
   auto* self = reinterpret_cast<TrayNotifier*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self && message == kIconMessage) {
     self->OnIconEvent(LOWORD(lParam));
@@ -143,11 +144,11 @@ HICON TrayNotifier::IconOfMainWindow() const {
     for (const WPARAM size : {WPARAM{ICON_SMALL}, WPARAM{ICON_BIG}}) {
       DWORD_PTR icon = 0;
       if (::SendMessageTimeoutW(main, WM_GETICON, size, 0, SMTO_ABORTIFHUNG, 200, &icon) && icon) {
-        return reinterpret_cast<HICON>(icon);
+        return reinterpret_cast<HICON>(icon);  // NOLINT(performance-no-int-to-ptr): a handle
       }
     }
     if (const auto icon = ::GetClassLongPtrW(main, GCLP_HICONSM)) {
-      return reinterpret_cast<HICON>(icon);
+      return reinterpret_cast<HICON>(icon);  // NOLINT(performance-no-int-to-ptr): a handle
     }
   }
   return ::LoadIconW(nullptr, IDI_APPLICATION);

@@ -7,7 +7,7 @@
 // this header comes before any other that brings in windows.h.
 // winsock2.h comes before windows.h, and iphlpapi.h after both.
 // clang-format off
-#define AdapterType Win32ServiceNodeAdapterType
+#define AdapterType Win32ServiceNodeAdapterType  // NOLINT(readability-identifier-naming)
 #include <winsock2.h>
 #include <windows.h>
 #include <iphlpapi.h>
