@@ -2,7 +2,10 @@
 // holds $HOME plays the system's first drive; the other local, non-removable,
 // writable mounts are the further "fixed drives". A drive is named by the folder
 // a download folder is built on: $HOME for the first drive, the mount point for
-// the others.
+// the others. On Windows the drives are the system's drive letters in its own
+// order (the first is normally the system drive), each named by letter and
+// colon ("D:"), and a path's space is that of the drive its first two
+// characters name.
 #pragma once
 
 #include <cstdint>
