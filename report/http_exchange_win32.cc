@@ -139,7 +139,8 @@ void ReadBody(HINTERNET request, std::string& kept) {
   char piece[4096];
   DWORD got = 0;
   while (WinHttpReadData(request, piece, sizeof piece, &got) && got > 0) {
-    if (kept.size() < kKeptBody) kept.append(piece, std::min<std::size_t>(got, kKeptBody - kept.size()));
+    if (kept.size() < kKeptBody)
+      kept.append(piece, std::min<std::size_t>(got, kKeptBody - kept.size()));
   }
 }
 
@@ -178,9 +179,10 @@ HttpAnswer ExchangeOnce(const HttpPost& post, const HttpLimits& limits) {
     answer.error = WinHttpErrorText("WinHttpConnect", GetLastError());
     return answer;
   }
-  HINTERNET request = WinHttpOpenRequest(
-      handles.connection, L"POST", path.c_str(), nullptr, WINHTTP_NO_REFERER,
-      WINHTTP_DEFAULT_ACCEPT_TYPES, parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
+  HINTERNET request =
+      WinHttpOpenRequest(handles.connection, L"POST", path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                         WINHTTP_DEFAULT_ACCEPT_TYPES,
+                         parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
   if (request == nullptr) {
     answer.error = WinHttpErrorText("WinHttpOpenRequest", GetLastError());
     return answer;
@@ -205,7 +207,8 @@ HttpAnswer ExchangeOnce(const HttpPost& post, const HttpLimits& limits) {
     DWORD status = 0;
     DWORD size = sizeof status;
     if (WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
+                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
+                            WINHTTP_NO_HEADER_INDEX)) {
       answer.arrived = true;
       answer.status = status;
       ReadBody(request, answer.body);
@@ -215,7 +218,8 @@ HttpAnswer ExchangeOnce(const HttpPost& post, const HttpLimits& limits) {
   if (watchdog.Finish()) WinHttpCloseHandle(request);
   if (!answer.arrived) {
     answer.error = cancelled ? WinHttpErrorText(failed, ERROR_WINHTTP_OPERATION_CANCELLED)
-                             : WinHttpErrorText(failed, error == ERROR_SUCCESS ? ERROR_WINHTTP_TIMEOUT : error);
+                             : WinHttpErrorText(
+                                   failed, error == ERROR_SUCCESS ? ERROR_WINHTTP_TIMEOUT : error);
     answer.body.clear();
   }
   return answer;

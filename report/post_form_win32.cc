@@ -5,8 +5,8 @@
 
 Outcome PostForm(const char* url, const char* body, const PostLimits& limits) {
   if (!url || !body) return Outcome::Error("no address or no body");
-  const HttpAnswer answer = ExchangeOnce(
-      HttpPost{url, "application/x-www-form-urlencoded", body}, {limits.connect, limits.total});
+  const HttpAnswer answer = ExchangeOnce(HttpPost{url, "application/x-www-form-urlencoded", body},
+                                         {limits.connect, limits.total});
   if (!answer.arrived) return Outcome::Error(answer.error.empty() ? "no answer" : answer.error);
   return Outcome::Ok();
 }

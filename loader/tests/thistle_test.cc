@@ -60,7 +60,7 @@ TEST_F(ThistleTest, FirstStartUnpacksEverythingAndStartsTheDownloader) {
   ProgramRun run = Run();
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.output.rfind("dir:" + folder_ + "\nCLoader::Extract()\n", 0), 0u) << run.output;
-  const std::string tail = "CLoader::Start()\nShellExecute:" + folder_ + "/bramble\n";
+  const std::string tail = "CLoader::Start()\nShellExecute:" + folder_ + "bramble\n";
   ASSERT_GE(run.output.size(), tail.size());
   EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail) << run.output;
   ExpectEveryFileUnpacked();

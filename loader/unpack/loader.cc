@@ -6,7 +6,8 @@
 
 #include "base/archive/package_archive.h"
 #include "base/archive/unpack_file.h"
-#include "base/system/process.h"
+#include "base/core/utf8_path.h"
+#include "loader/unpack/downloader_launch.h"
 #include "loader/unpack/entry_path.h"
 
 namespace {
@@ -22,6 +23,10 @@ std::optional<std::filesystem::path> SafeTarget(const std::filesystem::path& fol
 // Result codes are shown the width of a pointer, as the loader always showed them.
 constexpr int kPointerDigits = static_cast<int>(sizeof(void*) * 2);
 
+bool EndsInSeparator(const std::string& folder) {
+  return !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+}
+
 }  // namespace
 
 CLoader::CLoader(std::string folder, std::span<const std::uint8_t> package, std::FILE* out)
@@ -33,7 +38,7 @@ int CLoader::Extract() {
   failedEntries_ = 0;
   if (!opened) return 0;
   const auto& archive = *opened;
-  const std::filesystem::path folder(folder_);
+  const std::filesystem::path folder = PathFromUtf8(folder_);
   for (std::size_t index = 0; index < archive->EntryCount(); ++index) {
     const ArchiveEntry& entry = archive->Entry(index);
     auto safeTarget = SafeTarget(folder, entry.name);
@@ -49,7 +54,7 @@ int CLoader::Extract() {
     // A regular file is replaced by the archive's rename, and only by a complete
     // copy. Anything else there (a planted link, a folder) is removed first.
     if (Outcome cleared = ClearForFile(target); !cleared) {
-      std::fprintf(out_, "DeleteFile(%s)=%d\n", target.string().c_str(), cleared.system_error());
+      std::fprintf(out_, "DeleteFile(%s)=%d\n", PathToUtf8(target).c_str(), cleared.system_error());
     }
     int result = archive->ExtractTo(index, target);
     if (result != 0) ++failedEntries_;
@@ -64,13 +69,13 @@ bool CLoader::Check() {
   auto opened = PackageArchive::OpenMemory(package_);
   if (!opened) return false;
   const auto& archive = *opened;
-  const std::filesystem::path folder(folder_);
+  const std::filesystem::path folder = PathFromUtf8(folder_);
   for (const ArchiveEntry& entry : archive->Entries()) {
     if (entry.IsFolder()) continue;
     // Names that Extract refused were never meant to be there.
     auto target = SafeTarget(folder, entry.name);
     if (!target) continue;
-    std::fprintf(out_, "CheckFile(%s)=%d\n", target->c_str(), errno);
+    std::fprintf(out_, "CheckFile(%s)=%d\n", PathToUtf8(*target).c_str(), errno);
     if (!SomethingAt(*target)) return false;
   }
   // Present is not enough: an entry that was not written whole left an older
@@ -80,11 +85,17 @@ bool CLoader::Check() {
 
 int CLoader::Start() {
   std::fprintf(out_, "CLoader::Start()\n");
-  const std::string downloader = folder_ + "/" + kDownloaderName;
-  if (!SomethingAt(downloader)) return 0;
+  // The folder ends in its separator already; a second one would show in the
+  // path the downloader is started by.
+  std::string downloader = folder_;
+  if (!EndsInSeparator(downloader))
+    downloader += static_cast<char>(std::filesystem::path::preferred_separator);
+  downloader += DownloaderFileName();
+  if (!SomethingAt(PathFromUtf8(downloader))) return 0;
   std::fprintf(out_, "ShellExecute:%s\n", downloader.c_str());
   std::fflush(out_);
-  if (Outcome started = StartDetached(downloader, {}, folder_); !started) {
+  if (Outcome started = StartDownloader(PathFromUtf8(downloader), PathFromUtf8(folder_));
+      !started) {
     std::fprintf(out_, "ShellExecute failed: %s\n", started.message().c_str());
     return 0;
   }

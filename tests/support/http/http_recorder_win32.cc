@@ -40,7 +40,8 @@ bool HttpRecorder::Start() {
   }
   const std::filesystem::path portFile = folder_ / "port";
   std::filesystem::remove(portFile);
-  WriteRequest(Request(folder_, "start"), std::to_string(port_) + "\n" + PathToUtf8(folder_) + "\n");
+  WriteRequest(Request(folder_, "start"),
+               std::to_string(port_) + "\n" + PathToUtf8(folder_) + "\n");
   if (!WaitFor([&] { return std::filesystem::exists(portFile); }, std::chrono::seconds(20),
                std::chrono::milliseconds(10))) {
     std::cerr << "HttpRecorder: the broker started no server on port " << port_ << "\n";
