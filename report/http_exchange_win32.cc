@@ -187,6 +187,10 @@ HttpAnswer ExchangeOnce(const HttpPost& post, const HttpLimits& limits) {
     answer.error = WinHttpErrorText("WinHttpOpenRequest", GetLastError());
     return answer;
   }
+  // Waiting for the answer's head has a limit of its own (90 s by default on
+  // Windows, none under Wine), which WinHttpSetTimeouts does not set.
+  DWORD headWait = static_cast<DWORD>(Milliseconds(limits.total));
+  WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headWait, sizeof headWait);
   DWORD features = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_KEEP_ALIVE;
   WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof features);
   WinHttpSetStatusCallback(request, OnStatus, WINHTTP_CALLBACK_FLAG_CONNECT_TO_SERVER, 0);
