@@ -1,11 +1,11 @@
-// The desktop shortcut that starts the game. On this desktop it is a
-// freedesktop launcher file (.desktop) standing in for a shell link.
+// The desktop shortcut that starts the game: a shell link on Windows; on Linux
+// a freedesktop launcher file (.desktop) standing in for it.
 #pragma once
 
 #include <filesystem>
 
-// The file written for link: here link with its extension replaced by
-// ".desktop" ("start.lnk" becomes "start.desktop").
+// The file written for link: on Linux link with its extension replaced by
+// ".desktop" ("start.lnk" becomes "start.desktop"); on Windows link itself.
 std::filesystem::path DesktopEntryPath(const std::filesystem::path& link);
 
 // Writes a launcher that starts target without arguments in workingFolder,
