@@ -154,7 +154,7 @@ TEST_F(ThistleTest, WithoutTheDesktopRuntimeItSaysSoAndStartsNothing) {
       // The stand-in downloader is a script whose tools need more than the
       // desktop; that thistle handed it to the system is what counts here.
       EXPECT_EQ(run.exitCode, 0) << run.errors;
-      EXPECT_NE(run.output.find("ShellExecute:" + folder_ + "/bramble\n"), std::string::npos)
+      EXPECT_NE(run.output.find("ShellExecute:" + folder_ + "bramble\n"), std::string::npos)
           << run.output;
       EXPECT_TRUE(run.errors.empty()) << run.errors;
       continue;
