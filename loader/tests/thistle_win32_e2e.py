@@ -52,7 +52,9 @@ def run(wine, thistle):
     started = time.monotonic()
     result = subprocess.run([wine, thistle], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                             timeout=120)
-    return result.returncode, result.stdout.decode("utf-8", "replace"), started
+    # The C runtime writes its text-mode output with CR LF line ends.
+    output = result.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+    return result.returncode, output, started
 
 
 def wait_for(path, seconds):
