@@ -10,8 +10,9 @@ TEST(EntryPathWin32Test, DrivesNeverTakeANameOutOfTheFolder) {
     const char* stored;
     const char* relative;  // nullptr: refused
   } cases[] = {
-      {"D:evil", nullptr},         {"D:/evil", nullptr},         {"C:\\Windows\\x", nullptr},
-      {"/D:evil", nullptr},        {"sub/C:x", nullptr},         {"\\\\?\\C:\\x", nullptr},
+      {"D:evil", nullptr},         {"D:/evil", nullptr},
+      {"C:\\Windows\\x", nullptr}, {"/D:evil", nullptr},
+      {"sub/C:x", nullptr},        {"\\\\?\\C:\\x", nullptr},
       {"union.db", "union.db"},    {"/bramble.exe", "bramble.exe"},
   };
   for (const auto& c : cases) {

@@ -9,7 +9,9 @@ a fresh account. Checks the progress lines, every unpacked file against its
 source in the package list, and the record the stand-in bramble.exe writes of
 its start (working folder, no arguments). Then a second start restores a file
 removed by hand and replaces a damaged read-only one, leaving the downloader's
-own files alone. Prints the time from start to the downloader's record.
+own files alone. With --hostile, a package whose names try to leave the
+folder (drives among them) writes nothing outside it. Prints the time from
+start to the downloader's record.
 """
 
 import argparse
@@ -71,6 +73,7 @@ def main():
     parser.add_argument("--wine", required=True)
     parser.add_argument("--thistle", required=True)
     parser.add_argument("--list", required=True)
+    parser.add_argument("--hostile", help="a thistle.exe whose names try to leave the folder")
     args = parser.parse_args()
     if "WINEPREFIX" not in os.environ:
         sys.exit("WINEPREFIX is not set: run through tools/in-namespace.sh")
@@ -123,9 +126,37 @@ def main():
           "the downloader's own file kept")
     check(wait_for(marker, 60), "bramble.exe started again")
 
-    # Only the kestrane folder was written below %LOCALAPPDATA%'s new content.
     check(sorted(p.name for p in kestrane.iterdir()) == ["downloader"], "nothing else in kestrane")
+
+    if args.hostile:
+        hostile(args.wine, args.hostile, kestrane, vrel)
     sys.exit(1 if FAILURES else 0)
+
+
+def files_below(folder):
+    return {os.path.join(root, name) for root, _, names in os.walk(folder) for name in names}
+
+
+def hostile(wine, thistle, kestrane, vrel):
+    """Names that try to leave: only the harmless ones land, below the folder."""
+    subprocess.run(["rm", "-rf", str(kestrane)], check=True)
+    drive_c = pathlib.Path(os.environ["WINEPREFIX"]) / "drive_c"
+    before = files_below(drive_c) | files_below(os.getcwd())
+    code, output, _ = run(wine, thistle)
+    check(code == 0, "hostile package: exit code 0, not %d" % code)
+    check(wait_for(vrel / "started", 60), "hostile package: bramble.exe started")
+    check(sorted(p.name for p in vrel.iterdir()) == ["abs", "back", "bramble.exe", "started"],
+          "hostile package: only the harmless names below the folder: %s"
+          % sorted(p.name for p in vrel.iterdir()))
+    for name in ("../x", "a/../../x", "..\\..\\..\\y", "D:evil", "C:\\hostile-drive",
+                 "C:/hostile-drive-slash"):
+        check("SkipUnsafeName(%s)\n" % name in output, "hostile package: %s refused" % name)
+    strays = (files_below(drive_c) | files_below(os.getcwd())) - before
+    strays = {path for path in strays if not path.startswith(str(kestrane) + os.sep)}
+    # Wine keeps its registry files up to date while programs run.
+    strays = {path for path in strays if not path.endswith(".reg")}
+    check(not strays, "hostile package: nothing written outside the folder: %s" % sorted(strays))
+    print("hostile package: %d files around the folder unchanged" % len(before), flush=True)
 
 
 if __name__ == "__main__":
