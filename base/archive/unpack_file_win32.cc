@@ -1,8 +1,7 @@
 #include <windows.h>
-// After windows.h and the reader: minizip's Win32 file functions need the
-// types of both.
+// After windows.h: minizip's headers use its types.
 #include <unzip.h>
-// (kept apart so that the order stays)
+// iowin32.h uses the types of unzip.h without including it.
 #include <iowin32.h>
 
 #include <atomic>
