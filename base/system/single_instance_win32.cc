@@ -97,7 +97,11 @@ struct PipeListener {
 
   ~PipeListener() {
     if (pipe != INVALID_HANDLE_VALUE) {
-      ::CancelIo(pipe);
+      // The pending connect writes into overlapped when it ends: it must have
+      // ended before the memory goes, whichever thread started it.
+      DWORD ignored = 0;
+      if (!connectedAtOnce && ::CancelIoEx(pipe, &overlapped))
+        ::GetOverlappedResult(pipe, &overlapped, &ignored, TRUE);
       ::CloseHandle(pipe);
     }
     if (connected) ::CloseHandle(connected);
