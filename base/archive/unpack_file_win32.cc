@@ -37,6 +37,12 @@ FILETIME ToFileTime(std::int64_t seconds) {
   return FILETIME{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(ticks >> 32)};
 }
 
+// The HANDLE a NativeHandle carries: the interface keeps it as an integer
+// wide enough for a pointer.
+HANDLE AsHandle(NativeHandle handle) {
+  return reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr)
+}
+
 }  // namespace
 
 Outcome MakeUnpackedFolder(const std::filesystem::path& target, std::uint32_t) {
@@ -81,13 +87,13 @@ PendingFile::~PendingFile() {
 
 void PendingFile::Discard() {
   if (file_ == kNoNativeHandle) return;
-  ::CloseHandle(reinterpret_cast<HANDLE>(file_));
+  ::CloseHandle(AsHandle(file_));
   file_ = kNoNativeHandle;
   ::DeleteFileW(ExtendedPath(temporary_).c_str());
 }
 
 Outcome PendingFile::Write(std::string_view bytes) {
-  const HANDLE file = reinterpret_cast<HANDLE>(file_);
+  const HANDLE file = AsHandle(file_);
   while (!bytes.empty()) {
     DWORD written = 0;
     const DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
@@ -100,7 +106,7 @@ Outcome PendingFile::Write(std::string_view bytes) {
 
 Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified,
                             std::uint32_t permissions) {
-  const HANDLE file = reinterpret_cast<HANDLE>(file_);
+  const HANDLE file = AsHandle(file_);
   const FILETIME accessTime = ToFileTime(accessed);
   const FILETIME writeTime = ToFileTime(modified);
   ::SetFileTime(file, nullptr, &accessTime, &writeTime);

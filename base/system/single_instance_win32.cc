@@ -130,7 +130,7 @@ struct PipeListener {
   }
 };
 
-std::mutex listenersLock;
+std::mutex g_listeners_lock;
 std::map<NativeHandle, std::unique_ptr<PipeListener>>& Listeners() {
   static auto* listeners = new std::map<NativeHandle, std::unique_ptr<PipeListener>>;
   return *listeners;
@@ -153,7 +153,7 @@ NativeHandle Listen(const std::filesystem::path& folder) {
   if (!listener->connected) return kNoNativeHandle;
   listener->Accept();
   const auto handle = reinterpret_cast<NativeHandle>(listener->connected);
-  std::lock_guard<std::mutex> guard(listenersLock);
+  std::lock_guard<std::mutex> guard(g_listeners_lock);
   Listeners()[handle] = std::move(listener);
   return handle;
 }
@@ -175,6 +175,12 @@ DWORD Transfer(HANDLE pipe, bool write, void* bytes, DWORD length, DWORD millise
   }
   ::CloseHandle(overlapped.hEvent);
   return moved;
+}
+
+// The HANDLE a NativeHandle carries: the interface keeps it as an integer
+// wide enough for a pointer.
+HANDLE AsHandle(NativeHandle handle) {
+  return reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr)
 }
 
 }  // namespace
@@ -201,17 +207,17 @@ SingleInstance::SingleInstance(NativeHandle lock, NativeHandle listener,
 
 SingleInstance::~SingleInstance() {
   if (listener_ != kNoNativeHandle) {
-    std::lock_guard<std::mutex> guard(listenersLock);
+    std::lock_guard<std::mutex> guard(g_listeners_lock);
     Listeners().erase(listener_);
   }
   // The last handle closed, the name is free for the next start.
-  if (lock_ != kNoNativeHandle) ::CloseHandle(reinterpret_cast<HANDLE>(lock_));
+  if (lock_ != kNoNativeHandle) ::CloseHandle(AsHandle(lock_));
 }
 
 bool SingleInstance::TakeRequest() {
   PipeListener* listener = nullptr;
   {
-    std::lock_guard<std::mutex> guard(listenersLock);
+    std::lock_guard<std::mutex> guard(g_listeners_lock);
     auto found = Listeners().find(listener_);
     if (found == Listeners().end()) return false;
     listener = found->second.get();

@@ -14,16 +14,16 @@ constexpr ULONG kGuarantee = 64 * 1024;
 
 // Active() asks for memory of our own; here the memory is the thread's stack,
 // and this marks it as set.
-char guaranteeSet;
+char g_guarantee_set;
 
 }  // namespace
 
 ThreadSignalStack::ThreadSignalStack() {
   ULONG size = kGuarantee;
   if (!::SetThreadStackGuarantee(&size)) return;
-  memory_ = &guaranteeSet;
+  memory_ = &g_guarantee_set;
   size_ = kGuarantee;
 }
 
 // The guarantee cannot be made smaller again; it ends with the thread.
-ThreadSignalStack::~ThreadSignalStack() = default;
+ThreadSignalStack::~ThreadSignalStack() {}
