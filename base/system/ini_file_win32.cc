@@ -57,8 +57,9 @@ std::optional<std::string> ReadBytes(const std::wstring& name) {
 }
 
 bool WriteBytes(const std::wstring& name, std::string_view bytes) {
-  const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  // The working copy exists already (hidden): it is emptied, not made anew.
+  const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   const bool ok =
@@ -93,16 +94,22 @@ std::string Utf16FileToUtf8(std::string_view bytes) {
   return std::string(kUtf8Mark) + Utf16ToUtf8(text);
 }
 
-// A file of the temporary folder the profile calls work on, removed with it.
+// A file the profile calls work on, made in folder (hidden: Explorer never
+// shows it) and removed with the object.
 class WorkingCopy {
  public:
-  WorkingCopy() {
-    wchar_t folder[MAX_PATH + 1];
+  explicit WorkingCopy(const std::wstring& folder) {
     wchar_t name[MAX_PATH + 1];
-    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH) return;
-    if (::GetTempFileNameW(folder, L"ini", 0, name) == 0) return;
+    if (::GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"ini", 0, name) == 0) return;
     name_ = name;
+    ::SetFileAttributesW(name, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY);
+  }
+  // In the temporary folder: for reading, where the file's own folder may be
+  // read-only.
+  static std::wstring TemporaryFolder() {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+    return length == 0 || length > MAX_PATH ? std::wstring() : std::wstring(folder, length);
   }
   ~WorkingCopy() {
     if (name_.empty()) return;
@@ -184,7 +191,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   const std::optional<std::string> bytes = ReadBytes(ExtendedPath(file));
   if (!bytes) return std::string(fallback);
   if (StartsWith(*bytes, kUtf8Mark)) {
-    WorkingCopy copy;
+    WorkingCopy copy(WorkingCopy::TemporaryFolder());
     if (copy.Holds(Utf8ToUtf16File(*bytes))) value = Query(section, key, copy.Name());
   } else {
     value = Query(section, key, name);
@@ -206,9 +213,10 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
     before = std::move(*bytes);
   }
   const bool utf8 = StartsWith(before, kUtf8Mark);
-  // The profile call rewrites the file in place; it works on a copy, so that
+  // The profile call rewrites the file in place; it works on a copy beside it
+  // (where the file is replaced anyway, so writing there is possible), so that
   // the file itself is replaced in one step and a crash leaves it whole.
-  WorkingCopy copy;
+  WorkingCopy copy(ProfileName(file.parent_path()));
   if (!copy.Holds(utf8 ? Utf8ToUtf16File(before) : before)) return false;
   if (!::WritePrivateProfileStringW(Utf8ToWide(section).c_str(), Utf8ToWide(key).c_str(),
                                     Utf8ToWide(value).c_str(), copy.Name().c_str()))

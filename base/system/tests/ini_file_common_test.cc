@@ -2,6 +2,8 @@
 // the package ships, and UTF-8 files that say so with their byte-order mark.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "base/system/ini_file.h"
@@ -53,6 +55,10 @@ TEST_F(ProfileFileTest, WritesAddAndReplaceKeysAndKeepTheOthers) {
   EXPECT_EQ(GetPrivateProfileString("DOWNLOAD", "OTHER", "", file), "1");
   EXPECT_EQ(GetPrivateProfileString("EXTRA", "K", "", file), "v");
   EXPECT_FALSE(WritePrivateProfileString("DOWNLOAD", "PATH", "x", Sandbox() / "none" / "dl.ini"));
+  // Nothing of the writes is left beside the file.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Sandbox()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(ProfileFileTest, AUtf8FileWithItsMarkKeepsItsTextBothWays) {
