@@ -104,12 +104,13 @@ Outcome PendingFile::Write(std::string_view bytes) {
   return Outcome::Ok();
 }
 
-Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified,
-                            std::uint32_t permissions) {
+Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified, std::uint32_t permissions,
+                            std::int64_t created, std::uint32_t dosAttributes) {
   const HANDLE file = AsHandle(file_);
+  const FILETIME createTime = ToFileTime(created);
   const FILETIME accessTime = ToFileTime(accessed);
   const FILETIME writeTime = ToFileTime(modified);
-  ::SetFileTime(file, nullptr, &accessTime, &writeTime);
+  ::SetFileTime(file, &createTime, &accessTime, &writeTime);
   Outcome status;
   // On the disk before it takes the target's place: a crash leaves the old
   // copy or the whole new one.
@@ -119,7 +120,11 @@ Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified,
   const std::wstring temporary = ExtendedPath(temporary_);
   const std::wstring target = ExtendedPath(target_);
   // Of the permission bits, Windows keeps one: no owner write is read-only.
-  const DWORD attributes = (permissions & 0200) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+  // The entry's own MS-DOS marks come as they were stored.
+  DWORD attributes = (permissions & 0200) ? 0 : FILE_ATTRIBUTE_READONLY;
+  attributes |=
+      dosAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+  if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
   if (status && !::SetFileAttributesW(temporary.c_str(), attributes))
     status = FromLastWin32Error("SetFileAttributesW");
   // Windows will not rename over a read-only file; the other platforms do,
