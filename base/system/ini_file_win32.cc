@@ -1,14 +1,16 @@
 // The profile functions of Windows read a file without a byte-order mark in the
 // ANSI code page (GBK on the players' systems: the package's install.ini and
 // union.db come so) and a file that starts with the UTF-16 mark as UTF-16. A
-// UTF-8 file with its mark, as the other platform keeps one, goes through them
-// as a UTF-16 working copy, so its text survives both ways.
+// UTF-8 file (with its mark, or valid UTF-8 throughout with text beyond ASCII,
+// as the other platform reads it; see ini_file_encoding.h) goes through them as
+// a UTF-16 working copy, so its text survives both ways.
 #include <windows.h>
 // windows.h maps the profile names to its own wide calls; here they name ours,
 // and the Win32 calls are spelled with their W.
 #undef GetPrivateProfileString
 #undef WritePrivateProfileString
 
+#include <algorithm>
 #include <cwctype>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "base/system/atomic_file.h"
 #include "base/system/extended_path_win32.h"
 #include "base/system/ini_file.h"
+#include "base/system/ini_file_encoding.h"
 
 namespace {
 
@@ -73,8 +76,18 @@ bool StartsWith(std::string_view bytes, std::string_view mark) {
   return bytes.substr(0, mark.size()) == mark;
 }
 
+// How the profile functions are to see a file.
+enum class Encoding { kAnsi, kUtf8, kMarkedUtf8 };
+
+Encoding EncodingOf(std::string_view bytes) {
+  if (StartsWith(bytes, kUtf8Mark)) return Encoding::kMarkedUtf8;
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return !ascii && IsValidUtf8(bytes) ? Encoding::kUtf8 : Encoding::kAnsi;
+}
+
 std::string Utf8ToUtf16File(std::string_view utf8) {
-  utf8.remove_prefix(kUtf8Mark.size());
+  if (StartsWith(utf8, kUtf8Mark)) utf8.remove_prefix(kUtf8Mark.size());
   const std::u16string text = Utf8ToUtf16(utf8);
   std::string bytes(kUtf16Mark);
   for (const char16_t unit : text) {
@@ -84,14 +97,14 @@ std::string Utf8ToUtf16File(std::string_view utf8) {
   return bytes;
 }
 
-std::string Utf16FileToUtf8(std::string_view bytes) {
+std::string Utf16FileToUtf8(std::string_view bytes, bool marked) {
   if (StartsWith(bytes, kUtf16Mark)) bytes.remove_prefix(kUtf16Mark.size());
   std::u16string text;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                   static_cast<unsigned char>(bytes[i + 1]) << 8);
   }
-  return std::string(kUtf8Mark) + Utf16ToUtf8(text);
+  return (marked ? std::string(kUtf8Mark) : std::string()) + Utf16ToUtf8(text);
 }
 
 // A file the profile calls work on, made in folder (hidden: Explorer never
@@ -190,7 +203,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   std::optional<std::string> value;
   const std::optional<std::string> bytes = ReadBytes(ExtendedPath(file));
   if (!bytes) return std::string(fallback);
-  if (StartsWith(*bytes, kUtf8Mark)) {
+  if (EncodingOf(*bytes) != Encoding::kAnsi) {
     WorkingCopy copy(WorkingCopy::TemporaryFolder());
     if (copy.Holds(Utf8ToUtf16File(*bytes))) value = Query(section, key, copy.Name());
   } else {
@@ -212,7 +225,8 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
     if (!bytes) return false;
     before = std::move(*bytes);
   }
-  const bool utf8 = StartsWith(before, kUtf8Mark);
+  const Encoding encoding = EncodingOf(before);
+  const bool utf8 = encoding != Encoding::kAnsi;
   // The profile call rewrites the file in place; it works on a copy beside it
   // (where the file is replaced anyway, so writing there is possible), so that
   // the file itself is replaced in one step and a crash leaves it whole.
@@ -225,7 +239,9 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
   const std::optional<std::string> after = ReadBytes(copy.Name());
   if (!after) return false;
   // The profile call answers yes or no; why a write failed is not part of it.
-  return ReplaceFileAtomically(file, utf8 ? Utf16FileToUtf8(*after) : *after).ok();
+  return ReplaceFileAtomically(
+             file, utf8 ? Utf16FileToUtf8(*after, encoding == Encoding::kMarkedUtf8) : *after)
+      .ok();
 }
 
 bool ProfileValueReadsBack(std::string_view value) {

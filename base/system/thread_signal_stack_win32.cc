@@ -12,17 +12,12 @@ namespace {
 // waits for it.
 constexpr ULONG kGuarantee = 64 * 1024;
 
-// Active() asks for memory of our own; here the memory is the thread's stack,
-// and this marks it as set.
-char g_guarantee_set;
-
 }  // namespace
 
 ThreadSignalStack::ThreadSignalStack() {
   ULONG size = kGuarantee;
   if (!::SetThreadStackGuarantee(&size)) return;
-  memory_ = &g_guarantee_set;
-  size_ = kGuarantee;
+  active_ = true;
 }
 
 // The guarantee cannot be made smaller again; it ends with the thread.
