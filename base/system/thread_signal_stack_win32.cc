@@ -14,11 +14,11 @@ constexpr ULONG kGuarantee = 64 * 1024;
 
 }  // namespace
 
-// The reserve is part of the thread's own stack: nothing of ours to release.
 ThreadSignalStack::ThreadSignalStack() {
   ULONG size = kGuarantee;
-  active_ = ::SetThreadStackGuarantee(&size) != FALSE;
+  if (!::SetThreadStackGuarantee(&size)) return;
+  active_ = true;
 }
 
 // The guarantee cannot be made smaller again; it ends with the thread.
-ThreadSignalStack::~ThreadSignalStack() = default;
+ThreadSignalStack::~ThreadSignalStack() {}
