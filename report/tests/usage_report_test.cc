@@ -164,7 +164,9 @@ TEST_F(UsageReportTest, ValuesAreFormEncodedAndCut) {
 }
 
 TEST_F(UsageReportTest, ChineseChannelIdsGoOutAsTheirBytesCutOnACharacterBoundary) {
-  // The test runs in the "C" locale, whose narrow text is UTF-8 here.
+  // The test runs in the "C" locale, whose narrow text is UTF-8 here; a Windows
+  // code page sends the characters it has.
+  if (std::string(AnsiCodeset()) != "UTF-8") GTEST_SKIP() << "narrow text is " << AnsiCodeset();
   std::string channel;
   for (int i = 0; i < 11; ++i) channel += "\xE6\xB8\xA0\xE9\x81\x93";  // 66 bytes
   WriteUnion("[UNION]\r\nID=" + channel + "\r\nAPPID=1\r\n");
