@@ -106,7 +106,8 @@ class Watchdog {
 
 void CALLBACK OnStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID, DWORD) {
   if (status == WINHTTP_CALLBACK_STATUS_CONNECTED_TO_SERVER && context != 0)
-    reinterpret_cast<Watchdog*>(context)->Connected();
+    // WinHTTP hands the request's context back as the integer it was given.
+    reinterpret_cast<Watchdog*>(context)->Connected();  // NOLINT(performance-no-int-to-ptr)
 }
 
 // Handles closed in reverse order of opening.

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "base/desktop/trusted_launcher.h"
 
 namespace desktop {
@@ -12,8 +14,9 @@ Outcome MarkLauncherTrusted(const std::filesystem::path& /*launcher*/,
 
 void MarkLauncherTrustedLater(const std::filesystem::path& launcher,
                               std::function<void(const Outcome&)> done) {
+  const auto report = std::move(done);
   const Outcome outcome = MarkLauncherTrusted(launcher);
-  if (done) done(outcome);
+  if (report) report(outcome);
 }
 
 bool WaitForTrustedMarks(std::chrono::milliseconds /*wait*/) {

@@ -23,7 +23,8 @@ std::span<const DesktopLibrary> DesktopRuntime();
 class DesktopRuntimeCheck {
  public:
   explicit DesktopRuntimeCheck(std::span<const DesktopLibrary> libraries);
-  ~DesktopRuntimeCheck();
+  // Not trivial everywhere: the Linux side ends its loading child here.
+  ~DesktopRuntimeCheck();  // NOLINT(performance-trivially-destructible)
   DesktopRuntimeCheck(const DesktopRuntimeCheck&) = delete;
   DesktopRuntimeCheck& operator=(const DesktopRuntimeCheck&) = delete;
 

@@ -84,7 +84,8 @@ std::vector<std::string> ImportedLibraries(const std::string& bytes) {
     }
     return bytes.size();
   };
-  for (std::size_t at = fileOffset(imports.VirtualAddress);; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+  for (std::size_t at = fileOffset(imports.VirtualAddress);;
+       at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
     IMAGE_IMPORT_DESCRIPTOR descriptor{};
     if (!ReadAt(bytes, at, descriptor) || descriptor.Name == 0) break;
     const std::size_t nameAt = fileOffset(descriptor.Name);
@@ -104,9 +105,9 @@ bool IsApiSet(const std::string& lowerName) {
 bool SystemHas(const std::string& name) {
   // As data: the library is found where the loader would look, and none of
   // its code runs.
-  const HMODULE module = ::LoadLibraryExW(
-      Utf8ToWide(name).c_str(), nullptr,
-      LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+  const HMODULE module = ::LoadLibraryExW(Utf8ToWide(name).c_str(), nullptr,
+                                          LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_SEARCH_SYSTEM32 |
+                                              LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
   if (module == nullptr) return false;
   ::FreeLibrary(module);
   return true;
@@ -118,7 +119,8 @@ std::optional<UnresolvedLibrary> FirstUnresolvedLibrary(const fs::path& folder) 
   std::error_code error;
   std::vector<fs::path> programs;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (entry.is_regular_file(error) && IsProgramFile(entry.path())) programs.push_back(entry.path());
+    if (entry.is_regular_file(error) && IsProgramFile(entry.path()))
+      programs.push_back(entry.path());
   }
   std::sort(programs.begin(), programs.end());
   for (const fs::path& program : programs) {

@@ -21,15 +21,14 @@ std::unique_ptr<UnpackRun> UnpackRun::Begin(const std::filesystem::path& folder,
                                             std::FILE* out) {
   const std::wstring lock = (folder / kRunLockName).wstring();
   const HANDLE file = ::CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
   // Without a lock file (a full disk, a read-only folder) nobody can be told
   // apart; leftovers then wait for a start that can.
   if (file == INVALID_HANDLE_VALUE) {
     return std::unique_ptr<UnpackRun>(new UnpackRun(kNoNativeHandle, false));
   }
-  const bool alone =
-      LockFirstByte(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY);
+  const bool alone = LockFirstByte(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY);
   if (alone) {
     for (const auto& place : places) RemoveUnpackLeftovers(place, out);
     OVERLAPPED at{};
@@ -41,5 +40,8 @@ std::unique_ptr<UnpackRun> UnpackRun::Begin(const std::filesystem::path& folder,
 }
 
 UnpackRun::~UnpackRun() {
-  if (handle_ != kNoNativeHandle) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  // Handles travel as NativeHandle integers above this file.
+  if (handle_ != kNoNativeHandle) {
+    ::CloseHandle(reinterpret_cast<HANDLE>(handle_));  // NOLINT(performance-no-int-to-ptr)
+  }
 }
