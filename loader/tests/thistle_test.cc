@@ -177,7 +177,7 @@ TEST_F(ThistleTest, OnAFullHomeOnlyACompleteCopyInPlaceIsStarted) {
       FillDisk(disk);
 
       ProgramRun second = Run();
-      const std::string started = "CLoader::Start()\nShellExecute:" + folder_ + "/bramble\n";
+      const std::string started = "CLoader::Start()\nShellExecute:" + folder_ + "bramble\n";
       const bool didStart = second.output.find(started) != std::string::npos;
       checks.Expect(didStart == c.starts, std::string(c.what) + ": started " +
                                               std::to_string(didStart) + "\n" + second.output);
