@@ -1,0 +1,1 @@
+#include "ui/toolkit/tests/gui_support_win32.h"
