@@ -1,11 +1,8 @@
 #include "ui/toolkit/gdiplus_session_win32.h"
 
-#include <windows.h>
-// GDI+ needs the COM declarations that WIN32_LEAN_AND_MEAN leaves out.
-#include <gdiplus.h>
-#include <objidl.h>
-
 #include <mutex>
+
+#include "ui/toolkit/gdiplus_headers_win32.h"
 
 namespace toolkit {
 namespace {

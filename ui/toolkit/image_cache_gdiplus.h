@@ -2,12 +2,9 @@
 // path (internal to the toolkit).
 #pragma once
 
-#include <windows.h>
-// GDI+ needs the COM declarations that WIN32_LEAN_AND_MEAN leaves out.
-#include <gdiplus.h>
-#include <objidl.h>
-
 #include <string_view>
+
+#include "ui/toolkit/gdiplus_headers_win32.h"
 
 namespace toolkit {
 

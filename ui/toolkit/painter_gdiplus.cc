@@ -1,16 +1,12 @@
 #include "ui/toolkit/painter_gdiplus.h"
 
-#include <windows.h>
-// GDI+ needs the COM declarations that WIN32_LEAN_AND_MEAN leaves out.
-#include <gdiplus.h>
-#include <objidl.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "base/core/text.h"
 #include "ui/toolkit/button.h"
 #include "ui/toolkit/font_faces_win32.h"
+#include "ui/toolkit/gdiplus_headers_win32.h"
 #include "ui/toolkit/gdiplus_session_win32.h"
 #include "ui/toolkit/image_cache_gdiplus.h"
 #include "ui/toolkit/option.h"

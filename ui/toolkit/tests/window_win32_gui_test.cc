@@ -291,7 +291,7 @@ TEST_F(WindowGuiTest, TypingIntoEditsReachesTheControlsUnlessReadOnly) {
   auto typeInto = [&](toolkit::Control* edit, const std::string& text) {
     toolkit::Rect r = edit->Pos().Offset(at.left, at.top);
     XdotoolAsync("mousemove " + Point(r.left + r.Width() / 2, r.top + r.Height() / 2) +
-                 " click 1 sleep 0.3 key ctrl+a sleep 0.1 type " + text);
+                 " click 1 sleep 0.3 key End shift+Home sleep 0.1 type " + text);
   };
   auto* speed = dialog.FindControl<toolkit::Edit>("txtSpeed");
   typeInto(speed, "200");
