@@ -3,6 +3,5 @@
 
 #include <windows.h>
 // GDI+ needs the COM declarations that WIN32_LEAN_AND_MEAN leaves out.
-#include <objidl.h>
-
 #include <gdiplus.h>
+#include <objidl.h>

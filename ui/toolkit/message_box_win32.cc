@@ -81,11 +81,12 @@ int ShowNativeMessageBox(SkinWindow* owner, const MessageBoxRequest& request) {
     owner->EnableWindow(true);
     if (HWND window = NativeHandle(*owner)) SetForegroundWindow(window);
   }
+  // An OK-only box has one answer however it was closed (Windows says IDOK
+  // for Escape there, Wine IDCANCEL).
+  if (request.buttons == MessageButtons::kOk) return kAnswerOk;
   // Closed without a button (a failure included): the safe choice.
   if (answer == 0) {
-    return request.buttons == MessageButtons::kYesNo ? kAnswerNo
-           : request.buttons == MessageButtons::kOk  ? kAnswerOk
-                                                     : kAnswerCancel;
+    return request.buttons == MessageButtons::kYesNo ? kAnswerNo : kAnswerCancel;
   }
   return answer;
 }
