@@ -206,6 +206,6 @@ Result<std::unique_ptr<PackageArchive>> PackageArchive::OpenFile(
     const std::filesystem::path& file) {
   const Result<std::uint64_t> size = FileSizeOf(file);
   if (!size) return Outcome::FromErrno("not a readable ZIP archive", size.outcome().system_error());
-  unzFile zip = unzOpen64(file.string().c_str());
+  unzFile zip = OpenZipArchiveFile(file);
   return Finish(zip, nullptr, *size);
 }

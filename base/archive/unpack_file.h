@@ -52,3 +52,7 @@ bool SomethingAt(const std::filesystem::path& path);
 
 // The size in bytes of file.
 Result<std::uint64_t> FileSizeOf(const std::filesystem::path& file);
+
+// Opens the ZIP archive file for minizip's reader (an unzFile) under any name
+// the file system takes; null when it cannot be opened.
+void* OpenZipArchiveFile(const std::filesystem::path& file);

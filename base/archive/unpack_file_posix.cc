@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unzip.h>
 
 #include <cerrno>
 #include <string>
@@ -80,4 +81,8 @@ Result<std::uint64_t> FileSizeOf(const std::filesystem::path& file) {
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0) return Outcome::FromErrno(file.string(), errno);
   return static_cast<std::uint64_t>(info.st_size);
+}
+
+void* OpenZipArchiveFile(const std::filesystem::path& file) {
+  return unzOpen64(file.c_str());
 }

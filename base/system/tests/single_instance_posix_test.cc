@@ -1,5 +1,3 @@
-#include "base/system/single_instance.h"
-
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "base/system/process.h"
+#include "base/system/single_instance.h"
 #include "tests/support/sandbox.h"
 
 namespace {
