@@ -294,8 +294,8 @@ void AddNativeChild(SkinWindow& window, Control& anchor, HWND child) {
   if (!impl.window || !child) return;
   NativeChild native{&anchor, MakeHost(impl), child, false};
   if (!native.host) return;
-  SetParent(child, native.host);
   SetWindowLongPtrW(child, GWL_STYLE, (GetWindowLongPtrW(child, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
+  SetParent(child, native.host);
   ShowWindow(child, SW_SHOWNA);
   impl.natives.push_back(native);
   impl.PlaceNatives();
