@@ -1,8 +1,7 @@
 #include <windows.h>
-// After windows.h and the reader: minizip's Win32 file functions need the
-// types of both.
+// After windows.h: minizip's headers use its types.
 #include <unzip.h>
-// (kept apart so that the order stays)
+// iowin32.h uses the types of unzip.h without including it.
 #include <iowin32.h>
 
 #include <atomic>
@@ -36,6 +35,12 @@ FILETIME ToFileTime(std::int64_t seconds) {
   constexpr std::int64_t kEpochSeconds = 11644473600;
   const auto ticks = static_cast<std::uint64_t>((seconds + kEpochSeconds) * 10000000);
   return FILETIME{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(ticks >> 32)};
+}
+
+// The HANDLE a NativeHandle carries: the interface keeps it as an integer
+// wide enough for a pointer.
+HANDLE AsHandle(NativeHandle handle) {
+  return reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr)
 }
 
 }  // namespace
@@ -82,13 +87,13 @@ PendingFile::~PendingFile() {
 
 void PendingFile::Discard() {
   if (file_ == kNoNativeHandle) return;
-  ::CloseHandle(reinterpret_cast<HANDLE>(file_));
+  ::CloseHandle(AsHandle(file_));
   file_ = kNoNativeHandle;
   ::DeleteFileW(ExtendedPath(temporary_).c_str());
 }
 
 Outcome PendingFile::Write(std::string_view bytes) {
-  const HANDLE file = reinterpret_cast<HANDLE>(file_);
+  const HANDLE file = AsHandle(file_);
   while (!bytes.empty()) {
     DWORD written = 0;
     const DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
@@ -99,12 +104,13 @@ Outcome PendingFile::Write(std::string_view bytes) {
   return Outcome::Ok();
 }
 
-Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified,
-                            std::uint32_t permissions) {
-  const HANDLE file = reinterpret_cast<HANDLE>(file_);
+Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified, std::uint32_t permissions,
+                            std::int64_t created, std::uint32_t dosAttributes) {
+  const HANDLE file = AsHandle(file_);
+  const FILETIME createTime = ToFileTime(created);
   const FILETIME accessTime = ToFileTime(accessed);
   const FILETIME writeTime = ToFileTime(modified);
-  ::SetFileTime(file, nullptr, &accessTime, &writeTime);
+  ::SetFileTime(file, &createTime, &accessTime, &writeTime);
   Outcome status;
   // On the disk before it takes the target's place: a crash leaves the old
   // copy or the whole new one.
@@ -114,7 +120,11 @@ Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified,
   const std::wstring temporary = ExtendedPath(temporary_);
   const std::wstring target = ExtendedPath(target_);
   // Of the permission bits, Windows keeps one: no owner write is read-only.
-  const DWORD attributes = (permissions & 0200) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+  // The entry's own MS-DOS marks come as they were stored.
+  DWORD attributes = (permissions & 0200) ? 0 : FILE_ATTRIBUTE_READONLY;
+  attributes |=
+      dosAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+  if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
   if (status && !::SetFileAttributesW(temporary.c_str(), attributes))
     status = FromLastWin32Error("SetFileAttributesW");
   // Windows will not rename over a read-only file; the other platforms do,

@@ -1,14 +1,16 @@
 // The profile functions of Windows read a file without a byte-order mark in the
 // ANSI code page (GBK on the players' systems: the package's install.ini and
 // union.db come so) and a file that starts with the UTF-16 mark as UTF-16. A
-// UTF-8 file with its mark, as the other platform keeps one, goes through them
-// as a UTF-16 working copy, so its text survives both ways.
+// UTF-8 file (with its mark, or valid UTF-8 throughout with text beyond ASCII,
+// as the other platform reads it; see ini_file_encoding.h) goes through them as
+// a UTF-16 working copy, so its text survives both ways.
 #include <windows.h>
 // windows.h maps the profile names to its own wide calls; here they name ours,
 // and the Win32 calls are spelled with their W.
 #undef GetPrivateProfileString
 #undef WritePrivateProfileString
 
+#include <algorithm>
 #include <cwctype>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "base/system/atomic_file.h"
 #include "base/system/extended_path_win32.h"
 #include "base/system/ini_file.h"
+#include "base/system/ini_file_encoding.h"
 
 namespace {
 
@@ -57,8 +60,9 @@ std::optional<std::string> ReadBytes(const std::wstring& name) {
 }
 
 bool WriteBytes(const std::wstring& name, std::string_view bytes) {
-  const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  // The working copy exists already (hidden): it is emptied, not made anew.
+  const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   const bool ok =
@@ -72,8 +76,18 @@ bool StartsWith(std::string_view bytes, std::string_view mark) {
   return bytes.substr(0, mark.size()) == mark;
 }
 
+// How the profile functions are to see a file.
+enum class Encoding { kAnsi, kUtf8, kMarkedUtf8 };
+
+Encoding EncodingOf(std::string_view bytes) {
+  if (StartsWith(bytes, kUtf8Mark)) return Encoding::kMarkedUtf8;
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return !ascii && IsValidUtf8(bytes) ? Encoding::kUtf8 : Encoding::kAnsi;
+}
+
 std::string Utf8ToUtf16File(std::string_view utf8) {
-  utf8.remove_prefix(kUtf8Mark.size());
+  if (StartsWith(utf8, kUtf8Mark)) utf8.remove_prefix(kUtf8Mark.size());
   const std::u16string text = Utf8ToUtf16(utf8);
   std::string bytes(kUtf16Mark);
   for (const char16_t unit : text) {
@@ -83,26 +97,32 @@ std::string Utf8ToUtf16File(std::string_view utf8) {
   return bytes;
 }
 
-std::string Utf16FileToUtf8(std::string_view bytes) {
+std::string Utf16FileToUtf8(std::string_view bytes, bool marked) {
   if (StartsWith(bytes, kUtf16Mark)) bytes.remove_prefix(kUtf16Mark.size());
   std::u16string text;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                   static_cast<unsigned char>(bytes[i + 1]) << 8);
   }
-  return std::string(kUtf8Mark) + Utf16ToUtf8(text);
+  return (marked ? std::string(kUtf8Mark) : std::string()) + Utf16ToUtf8(text);
 }
 
-// A file of the temporary folder the profile calls work on, removed with it.
+// A file the profile calls work on, made in folder (hidden: Explorer never
+// shows it) and removed with the object.
 class WorkingCopy {
  public:
-  WorkingCopy() {
-    wchar_t folder[MAX_PATH + 1];
+  explicit WorkingCopy(const std::wstring& folder) {
     wchar_t name[MAX_PATH + 1];
-    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH) return;
-    if (::GetTempFileNameW(folder, L"ini", 0, name) == 0) return;
+    if (::GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"ini", 0, name) == 0) return;
     name_ = name;
+    ::SetFileAttributesW(name, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY);
+  }
+  // In the temporary folder: for reading, where the file's own folder may be
+  // read-only.
+  static std::wstring TemporaryFolder() {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+    return length == 0 || length > MAX_PATH ? std::wstring() : std::wstring(folder, length);
   }
   ~WorkingCopy() {
     if (name_.empty()) return;
@@ -183,8 +203,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   std::optional<std::string> value;
   const std::optional<std::string> bytes = ReadBytes(ExtendedPath(file));
   if (!bytes) return std::string(fallback);
-  if (StartsWith(*bytes, kUtf8Mark)) {
-    WorkingCopy copy;
+  if (EncodingOf(*bytes) != Encoding::kAnsi) {
+    WorkingCopy copy(WorkingCopy::TemporaryFolder());
     if (copy.Holds(Utf8ToUtf16File(*bytes))) value = Query(section, key, copy.Name());
   } else {
     value = Query(section, key, name);
@@ -205,10 +225,12 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
     if (!bytes) return false;
     before = std::move(*bytes);
   }
-  const bool utf8 = StartsWith(before, kUtf8Mark);
-  // The profile call rewrites the file in place; it works on a copy, so that
+  const Encoding encoding = EncodingOf(before);
+  const bool utf8 = encoding != Encoding::kAnsi;
+  // The profile call rewrites the file in place; it works on a copy beside it
+  // (where the file is replaced anyway, so writing there is possible), so that
   // the file itself is replaced in one step and a crash leaves it whole.
-  WorkingCopy copy;
+  WorkingCopy copy(ProfileName(file.parent_path()));
   if (!copy.Holds(utf8 ? Utf8ToUtf16File(before) : before)) return false;
   if (!::WritePrivateProfileStringW(Utf8ToWide(section).c_str(), Utf8ToWide(key).c_str(),
                                     Utf8ToWide(value).c_str(), copy.Name().c_str()))
@@ -217,7 +239,9 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
   const std::optional<std::string> after = ReadBytes(copy.Name());
   if (!after) return false;
   // The profile call answers yes or no; why a write failed is not part of it.
-  return ReplaceFileAtomically(file, utf8 ? Utf16FileToUtf8(*after) : *after).ok();
+  return ReplaceFileAtomically(
+             file, utf8 ? Utf16FileToUtf8(*after, encoding == Encoding::kMarkedUtf8) : *after)
+      .ok();
 }
 
 bool ProfileValueReadsBack(std::string_view value) {

@@ -10,9 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -87,73 +85,6 @@ PSECURITY_DESCRIPTOR CurrentUserOnly() {
   return descriptor;
 }
 
-// The server end of the pipe and its pending connect. The header keeps only the
-// event to wait on; the rest lives here, found by that event.
-struct PipeListener {
-  HANDLE pipe = INVALID_HANDLE_VALUE;
-  HANDLE connected = nullptr;  // manual reset: set while a client waits
-  OVERLAPPED overlapped = {};
-  bool connectedAtOnce = false;  // no connect pending: a client was there already
-
-  ~PipeListener() {
-    if (pipe != INVALID_HANDLE_VALUE) {
-      ::CancelIo(pipe);
-      ::CloseHandle(pipe);
-    }
-    if (connected) ::CloseHandle(connected);
-  }
-
-  // Waits for the next client; the event is set when one arrives.
-  void Accept() {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      ::ResetEvent(connected);
-      overlapped = {};
-      overlapped.hEvent = connected;
-      connectedAtOnce = false;
-      if (::ConnectNamedPipe(pipe, &overlapped)) return;  // the event is set
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_IO_PENDING) return;
-      // A client that came between the disconnect and the connect is there already.
-      if (error == ERROR_PIPE_CONNECTED) {
-        connectedAtOnce = true;
-        ::SetEvent(connected);
-        return;
-      }
-      // One that came and went already: clear its end and wait for the next.
-      if (error != ERROR_NO_DATA) return;
-      ::DisconnectNamedPipe(pipe);
-    }
-  }
-};
-
-std::mutex listenersLock;
-std::map<NativeHandle, std::unique_ptr<PipeListener>>& Listeners() {
-  static auto* listeners = new std::map<NativeHandle, std::unique_ptr<PipeListener>>;
-  return *listeners;
-}
-
-NativeHandle Listen(const std::filesystem::path& folder) {
-  auto listener = std::make_unique<PipeListener>();
-  SECURITY_ATTRIBUTES security = {sizeof security, CurrentUserOnly(), FALSE};
-  if (!security.lpSecurityDescriptor) return kNoNativeHandle;
-  // The first instance: a pipe of that name made by anyone before us is no
-  // pipe of ours to serve.
-  listener->pipe = ::CreateNamedPipeW(
-      PipeName(folder).c_str(),
-      PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 64, 64, 0,
-      &security);
-  ::LocalFree(security.lpSecurityDescriptor);
-  if (listener->pipe == INVALID_HANDLE_VALUE) return kNoNativeHandle;
-  listener->connected = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (!listener->connected) return kNoNativeHandle;
-  listener->Accept();
-  const auto handle = reinterpret_cast<NativeHandle>(listener->connected);
-  std::lock_guard<std::mutex> guard(listenersLock);
-  Listeners()[handle] = std::move(listener);
-  return handle;
-}
-
 // One overlapped transfer on pipe, waited for up to milliseconds; what moved.
 DWORD Transfer(HANDLE pipe, bool write, void* bytes, DWORD length, DWORD milliseconds) {
   OVERLAPPED overlapped = {};
@@ -173,66 +104,136 @@ DWORD Transfer(HANDLE pipe, bool write, void* bytes, DWORD length, DWORD millise
   return moved;
 }
 
-}  // namespace
-
-std::unique_ptr<SingleInstance> SingleInstance::Claim(const std::filesystem::path& folder) {
-  const HANDLE lock = ::CreateMutexW(nullptr, FALSE, MutexName(folder).c_str());
-  const DWORD error = ::GetLastError();
-  if (lock && error == ERROR_ALREADY_EXISTS) {
-    ::CloseHandle(lock);
-    return nullptr;
-  }
-  // The name exists with rights we lack: someone holds it.
-  if (!lock && error == ERROR_ACCESS_DENIED) return nullptr;
-  if (!lock)
-    return std::unique_ptr<SingleInstance>(
-        new SingleInstance(kNoNativeHandle, kNoNativeHandle, {}));
-  return std::unique_ptr<SingleInstance>(
-      new SingleInstance(reinterpret_cast<NativeHandle>(lock), Listen(folder), folder));
+// The server end of the pipe, opened for this user only, or none. The first
+// instance: a pipe of that name made by anyone before us is no pipe of ours.
+HANDLE CreatePipe(const std::filesystem::path& folder) {
+  SECURITY_ATTRIBUTES security = {sizeof security, CurrentUserOnly(), FALSE};
+  if (!security.lpSecurityDescriptor) return INVALID_HANDLE_VALUE;
+  const HANDLE pipe = ::CreateNamedPipeW(
+      PipeName(folder).c_str(),
+      PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 64, 64, 0,
+      &security);
+  ::LocalFree(security.lpSecurityDescriptor);
+  return pipe;
 }
 
-SingleInstance::SingleInstance(NativeHandle lock, NativeHandle listener,
-                               std::filesystem::path socket)
-    : lock_(lock), listener_(listener), socket_(std::move(socket)) {}
+}  // namespace
 
-SingleInstance::~SingleInstance() {
-  if (listener_ != kNoNativeHandle) {
-    std::lock_guard<std::mutex> guard(listenersLock);
-    Listeners().erase(listener_);
+// The lock, and the pipe served beside the window's loop: a start that
+// connects and says nothing never wakes the window. A whole request waits for
+// the window to take it, and only then is it answered: a later start hears
+// back only from a window that heard it.
+struct SingleInstance::Held {
+  HANDLE lock = nullptr;
+  HANDLE pipe = INVALID_HANDLE_VALUE;
+  HANDLE asked = nullptr;  // manual reset: set while a whole request waits
+  HANDLE taken = nullptr;  // auto reset: the window took it
+  HANDLE stop = nullptr;
+  std::thread server;
+
+  ~Held() {
+    if (server.joinable()) {
+      ::SetEvent(stop);
+      server.join();
+    }
+    if (pipe != INVALID_HANDLE_VALUE) ::CloseHandle(pipe);
+    for (HANDLE handle : {asked, taken, stop}) {
+      if (handle) ::CloseHandle(handle);
+    }
+    // The last handle closed, the name is free for the next start.
+    if (lock) ::CloseHandle(lock);
   }
-  // The last handle closed, the name is free for the next start.
-  if (lock_ != kNoNativeHandle) ::CloseHandle(reinterpret_cast<HANDLE>(lock_));
+
+  void Serve() {
+    const HANDLE connected = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!connected) return;
+    for (;;) {
+      OVERLAPPED overlapped = {};
+      overlapped.hEvent = connected;
+      ::ResetEvent(connected);
+      bool client = ::ConnectNamedPipe(pipe, &overlapped) != FALSE;
+      if (!client) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_PIPE_CONNECTED) {
+          client = true;
+        } else if (error == ERROR_IO_PENDING) {
+          const HANDLE waits[] = {stop, connected};
+          const DWORD woken = ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+          DWORD ignored = 0;
+          if (woken != WAIT_OBJECT_0 + 1) {
+            // Stopping: the pending connect must end before its OVERLAPPED goes.
+            ::CancelIoEx(pipe, &overlapped);
+            ::GetOverlappedResult(pipe, &overlapped, &ignored, TRUE);
+            break;
+          }
+          client = ::GetOverlappedResult(pipe, &overlapped, &ignored, FALSE) != FALSE;
+        } else if (error != ERROR_NO_DATA) {
+          break;  // the pipe is broken for good
+        }
+      }
+      if (client && ReadRequest()) {
+        ::SetEvent(asked);
+        const HANDLE waits[] = {stop, taken};
+        if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) break;
+        Answer();
+      }
+      ::DisconnectNamedPipe(pipe);
+      if (::WaitForSingleObject(stop, 0) == WAIT_OBJECT_0) break;
+    }
+    ::CloseHandle(connected);
+  }
+
+  // Whether the client asked, whole and in time, for the window.
+  bool ReadRequest() {
+    char request[kRequestLength] = {};
+    return Transfer(pipe, false, request, kRequestLength, kRequestWaitMs) == kRequestLength &&
+           std::equal(request, request + kRequestLength, kPresentRequest);
+  }
+
+  void Answer() {
+    std::string answer = kPresentAnswer;
+    Transfer(pipe, true, answer.data(), kAnswerLength, kRequestWaitMs);
+    // Disconnecting drops what the client has not read yet: wait for it to
+    // close its end first (the read ends then), or for the limit.
+    char rest[1];
+    Transfer(pipe, false, rest, sizeof rest, kRequestWaitMs);
+  }
+};
+
+std::unique_ptr<SingleInstance> SingleInstance::Claim(const std::filesystem::path& folder) {
+  auto held = std::make_unique<Held>();
+  held->lock = ::CreateMutexW(nullptr, FALSE, MutexName(folder).c_str());
+  const DWORD error = ::GetLastError();
+  // Taken by another start; a name that exists with rights we lack is too.
+  if ((held->lock && error == ERROR_ALREADY_EXISTS) ||
+      (!held->lock && error == ERROR_ACCESS_DENIED))
+    return nullptr;
+  if (held->lock) {
+    held->pipe = CreatePipe(folder);
+    held->asked = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    held->taken = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    held->stop = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (held->pipe != INVALID_HANDLE_VALUE && held->asked && held->taken && held->stop)
+      held->server = std::thread([raw = held.get()] { raw->Serve(); });
+  }
+  return std::unique_ptr<SingleInstance>(new SingleInstance(std::move(held)));
+}
+
+SingleInstance::SingleInstance(std::unique_ptr<Held> held) : held_(std::move(held)) {}
+
+SingleInstance::~SingleInstance() = default;
+
+NativeHandle SingleInstance::ListenHandle() const {
+  if (!held_->server.joinable()) return kNoNativeHandle;
+  return reinterpret_cast<NativeHandle>(held_->asked);
 }
 
 bool SingleInstance::TakeRequest() {
-  PipeListener* listener = nullptr;
-  {
-    std::lock_guard<std::mutex> guard(listenersLock);
-    auto found = Listeners().find(listener_);
-    if (found == Listeners().end()) return false;
-    listener = found->second.get();
-  }
-  if (::WaitForSingleObject(listener->connected, 0) != WAIT_OBJECT_0) return false;
-  DWORD ignored = 0;
-  bool present = false;
-  if (listener->connectedAtOnce ||
-      ::GetOverlappedResult(listener->pipe, &listener->overlapped, &ignored, FALSE)) {
-    char request[kRequestLength] = {};
-    present = Transfer(listener->pipe, false, request, kRequestLength, kRequestWaitMs) ==
-                  kRequestLength &&
-              std::equal(request, request + kRequestLength, kPresentRequest);
-    if (present) {
-      std::string answer = kPresentAnswer;
-      Transfer(listener->pipe, true, answer.data(), kAnswerLength, kRequestWaitMs);
-      // Disconnecting drops what the client has not read yet: wait for it to
-      // close its end first (the read ends then), or for the limit.
-      char rest[1];
-      Transfer(listener->pipe, false, rest, sizeof rest, kRequestWaitMs);
-    }
-  }
-  ::DisconnectNamedPipe(listener->pipe);
-  listener->Accept();
-  return present;
+  if (!held_->asked || ::WaitForSingleObject(held_->asked, 0) != WAIT_OBJECT_0) return false;
+  ::ResetEvent(held_->asked);
+  ::SetEvent(held_->taken);
+  return true;
 }
 
 bool AskRunningInstanceToPresent(const std::filesystem::path& folder,

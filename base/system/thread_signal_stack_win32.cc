@@ -12,18 +12,13 @@ namespace {
 // waits for it.
 constexpr ULONG kGuarantee = 64 * 1024;
 
-// Active() asks for memory of our own; here the memory is the thread's stack,
-// and this marks it as set.
-char guaranteeSet;
-
 }  // namespace
 
 ThreadSignalStack::ThreadSignalStack() {
   ULONG size = kGuarantee;
   if (!::SetThreadStackGuarantee(&size)) return;
-  memory_ = &guaranteeSet;
-  size_ = kGuarantee;
+  active_ = true;
 }
 
 // The guarantee cannot be made smaller again; it ends with the thread.
-ThreadSignalStack::~ThreadSignalStack() = default;
+ThreadSignalStack::~ThreadSignalStack() {}

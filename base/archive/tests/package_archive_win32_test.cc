@@ -26,6 +26,7 @@ std::int64_t Seconds(const FILETIME& time) {
 }
 
 struct Times {
+  std::int64_t created = 0;
   std::int64_t accessed = 0;
   std::int64_t modified = 0;
 };
@@ -33,11 +34,14 @@ struct Times {
 Times TimesOf(const fs::path& file) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   EXPECT_TRUE(::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
-  return {Seconds(data.ftLastAccessTime), Seconds(data.ftLastWriteTime)};
+  return {Seconds(data.ftCreationTime), Seconds(data.ftLastAccessTime),
+          Seconds(data.ftLastWriteTime)};
 }
 
+// The marks an entry decides (the system may add the archive mark of its own).
 DWORD MarksOf(const fs::path& file) {
-  return ::GetFileAttributesW(file.c_str()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  return ::GetFileAttributesW(file.c_str()) &
+         (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
 }
 
 void MakeWritable(const fs::path& file) {
@@ -68,10 +72,37 @@ TEST_F(PackageArchiveTest, UnpackedFilesGetTheirTimesAndTheReadOnlyMark) {
     const Times times = TimesOf(target);  // before reading, which may touch the access time
     EXPECT_EQ(times.modified, 1700000000);
     EXPECT_EQ(times.accessed, 1700000000);
+    EXPECT_EQ(times.created, 1700000000);
     EXPECT_EQ(MarksOf(target), c.marks);
     EXPECT_EQ(ReadFileBytes(target), c.content);
   }
   MakeWritable(Sandbox() / "ro.txt");
+}
+
+TEST_F(PackageArchiveTest, EntriesOfAWindowsArchiverKeepTheirMarks) {
+  // Only MS-DOS attributes and no Unix mode: read-only by the rules, and the
+  // hidden and system marks as stored.
+  ZipItem hidden = Item("hidden.ini", "h", 0);
+  hidden.unixHost = false;
+  hidden.dosAttributes = 0x22;  // hidden, archive
+  ZipItem system = hidden;
+  system.name = "system.dll";
+  system.dosAttributes = 0x24;  // system, archive
+  const std::string zip = Pack({hidden, system});
+  auto opened = PackageArchive::OpenMemory(Bytes(zip));
+  ASSERT_TRUE(opened) << opened.outcome().message();
+  struct Case {
+    std::size_t index;
+    const char* file;
+    DWORD marks;
+  } cases[] = {{0, "hidden.ini", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
+               {1, "system.dll", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ((*opened)->ExtractTo(c.index, Sandbox() / c.file), 0);
+    EXPECT_EQ(MarksOf(Sandbox() / c.file), c.marks);
+    MakeWritable(Sandbox() / c.file);
+  }
 }
 
 TEST_F(PackageArchiveTest, AReadOnlyFileIsReplacedWhenUnpackedAgain) {
@@ -125,7 +156,7 @@ TEST_F(PackageArchiveTest, AnArchiveFileOpensUnderAnyName) {
   auto pending = PendingFile::Begin(file);
   ASSERT_TRUE(pending) << pending.outcome().message();
   ASSERT_TRUE((*pending)->Write(zip));
-  ASSERT_TRUE((*pending)->Finish(1700000000, 1700000000, 0644));
+  ASSERT_TRUE((*pending)->Finish(1700000000, 1700000000, 0644, 1700000000, 0));
   const Result<std::uint64_t> size = FileSizeOf(file);
   ASSERT_TRUE(size) << size.outcome().message();
   EXPECT_EQ(*size, zip.size());

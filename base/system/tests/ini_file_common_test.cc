@@ -2,6 +2,8 @@
 // the package ships, and UTF-8 files that say so with their byte-order mark.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "base/system/ini_file.h"
@@ -25,16 +27,15 @@ TEST_F(ProfileFileTest, ReadsKeysByTheProfileRules) {
     const char* key;
     const char* expected;
   } rows[] = {
-      {"UNION", "APPID", "10000001"},
-      {"union", "appid", "10000001"},  // names compare
-                                       // case-insensitively
+      {"UNION", "APPID", "10000001"},  // a key in the first section
+      {"union", "appid", "10000001"},  // names ignore case
       {"OTHER", "ID", "17"},           // last line without a line end
-      {"UNION", "ID", "0"},            // comments are no keys, other sections' keys not ours
+      {"UNION", "ID", "0"},            // no comment, nor another section's key
       {"UNION", "#application", "0"},  // note lines are not keys
       {"UNION", "EMPTY", ""},          // an empty value is a value
-      {"UNION", "SPACED", "a b"},
-      {"UNION", "MISSING", "0"},
-      {"NONE", "K", "0"},
+      {"UNION", "SPACED", "a b"},      // blanks around key and value go
+      {"UNION", "MISSING", "0"},       // the fallback
+      {"NONE", "K", "0"},              // no such section
   };
   for (const auto& row : rows) {
     EXPECT_EQ(GetPrivateProfileString(row.section, row.key, "0", file), row.expected)
@@ -54,6 +55,10 @@ TEST_F(ProfileFileTest, WritesAddAndReplaceKeysAndKeepTheOthers) {
   EXPECT_EQ(GetPrivateProfileString("DOWNLOAD", "OTHER", "", file), "1");
   EXPECT_EQ(GetPrivateProfileString("EXTRA", "K", "", file), "v");
   EXPECT_FALSE(WritePrivateProfileString("DOWNLOAD", "PATH", "x", Sandbox() / "none" / "dl.ini"));
+  // Nothing of the writes is left beside the file.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Sandbox()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(ProfileFileTest, AUtf8FileWithItsMarkKeepsItsTextBothWays) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/system/ini_file.h"
+#include "base/system/ini_file_encoding.h"
 #include "tests/support/sandbox.h"
 
 namespace {
@@ -46,6 +47,22 @@ TEST_F(IniFileCp936Test, AChineseFolderIsWrittenInGbkAndReadsBack) {
   EXPECT_EQ(GetPrivateProfileString("DOWNLOAD", "PATH", "", file), "D:\\下载");
   // A character GBK lacks would come back as '?'.
   EXPECT_FALSE(ProfileValueReadsBack("D:\\\xF0\x9F\x8E\xAE"));
+}
+
+// The converter the other platform takes from iconv, here from code page 936
+// whatever the system's own.
+TEST(GbkText, ConvertsLikeTheOtherPlatform) {
+  struct Row {
+    std::string gbk;
+    std::string utf8;
+  } rows[] = {
+      {"\xA1\xB6\xD3\xCE\xCF\xB7\xA1\xB7.lnk", "《游戏》.lnk"},
+      {"plain", "plain"},
+      {"", ""},
+  };
+  for (const Row& row : rows) EXPECT_EQ(GbkToUtf8(row.gbk), row.utf8) << row.utf8;
+  EXPECT_EQ(IniTextToUtf8("\xCF\xC2\xD4\xD8"), "下载");
+  EXPECT_EQ(IniTextToUtf8("\xE4\xB8\x8B\xE8\xBD\xBD"), "下载");
 }
 
 }  // namespace

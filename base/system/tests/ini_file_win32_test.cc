@@ -33,6 +33,18 @@ TEST_F(IniFileWin32Test, AFileWithoutAMarkIsInTheAnsiCodePage) {
   EXPECT_EQ(ReadFileBytes(file), "[DOWNLOAD]\r\nPATH=D:\\J\xFCrgen\r\n");
 }
 
+TEST_F(IniFileWin32Test, AUtf8FileWithoutAMarkReadsAsOnTheOtherPlatform) {
+  // The package's install.ini as the other platform ships it: UTF-8, no mark.
+  const auto file = Sandbox() / "install.ini";
+  WriteFileBytes(file, "[INSTALL]\r\nDESKTOP=\xE3\x80\x8A\xE6\xB8\xB8\xE6\x88\x8F\xE3\x80\x8B.lnk");
+  EXPECT_EQ(GetPrivateProfileString("INSTALL", "DESKTOP", "start.lnk", file), "《游戏》.lnk");
+  ASSERT_TRUE(WritePrivateProfileString("INSTALL", "FOLDER", "\xE4\xB8\x8B\xE8\xBD\xBD", file));
+  const std::string bytes = ReadFileBytes(file);
+  EXPECT_EQ(bytes.substr(0, 9), "[INSTALL]") << "no mark added";
+  EXPECT_NE(bytes.find("FOLDER=\xE4\xB8\x8B\xE8\xBD\xBD"), std::string::npos) << bytes;
+  EXPECT_EQ(GetPrivateProfileString("INSTALL", "DESKTOP", "", file), "《游戏》.lnk");
+}
+
 TEST_F(IniFileWin32Test, AUtf16FileStaysUtf16) {
   const auto file = Sandbox() / "dl.ini";
   const std::u16string text = u"[DOWNLOAD]\r\nPATH=D:\\游戏\r\n";
