@@ -250,8 +250,11 @@ TEST_F(ModalGuiTest, MessageBoxesAnswerWithTheButtonChosen) {
           ownerDisabled = !main.IsWindowEnabled();
           HWND box = FindWindowW(L"#32770", L"BoxCaption");
           labels = ButtonLabels(box);
-          Xdotool(std::string("search --limit 1 --name '^BoxCaption$' windowfocus --sync key ") +
-                  c.key);
+          // The key goes in an xdotool run of its own: chained after a search,
+          // its release could reach the box as an event after the box is gone,
+          // and the server would keep the key held.
+          Xdotool(std::string("search --sync --onlyvisible --limit 1 --name '^BoxCaption$' ") +
+                  "windowfocus --sync sleep 0.2 exec xdotool key " + c.key);
         },
         400);
     EXPECT_EQ(toolkit::MessageBox(&main, "问题", "BoxCaption", toolkit::MessageIcon::kQuestion,

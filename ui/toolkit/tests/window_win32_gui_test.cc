@@ -272,7 +272,9 @@ TEST_F(WindowGuiTest, CloseRequestsGoToTheWindowAndEscapeIsSwallowedInDialogs) {
   LayoutWindow dialog("settings.xml");
   ASSERT_TRUE(dialog.Create(&main, "dialog"));
   ShowAt(dialog, "dialog", 100, 100);
-  Xdotool("search --limit 1 --name '^dialog$' windowfocus --sync key Escape");
+  Xdotool(
+      "search --sync --onlyvisible --limit 1 --name '^dialog$' windowfocus --sync sleep 0.2 "
+      "exec xdotool key Escape");
   PumpFor(300ms);
   EXPECT_TRUE(dialog.IsWindow());
 
