@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "base/core/text.h"
+#include "ui/toolkit/message_words_win32.h"
 
 namespace toolkit {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr const wchar_t* kFallbacks[] = {L"Microsoft YaHei", L"微软雅黑", L"Noto Sans CJK SC"};
 
 int CALLBACK FoundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
+  *FromWord<bool*>(found) = true;
   return 0;  // one is enough
 }
 

@@ -5,12 +5,13 @@
 
 #include "base/core/text.h"
 #include "ui/toolkit/message_box_native.h"
+#include "ui/toolkit/message_words_win32.h"
 #include "ui/toolkit/skin_window_win32.h"
 
 namespace toolkit {
 namespace {
 
-thread_local HHOOK t_hook = nullptr;
+thread_local HHOOK g_hook = nullptr;
 
 UINT IconFlag(MessageIcon icon) {
   switch (icon) {
@@ -42,7 +43,7 @@ UINT ButtonFlag(MessageButtons buttons) {
 
 LRESULT CALLBACK RelabelButtons(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
-    auto box = reinterpret_cast<HWND>(wParam);
+    auto box = FromWord<HWND>(static_cast<std::intptr_t>(wParam));
     wchar_t className[16] = {};
     GetClassNameW(box, className, 16);
     if (std::wstring(className) == L"#32770") {
@@ -52,7 +53,7 @@ LRESULT CALLBACK RelabelButtons(int code, WPARAM wParam, LPARAM lParam) {
       SetDlgItemTextW(box, IDNO, L"否");
     }
   }
-  return CallNextHookEx(t_hook, code, wParam, lParam);
+  return CallNextHookEx(g_hook, code, wParam, lParam);
 }
 
 }  // namespace
@@ -64,17 +65,17 @@ int ShowNativeMessageBox(SkinWindow* owner, const MessageBoxRequest& request) {
   auto ownerHandle = owner ? owner->Handle() : WindowHandle();
 
   bool hooked = false;
-  if (!t_hook) {
-    t_hook = SetWindowsHookExW(WH_CBT, RelabelButtons, nullptr, GetCurrentThreadId());
-    hooked = t_hook != nullptr;
+  if (!g_hook) {
+    g_hook = SetWindowsHookExW(WH_CBT, RelabelButtons, nullptr, GetCurrentThreadId());
+    hooked = g_hook != nullptr;
   }
   UINT flags = IconFlag(request.icon) | ButtonFlag(request.buttons) |
                (parent ? MB_APPLMODAL : MB_TASKMODAL) | MB_SETFOREGROUND;
   int answer = MessageBoxW(parent, Utf8ToWide(request.text).c_str(),
                            Utf8ToWide(request.caption).c_str(), flags);
   if (hooked) {
-    UnhookWindowsHookEx(t_hook);
-    t_hook = nullptr;
+    UnhookWindowsHookEx(g_hook);
+    g_hook = nullptr;
   }
 
   if (ownerWasEnabled && ownerHandle.IsAlive()) {

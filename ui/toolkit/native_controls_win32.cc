@@ -13,6 +13,7 @@
 #include "ui/toolkit/combo.h"
 #include "ui/toolkit/edit.h"
 #include "ui/toolkit/font_faces_win32.h"
+#include "ui/toolkit/message_words_win32.h"
 #include "ui/toolkit/window_impl_win32.h"
 
 namespace toolkit {
@@ -28,7 +29,7 @@ COLORREF ToColorRef(Argb color) {
 }
 
 NativeChild* NativeOf(HWND host) {
-  auto* impl = reinterpret_cast<Impl*>(GetWindowLongPtrW(host, GWLP_USERDATA));
+  auto* impl = FromWord<Impl*>(GetWindowLongPtrW(host, GWLP_USERDATA));
   if (!impl) return nullptr;
   for (auto& native : impl->natives) {
     if (native.host == host) return &native;
@@ -60,14 +61,14 @@ void OnCommand(Impl& impl, const NativeChild& native, WORD code) {
 }
 
 LRESULT CALLBACK HostProc(HWND host, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* impl = reinterpret_cast<Impl*>(GetWindowLongPtrW(host, GWLP_USERDATA));
+  auto* impl = FromWord<Impl*>(GetWindowLongPtrW(host, GWLP_USERDATA));
   NativeChild* native = impl ? NativeOf(host) : nullptr;
   switch (message) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORLISTBOX:
       if (native && native->back) {
-        HDC dc = reinterpret_cast<HDC>(wParam);
+        HDC dc = FromWord<HDC>(static_cast<std::intptr_t>(wParam));
         SetTextColor(dc, native->textColor);
         SetBkColor(dc, native->backColor);
         return reinterpret_cast<LRESULT>(native->back);
@@ -77,12 +78,12 @@ LRESULT CALLBACK HostProc(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
       if (native && native->back) {
         RECT r;
         GetClientRect(host, &r);
-        FillRect(reinterpret_cast<HDC>(wParam), &r, native->back);
+        FillRect(FromWord<HDC>(static_cast<std::intptr_t>(wParam)), &r, native->back);
         return 1;
       }
       break;
     case WM_COMMAND:
-      if (impl && native && reinterpret_cast<HWND>(lParam) == native->child) {
+      if (impl && native && FromWord<HWND>(lParam) == native->child) {
         OnCommand(*impl, *native, HIWORD(wParam));  // may change the layout, not the list
         return 0;
       }
@@ -98,7 +99,7 @@ LRESULT CALLBACK HostProc(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 bool RegisterHostClass() {
-  static const bool registered = [] {
+  static const bool kRegistered = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = HostProc;
@@ -107,7 +108,7 @@ bool RegisterHostClass() {
     wc.lpszClassName = kHostClass;
     return RegisterClassExW(&wc) != 0;
   }();
-  return registered;
+  return kRegistered;
 }
 
 HWND MakeHost(Impl& impl) {
@@ -144,8 +145,7 @@ bool MakeEdit(Impl& impl, NativeChild& native, const Edit& control) {
   if (control.Align() == TextAlign::kCenter) style |= ES_CENTER;
   if (control.GetCustomAttribute("password") == "true") style |= ES_PASSWORD;
   native.child = CreateWindowExW(0, L"EDIT", L"", style, 0, 0, 1, 1, native.host,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kChildId)),
-                                 GetModuleHandleW(nullptr), nullptr);
+                                 FromWord<HMENU>(kChildId), GetModuleHandleW(nullptr), nullptr);
   if (!native.child) return false;
   Argb back = control.NativeBkColor().value_or(control.BkColor().value_or(0xFFFFFFFFu));
   StyleBuiltIn(native, impl.self.Document()->Font(control.Fonts().normal), back,
@@ -157,10 +157,9 @@ bool MakeEdit(Impl& impl, NativeChild& native, const Edit& control) {
 }
 
 bool MakeCombo(Impl& impl, NativeChild& native, const Combo& control) {
-  native.child =
-      CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
-                      0, 1, 1, native.host, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kChildId)),
-                      GetModuleHandleW(nullptr), nullptr);
+  native.child = CreateWindowExW(
+      0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0, 1, 1,
+      native.host, FromWord<HMENU>(kChildId), GetModuleHandleW(nullptr), nullptr);
   if (!native.child) return false;
   const auto& style = control.Style();
   FontSpec font =

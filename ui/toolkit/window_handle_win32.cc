@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "ui/toolkit/message_words_win32.h"
 #include "ui/toolkit/window_link_win32.h"
 #include "ui/toolkit/window_messages_win32.h"
 
@@ -67,7 +68,7 @@ bool Queue(const CallPtr& call) {
 namespace detail {
 
 void RunPostedTask(LPARAM task) {
-  std::unique_ptr<CallPtr> holder(reinterpret_cast<CallPtr*>(task));
+  std::unique_ptr<CallPtr> holder(FromWord<CallPtr*>(task));
   Call& call = **holder;
   auto& link = *call.link;
   {
@@ -84,7 +85,7 @@ void RunPostedTask(LPARAM task) {
 void DropPostedTasks(HWND window) {
   MSG message;
   while (PeekMessageW(&message, window, kTaskMessage, kTaskMessage, PM_REMOVE)) {
-    delete reinterpret_cast<CallPtr*>(message.lParam);
+    delete FromWord<CallPtr*>(message.lParam);
   }
 }
 

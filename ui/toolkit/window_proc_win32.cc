@@ -4,6 +4,7 @@
 // request, timers and the tasks other threads hand over.
 #include <windowsx.h>
 
+#include "ui/toolkit/message_words_win32.h"
 #include "ui/toolkit/option.h"
 #include "ui/toolkit/window_impl_win32.h"
 #include "ui/toolkit/window_link_win32.h"
@@ -107,12 +108,12 @@ struct DestroyHook {
 
 LRESULT CALLBACK Impl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* create = FromWord<CREATESTRUCTW*>(lParam);
     auto* impl = static_cast<Impl*>(create->lpCreateParams);
     impl->window = hwnd;
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl));
   }
-  auto* impl = reinterpret_cast<Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* impl = FromWord<Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     if (impl) DestroyHook::OnDestroy(*impl);  // may delete the window object
@@ -163,7 +164,7 @@ LRESULT Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!pushed) TrackPointer(*this, -1, -1);
       return 0;
     case WM_CAPTURECHANGED:
-      if (pushed && reinterpret_cast<HWND>(lParam) != window) {
+      if (pushed && FromWord<HWND>(lParam) != window) {
         SetBit(pushed, kStatePushed, false);
         pushed = nullptr;
       }
