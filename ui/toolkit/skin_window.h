@@ -18,9 +18,10 @@
 // controls get their presses. "click" fires when press and release are over
 // the same enabled control. Edits and combos are native widgets kept over
 // their controls' rectangles; custom controls can place native widgets the same
-// way (AddNativeChild in skin_window_gtk.h).
+// way (AddNativeChild in skin_window_gtk.h, skin_window_win32.h).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,6 +105,13 @@ class SkinWindow : public ControlHost {
   Rect WindowRect() const;
   void MoveWindow(int x, int y);
 
+  // ---- timers ----
+  // Runs task on the window thread every period until KillTimer(id) or the
+  // window goes; setting an id again replaces its task and period. False
+  // without a window.
+  bool SetTimer(unsigned id, std::chrono::milliseconds period, std::function<void()> task);
+  void KillTimer(unsigned id);
+
   // ---- layout ----
   LayoutDocument* Document() const { return document_.get(); }
   // Named control of the layout, or null. Once the layout is loaded, a name
@@ -136,7 +144,8 @@ class SkinWindow : public ControlHost {
   // For tests and the preview tool: paints the whole window into a PNG file.
   bool SnapshotToPng(const std::string& file);
 
-  // The platform's window behind it (window_impl_gtk.h, skin_window_gtk.h).
+  // The platform's window behind it (window_impl_gtk.h, skin_window_gtk.h;
+  // window_impl_win32.h, skin_window_win32.h).
   struct Impl;
   Impl& Internals() const { return *impl_; }
 

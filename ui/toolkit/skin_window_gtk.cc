@@ -5,25 +5,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "ui/toolkit/message_box.h"
-#include "ui/toolkit/missing_control.h"
 #include "ui/toolkit/modal_loops_gtk.h"
 #include "ui/toolkit/painter_cairo.h"
-#include "ui/toolkit/skin_resources.h"
 #include "ui/toolkit/window_impl_gtk.h"
 
 namespace toolkit {
 namespace {
-
-[[noreturn]] void FailLayout(const std::string& file, const std::string& why) {
-  std::fprintf(stderr, "toolkit: cannot load layout %s: %s\n", file.c_str(), why.c_str());
-  MessageBox(nullptr, "加载资源文件失败：" + file, "Duilib", MessageIcon::kError,
-             MessageButtons::kOk);
-  std::exit(1);
-}
 
 GdkRectangle WorkAreaFor(GtkWidget* window) {
   GdkDisplay* display = gdk_display_get_default();
@@ -72,34 +61,6 @@ SkinWindow::~SkinWindow() {
     impl_->inDestructor = true;
     gtk_widget_destroy(impl_->window);
   }
-}
-
-bool SkinWindow::Create(SkinWindow* owner, std::string_view title) {
-  if (impl_->window) return false;
-  owner_ = owner;
-  std::string file = GetSkinFile();
-  auto bytes = SkinResources::Instance().Read(file);
-  if (!bytes) FailLayout(file, bytes.outcome().message());
-  auto document = LayoutDocument::Parse(*bytes);
-  if (!document) FailLayout(file, document.outcome().message());
-  document_ = std::move(*document);
-  link_ = detail::MakeWindowLink();
-  if (!BuildWindow(title)) return false;
-  InitWindow();
-  return impl_->window != nullptr;
-}
-
-bool SkinWindow::LoadLayout() {
-  if (impl_->window || document_) return false;
-  auto bytes = SkinResources::Instance().Read(GetSkinFile());
-  if (!bytes) return false;
-  auto document = LayoutDocument::Parse(*bytes);
-  if (!document) return false;
-  document_ = std::move(*document);
-  Size size = document_->Window().size;
-  document_->Place(size);
-  InitWindow();
-  return true;
 }
 
 int SkinWindow::ModalResult() const {
@@ -157,6 +118,7 @@ bool SkinWindow::BuildWindow(std::string_view title) {
 
 void SkinWindow::HandleDestroyed() {
   if (link_) detail::KillWindowLink(*link_);
+  impl_->StopTimers();
   impl_->hot = impl_->pushed = nullptr;
   if (document_ && document_->Root()) document_->Root()->DetachTree();
   while (!impl_->natives.empty()) impl_->DropNative(impl_->natives.size() - 1);
@@ -164,27 +126,6 @@ void SkinWindow::HandleDestroyed() {
   impl_->overlay = impl_->canvas = nullptr;
   if (impl_->modalLoop) g_main_loop_quit(impl_->modalLoop);
   if (!impl_->inDestructor) OnFinalMessage();  // may delete this
-}
-
-void SkinWindow::Notify(const Notification& notification) {
-  if (notification.type == "click" && notification.sender) {
-    clicks_.Dispatch(notification.sender->Name());
-  }
-}
-
-Control* SkinWindow::FindControl(std::string_view name) const {
-  if (!document_) return nullptr;
-  Control* control = document_->FindControl(name);
-  if (!control) ReportMissingControl(GetSkinFile(), name);
-  return control;
-}
-
-void SkinWindow::ReportWrongKind(std::string_view name) const {
-  ReportMissingControl(GetSkinFile(), std::string(name) + " (another kind)");
-}
-
-bool SkinWindow::HasControl(std::string_view name) const {
-  return document_ && document_->FindControl(name);
 }
 
 bool SkinWindow::IsWindow() const {

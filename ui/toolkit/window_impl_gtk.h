@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,18 @@ struct SkinWindow::Impl {
   GMainLoop* modalLoop = nullptr;
   std::vector<std::function<void()>> afterPaint;  // AfterNextPaint tasks
   int modalResult = 0;
+  struct Timer {
+    guint source = 0;
+    std::function<void()> task;
+  };
+  std::map<unsigned, Timer> timers;
 
   // window_input.cc
   void ConnectSignals();
   void UpdateShape();
   void ClearPointerState(Control* gone);
+  // window_timers_gtk.cc
+  void StopTimers();
   // native_controls.cc
   void CreateBuiltInNatives(Control& control);
   void SyncNative(NativeChild& native);

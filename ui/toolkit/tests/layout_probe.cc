@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/core/utf8_path.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/skin_window.h"
 #include "ui/toolkit/toolkit.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return std::nullopt;  // the real box goes up all the same
   });
-  toolkit::SetResourcePath(argv[1]);
+  toolkit::SetResourcePath(PathFromUtf8(argv[1]));
   toolkit::SetResourceZip(std::string(argv[2]) == "-" ? "" : argv[2]);
   ProbeWindow window(argv[3]);
   window.Create(nullptr, "probe");

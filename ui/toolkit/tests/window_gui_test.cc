@@ -396,3 +396,35 @@ TEST_F(WindowGuiTest, ButtonsShowTheirHoverAndPushedImages) {
 
 }  // namespace
 }  // namespace guitest
+
+namespace guitest {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(WindowGuiTest, TimersTickUntilKilledAndStopWithTheWindow) {
+  auto window = std::make_unique<LayoutWindow>("exit_confirm.xml");
+  EXPECT_FALSE(window->SetTimer(1, 20ms, [] {}));  // no window yet
+  ASSERT_TRUE(window->Create(nullptr, "timers"));
+  int fast = 0, replaced = 0, once = 0;
+  ASSERT_TRUE(window->SetTimer(1, 20ms, [&] { ++fast; }));
+  ASSERT_TRUE(window->SetTimer(2, 20ms, [&] {
+    if (++once == 1) window->KillTimer(2);  // a timer may stop itself
+  }));
+  EXPECT_TRUE(PumpUntil([&] { return fast >= 3; }, 5s));
+  PumpFor(200ms);
+  EXPECT_EQ(once, 1);
+
+  ASSERT_TRUE(window->SetTimer(1, 20ms, [&] { ++replaced; }));  // same id: replaced
+  int fastBefore = fast;
+  EXPECT_TRUE(PumpUntil([&] { return replaced >= 2; }, 5s));
+  EXPECT_EQ(fast, fastBefore);
+
+  window->DestroyWindow();
+  int replacedBefore = replaced;
+  PumpFor(200ms);
+  EXPECT_EQ(replaced, replacedBefore);
+}
+
+}  // namespace
+}  // namespace guitest

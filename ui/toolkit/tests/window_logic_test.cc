@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/utf8_path.h"
 #include "ui/toolkit/edit.h"
 #include "ui/toolkit/missing_control.h"
 #include "ui/toolkit/option.h"
@@ -15,9 +16,9 @@
 namespace {
 
 void UseRealSkin() {
-  std::filesystem::path archive = BRAMBLE_SKIN_ARCHIVE_PATH;
+  std::filesystem::path archive = PathFromUtf8(BRAMBLE_SKIN_ARCHIVE_PATH);
   toolkit::SkinResources::Instance().SetResourcePath(archive.parent_path());
-  toolkit::SkinResources::Instance().SetResourceZip(archive.filename().string());
+  toolkit::SkinResources::Instance().SetResourceZip(PathToUtf8(archive.filename()));
 }
 
 class ConfirmLogic : public toolkit::SkinWindow {
