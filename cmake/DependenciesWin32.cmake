@@ -36,3 +36,6 @@ target_link_libraries(PkgConfig::LIBTORRENT INTERFACE LibtorrentRasterbar::torre
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 # Unicode Win32: the W functions and wide TCHAR texts at every OS call.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+
+# The programs of this tree that run on the build host during the cross build.
+include(${CMAKE_CURRENT_LIST_DIR}/HostTools.cmake)

@@ -60,14 +60,15 @@ publisher_build() {
   cmake --build "$ship_build" --parallel "$(nproc)" --target thistle
 }
 
-# The Windows build: cross toolchain and the dependency cache of this machine.
+# The Windows build: cross toolchain and the dependency cache of this machine;
+# the skin's art generator and zippack come from the native build above.
 windows_configure() {
   local deps
   deps=$("$top/tools/windows/build-deps.sh" --print-prefix)
   cmake -S "$top" -B "$win_build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/mingw-w64-x86_64.cmake" -DBRAMBLE_WIN_DEPS="$deps" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLE_NETWORK_PROFILE=loopback \
-    -DBRAMBLE_BUILD_TESTS=ON "${launcher[@]}"
+    -DBRAMBLE_BUILD_TESTS=ON -DBRAMBLE_HOST_TOOLS_DIR="$build" "${launcher[@]}"
 }
 
 in_namespace() {

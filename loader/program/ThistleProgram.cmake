@@ -9,10 +9,10 @@ set(THISTLE_PROGRAM_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(thistle_add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "LIST" "DEPENDS;TARGETS")
   set(zip ${CMAKE_CURRENT_BINARY_DIR}/${name}.zip)
-  # A cross build packs with the build host's zippack (loader/package/HostZippack.cmake).
+  # A cross build packs with the build host's zippack (cmake/HostTools.cmake).
   if(CMAKE_CROSSCOMPILING)
     set(zippack ${BRAMBLE_HOST_ZIPPACK})
-    set(zippack_depends host_zippack ${BRAMBLE_HOST_ZIPPACK})
+    set(zippack_depends host_tools ${BRAMBLE_HOST_ZIPPACK})
   else()
     set(zippack zippack)
     set(zippack_depends zippack)
