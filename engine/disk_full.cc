@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <libtorrent/torrent_status.hpp>
 
+#include "base/core/utf8_path.h"
 #include "base/log/log_file.h"
 #include "engine/disk_space.h"
 
@@ -14,7 +15,7 @@ namespace {
 std::int64_t Missing(const lt::torrent_handle& torrent, const std::string& savePath) {
   const lt::torrent_status status = torrent.status({});
   const std::int64_t left = status.total_wanted - status.total_wanted_done;
-  const std::int64_t free = FreeBytes(savePath);
+  const std::int64_t free = FreeBytes(PathFromUtf8(savePath));
   // A folder that cannot be asked (removed, below a file) is no full disk.
   if (free < 0) return 0;
   return std::max<std::int64_t>(0, left - free);

@@ -8,6 +8,7 @@
 #include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/torrent_info.hpp>
 
+#include "base/core/utf8_path.h"
 #include "engine/resume_file.h"
 #include "engine/tests/engine_harness.h"
 #include "tools/demo_game/demo_game.h"
@@ -57,7 +58,7 @@ class BtFileMoveTest : public EngineTest {
     game.webSeedPort = 1;
     Outcome generated = demo_game::Generate(game);
     ASSERT_TRUE(generated) << generated.message();
-    torrent_ = std::make_shared<lt::torrent_info>(game.torrentFile.string());
+    torrent_ = std::make_shared<lt::torrent_info>(PathToUtf8(game.torrentFile));
     for (lt::file_index_t i : torrent_->files().file_range())
       if (torrent_->files().file_path(i) == kOwnFile) ownIndex_ = i;
     ownBytes_ = ReadFileBytes(Sandbox() / "dl" / kOwnFile);

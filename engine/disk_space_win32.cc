@@ -1,0 +1,39 @@
+// Free room as GetDiskFreeSpaceExW gives it to this user (quotas included);
+// a full disk as Windows' own error codes or the C library's ENOSPC say it.
+#include <windows.h>
+
+#include <cerrno>
+
+#include "engine/disk_space.h"
+#include "engine/long_path_win32.h"
+
+std::int64_t FreeBytes(const std::filesystem::path& path) {
+  // The call wants a folder, and a long-path folder with its backslash.
+  std::error_code ec;
+  std::filesystem::path folder = path;
+  if (!std::filesystem::is_directory(folder, ec)) folder = folder.parent_path();
+  std::wstring name = LongWin32Path(folder);
+  if (name.empty()) return -1;
+  if (name.back() != L'\\') name.push_back(L'\\');
+  ULARGE_INTEGER available{};
+  if (!::GetDiskFreeSpaceExW(name.c_str(), &available, nullptr, nullptr)) return -1;
+  return static_cast<std::int64_t>(available.QuadPart);
+}
+
+bool IsOutOfSpace(const lt::error_code& error) {
+  const auto& category = error.category();
+  // The library's own file calls fail with Win32 codes; those through the C
+  // library with errno values.
+  if (category == boost::system::system_category()) {
+    switch (error.value()) {
+      case ERROR_DISK_FULL:
+      case ERROR_HANDLE_DISK_FULL:
+      case ERROR_DISK_QUOTA_EXCEEDED:
+        return true;
+      default:
+        return false;
+    }
+  }
+  if (category == boost::system::generic_category()) return error.value() == ENOSPC;
+  return false;
+}
