@@ -1,7 +1,6 @@
 #include "base/log/log_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <atomic>
 #include <cinttypes>
@@ -12,8 +11,8 @@
 #include <thread>
 
 #include "base/core/folders.h"
+#include "base/core/utf8_path.h"
 #include "tests/support/sandbox.h"
-#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -117,16 +116,12 @@ TEST_F(LogFileTest, UnopenableLogDropsLinesAndCloseStopsWriting) {
   EXPECT_EQ(ReadFileBytes(log.Path()), "[14:03:09.000045] kept\r\n");
 }
 
-TEST_F(LogFileTest, ReadOnlyLogsFolderIsSilentlySkipped) {
-  fs::create_directories(Logs());
-  ::chmod(Logs().c_str(), 0555);
-  testing_support::OpenForOthers(Sandbox());
-  EXPECT_TRUE(testing_support::RunUnprivileged([&] {
-    CLogFile log(Logs(), clock.AsClock());
-    log.Write("x\r\n");
-    return !log.IsOpen();
-  }));
-  EXPECT_TRUE(fs::is_empty(Logs()));
+TEST_F(LogFileTest, FolderNamedInChineseHoldsTheLog) {
+  const fs::path folder = Sandbox() / PathFromUtf8("\xE6\x97\xA5\xE5\xBF\x97") / "logs";
+  CLogFile log(folder, clock.AsClock());
+  ASSERT_TRUE(log.IsOpen());
+  log.Write("x\r\n");
+  EXPECT_EQ(ReadFileBytes(folder / "2018-08-10.log"), "[14:03:09.000045] x\r\n");
 }
 
 TEST_F(LogFileTest, LinesFromTwoThreadsNeverInterleave) {

@@ -1,0 +1,52 @@
+#include <windows.h>
+
+#include <string>
+
+#include "base/log/log_file.h"  // IWYU pragma: associated
+
+namespace {
+
+// The form of a drive path that lifts the 260-character limit: a deep
+// executable folder still gets its log.
+std::wstring ExtendedPath(const std::filesystem::path& path) {
+  std::wstring wide = path.wstring();
+  for (wchar_t& c : wide) {
+    if (c == L'/') c = L'\\';
+  }
+  if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\') wide.insert(0, L"\\\\?\\");
+  return wide;
+}
+
+}  // namespace
+
+LogTime CLogFile::LocalNow() {
+  SYSTEMTIME local;
+  ::GetLocalTime(&local);
+  return LogTime{local.wYear,   local.wMonth,  local.wDay,         local.wHour,
+                 local.wMinute, local.wSecond, local.wMilliseconds};
+}
+
+NativeHandle CLogFile::OpenForAppend(const std::filesystem::path& path) {
+  // Appending only: every write lands at the end of the file, whoever else has
+  // it open. Readers and another run of the same day may share the file, as they
+  // can on the other platforms.
+  const HANDLE file = ::CreateFileW(ExtendedPath(path).c_str(), FILE_APPEND_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return kNoNativeHandle;
+  return reinterpret_cast<NativeHandle>(file);
+}
+
+void CLogFile::CloseFile(NativeHandle file) {
+  ::CloseHandle(reinterpret_cast<HANDLE>(file));
+}
+
+void CLogFile::Append(NativeHandle file, std::string_view bytes) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(file);
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
+    if (!::WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) return;
+    bytes.remove_prefix(written);
+  }
+}
