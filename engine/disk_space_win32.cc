@@ -7,6 +7,13 @@
 #include "engine/disk_space.h"
 #include "engine/long_path_win32.h"
 
+namespace {
+
+// ERROR_DISK_QUOTA_EXCEEDED, which mingw-w64's winerror.h lacks.
+constexpr int kDiskQuotaExceeded = 1295;
+
+}  // namespace
+
 std::int64_t FreeBytes(const std::filesystem::path& path) {
   // The call wants a folder, and a long-path folder with its backslash.
   std::error_code ec;
@@ -28,7 +35,7 @@ bool IsOutOfSpace(const lt::error_code& error) {
     switch (error.value()) {
       case ERROR_DISK_FULL:
       case ERROR_HANDLE_DISK_FULL:
-      case ERROR_DISK_QUOTA_EXCEEDED:
+      case kDiskQuotaExceeded:
         return true;
       default:
         return false;

@@ -42,7 +42,7 @@ TEST(IsOutOfSpace, OnlyFullDisksAndQuotasCount) {
   } cases[] = {
       {"disk full", {ERROR_DISK_FULL, system}, true},
       {"handle disk full", {ERROR_HANDLE_DISK_FULL, system}, true},
-      {"quota", {ERROR_DISK_QUOTA_EXCEEDED, system}, true},
+      {"quota (ERROR_DISK_QUOTA_EXCEEDED)", {1295, system}, true},
       {"C library ENOSPC", {ENOSPC, generic}, true},
       {"access denied", {ERROR_ACCESS_DENIED, system}, false},
       {"path not found", {ERROR_PATH_NOT_FOUND, system}, false},
