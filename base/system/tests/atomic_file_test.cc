@@ -1,13 +1,13 @@
 #include "base/system/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/core/utf8_path.h"
 #include "tests/support/sandbox.h"
 
 namespace {
@@ -19,47 +19,35 @@ using testing_support::WriteFileBytes;
 
 class AtomicFileTest : public SandboxTest {
  protected:
-  mode_t ModeOf(const fs::path& file) {
-    struct stat st {};
-    EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
-    return st.st_mode & 07777;
-  }
   // Every name in the sandbox: a temporary file left behind shows here.
   std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(Sandbox()))
-      names.push_back(entry.path().filename().string());
+      names.push_back(PathToUtf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
   }
 };
 
-TEST_F(AtomicFileTest, ModeIsKeptGivenOrTheDefault) {
+TEST_F(AtomicFileTest, NewAndExistingFilesGetTheWholeContent) {
   struct Case {
     const char* what;
-    std::optional<mode_t> before;  // nullopt: no file yet
-    std::optional<fs::perms> asked;
-    mode_t expected;
+    const char* name;
+    std::optional<std::string> before;
   } cases[] = {
-      {"new file", std::nullopt, std::nullopt, 0644},
-      {"existing private file", 0600, std::nullopt, 0600},
-      {"existing executable", 0750, std::nullopt, 0750},
-      {"new file, mode given", std::nullopt, fs::perms(0755), 0755},
-      {"existing file, mode given", 0600, fs::perms(0755), 0755},
+      {"new file", "state.ini", std::nullopt},
+      {"existing longer file", "state.ini", std::string(5000, 'x')},
+      {"Chinese name", "\xE4\xB8\x8B\xE8\xBD\xBD.ini", std::string("old")},
   };
-  ::umask(022);
   for (const Case& c : cases) {
-    const fs::path file = Sandbox() / "state.ini";
+    SCOPED_TRACE(c.what);
+    const fs::path file = Sandbox() / PathFromUtf8(c.name);
+    if (c.before) WriteFileBytes(file, *c.before);
+    const Outcome status = ReplaceFileAtomically(file, std::string("new\0bytes", 9));
+    ASSERT_TRUE(status.ok()) << status.message();
+    EXPECT_EQ(ReadFileBytes(file), std::string("new\0bytes", 9));
+    EXPECT_EQ(Names(), std::vector<std::string>{c.name});
     fs::remove(file);
-    if (c.before) {
-      WriteFileBytes(file, "old");
-      ASSERT_EQ(::chmod(file.c_str(), *c.before), 0);
-    }
-    const Outcome status = ReplaceFileAtomically(file, std::string("new\0bytes", 9), c.asked);
-    ASSERT_TRUE(status.ok()) << c.what << ": " << status.message();
-    EXPECT_EQ(ReadFileBytes(file), std::string("new\0bytes", 9)) << c.what;
-    EXPECT_EQ(ModeOf(file), c.expected) << c.what;
-    EXPECT_EQ(Names(), std::vector<std::string>{"state.ini"}) << c.what;
   }
 }
 

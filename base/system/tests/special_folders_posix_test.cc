@@ -1,11 +1,10 @@
-#include "base/system/special_folders.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "base/system/special_folders.h"
 #include "tests/support/sandbox.h"
 
 namespace {
