@@ -11,6 +11,7 @@
 #   bench/engine/run_wine_bench.sh [--mib N] [--build DIR] [--win-build DIR] [--work DIR]
 #                                  [--variants "peers peers+webseed webseed"]
 # Defaults: 1024 MiB, build/dev (native driver, make_demo_game, swarm_run), build/win.
+# DRIVER_OPTIONS and WINE_DRIVER_OPTIONS add bt_driver options (e.g. --mmap) to either.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -52,7 +53,7 @@ bramble_wine_start "$win_build"
 trap 'bramble_wine_stop' EXIT
 # The wineserver of this prefix: its CPU belongs to the program it serves.
 wineserver_pid=""
-for pid in $(pgrep -x wineserver); do
+for pid in $(pgrep wineserver); do
   if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
     wineserver_pid=$pid
   fi
@@ -95,7 +96,7 @@ stop_swarm() { "$swarm" stop "$work/swarm"; rm -rf "$work/swarm"; }
 run_driver() {  # game run
   local out=$2/driver
   timed "$out" "$driver" --folder "$2/home" --save "$2/dl" --torrent "$1/game.torrent" \
-    --exit-when-finished --quiet
+    --exit-when-finished --quiet ${DRIVER_OPTIONS:-}
   echo "$(awk '$2 == "finished" {print $1; exit}' "$out.log") $(cpu_of "$out")"
 }
 run_wine() {  # game run
@@ -103,9 +104,10 @@ run_wine() {  # game run
   before=$(cpu_so_far "$wineserver_pid")
   timed "$out" "$BRAMBLE_WINE" "$driver_exe" --folder "$(windows_path "$2/home")" \
     --save "$(windows_path "$2/dl")" --torrent "$(windows_path "$1/game.torrent")" \
-    --exit-when-finished --quiet
+    --exit-when-finished --quiet ${WINE_DRIVER_OPTIONS:-}
   after=$(cpu_so_far "$wineserver_pid")
-  echo "$(awk '$2 == "finished" {print $1; exit}' "$out.log" | tr -d '\r')" \
+  # A Windows console program ends its lines with \r\n.
+  echo "$(tr -d '\r' <"$out.log" | awk '$2 == "finished" {print $1; exit}')" \
     "$(awk -v c="$(cpu_of "$out")" -v a="$after" -v b="$before" 'BEGIN {printf "%.1f", c + a - b}')"
 }
 run_aria2c() {  # game run
