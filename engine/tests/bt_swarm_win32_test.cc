@@ -150,8 +150,8 @@ TEST_F(BtSwarmWin32Test, AStoppedDownloadGoesOnFromItsResumeData) {
     ASSERT_NO_FATAL_FAILURE(StartDownload(*engine));
     // Slow enough to stop half-way.
     engine->SetDownloadLimit(2 * 1024 * 1024);
-    ASSERT_TRUE(WaitFor([&] { return recorder.Last().total_wanted_done >= total / 4; },
-                        kDownloadTime));
+    ASSERT_TRUE(
+        WaitFor([&] { return recorder.Last().total_wanted_done >= total / 4; }, kDownloadTime));
     engine->Stop();
     ASSERT_TRUE(loop.WaitEnded(30s));
     ASSERT_EQ(recorder.Finished(), 0) << "finished before the stop; a slower limit is needed";
@@ -175,9 +175,9 @@ TEST_F(BtSwarmWin32Test, AStoppedDownloadGoesOnFromItsResumeData) {
   const std::string log = LogText();
   EXPECT_NE(log.find("addTorrent 1\r\n"), std::string::npos) << log;
   // The claimed pieces were kept, not fetched again.
-  EXPECT_LE(recorder.Last().total_payload_download, total - static_cast<std::int64_t>(claimed) *
-                                                                 info_->piece_length() +
-                                                             info_->piece_length());
+  EXPECT_LE(
+      recorder.Last().total_payload_download,
+      total - static_cast<std::int64_t>(claimed) * info_->piece_length() + info_->piece_length());
   resumed->Stop();
   ASSERT_TRUE(loop.WaitEnded(30s));
 }

@@ -1,8 +1,7 @@
 // The engine's Win32 side: long paths, flushing files the library holds
 // open, free room, and which failed writes mean a full disk.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <libtorrent/error_code.hpp>
@@ -77,9 +76,9 @@ TEST_F(StorageWin32Test, FilesTheLibraryHoldsOpenAreFlushed) {
   const fs::path file = folder / PathFromUtf8("数据.bin");
   WriteFileBytes(file, "piece");
   // Held the way the library holds its files while it downloads.
-  const HANDLE held = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE held =
+      ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(SyncFileData(file));
   EXPECT_TRUE(SyncFolderEntries(folder));
