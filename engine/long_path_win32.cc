@@ -2,18 +2,31 @@
 
 #include <system_error>
 
-std::wstring LongWin32Path(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::path full = std::filesystem::absolute(path, ec);
-  if (ec) full = path;
-  // "\\?\" turns off the system's own clean-up of "." and ".." and of
-  // forward slashes, so the path is cleaned here first.
-  std::wstring text = full.lexically_normal().wstring();
+namespace {
+
+std::wstring WithBackslashes(std::wstring text) {
   for (wchar_t& c : text) {
     if (c == L'/') c = L'\\';
   }
-  if (text.rfind(L"\\\\?\\", 0) == 0) return text;
-  if (text.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + text.substr(2);
+  return text;
+}
+
+}  // namespace
+
+std::wstring LongWin32Path(const std::filesystem::path& path) {
+  const std::wstring given = WithBackslashes(path.native());
+  // Already in the long form: the system takes it as it stands.
+  if (given.rfind(L"\\\\?\\", 0) == 0) return given;
+  // "\\?\" turns off the system's own clean-up of "." and "..", so the path
+  // is cleaned here first.
+  if (given.rfind(L"\\\\", 0) == 0) {
+    const std::filesystem::path share(given.substr(2));
+    return L"\\\\?\\UNC\\" + WithBackslashes(share.lexically_normal().native());
+  }
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  if (ec) full = path;
+  const std::wstring text = WithBackslashes(full.lexically_normal().native());
   if (text.size() >= 3 && text[1] == L':' && text[2] == L'\\') return L"\\\\?\\" + text;
   return text;
 }

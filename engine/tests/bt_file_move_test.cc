@@ -59,8 +59,12 @@ class BtFileMoveTest : public EngineTest {
     Outcome generated = demo_game::Generate(game);
     ASSERT_TRUE(generated) << generated.message();
     torrent_ = std::make_shared<lt::torrent_info>(PathToUtf8(game.torrentFile));
-    for (lt::file_index_t i : torrent_->files().file_range())
-      if (torrent_->files().file_path(i) == kOwnFile) ownIndex_ = i;
+    for (lt::file_index_t i : torrent_->files().file_range()) {
+      // The library's separator is the system's.
+      std::string path = torrent_->files().file_path(i);
+      std::replace(path.begin(), path.end(), '\\', '/');
+      if (path == kOwnFile) ownIndex_ = i;
+    }
     ownBytes_ = ReadFileBytes(Sandbox() / "dl" / kOwnFile);
   }
 
@@ -95,7 +99,8 @@ TEST_F(BtFileMoveTest, TheMovedFileStaysTheTorrentsAcrossARestartAndAFullCheck) 
     ASSERT_TRUE(finished) << LogText();
     ASSERT_EQ(move.result, FileMoveResult::kMoved) << LogText();
     // Written before the call returned: a crash right after loses nothing.
-    EXPECT_EQ(move.renamedOnDisk[ownIndex_], kAside);
+    // In the library's separator, which is the system's.
+    EXPECT_EQ(PathFromUtf8(move.renamedOnDisk[ownIndex_]), PathFromUtf8(kAside));
     EXPECT_EQ(ReadFileBytes(Sandbox() / "dl" / kAside), ownBytes_);
     EXPECT_FALSE(fs::exists(Sandbox() / "dl" / kOwnFile));
     EXPECT_EQ(engine->GetPendingSaves(), 0);

@@ -185,7 +185,16 @@ def main():
                             args.webseed == "http")
         environment["BRAMBLE_SWARM_TORRENT"] = windows_path(torrent)
         environment["BRAMBLE_SWARM_PAYLOAD"] = windows_path(payload)
-        return subprocess.run([wine] + program, env=environment).returncode
+        code = subprocess.run([wine] + program, env=environment).returncode
+        if code != 0:
+            # The servers' side of a failed run: refused handshakes, requests.
+            for log in ("https/error.log", "https/access.log", "swarm/nginx/error.log"):
+                path = os.path.join(work, log)
+                if os.path.exists(path):
+                    with open(path, errors="replace") as f:
+                        print(f"run_with_swarm: {log}:\n" + "".join(f.readlines()[-20:]),
+                              flush=True)
+        return code
     finally:
         stop(swarm)
         stop(https)
