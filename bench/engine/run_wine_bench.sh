@@ -49,7 +49,9 @@ tracker_port=16998 webseed_port=18098
 
 # shellcheck source=tools/windows/wine-env.sh
 source "$top/tools/windows/wine-env.sh"
-bramble_wine_start "$win_build"
+# A prefix of the run's own: the test runs of the build may use theirs meanwhile.
+mkdir -p "$work/wine"
+bramble_wine_start "$work/wine"
 trap 'bramble_wine_stop' EXIT
 # The wineserver of this prefix: its CPU belongs to the program it serves.
 wineserver_pid=""

@@ -89,7 +89,7 @@ def start_https_web_seed(work, payload, port):
 master_process off;
 worker_processes 1;
 pid {folder}/nginx.pid;
-error_log {folder}/error.log;
+error_log {folder}/error.log info;
 events {{ worker_connections 64; }}
 http {{
   access_log {folder}/access.log;
