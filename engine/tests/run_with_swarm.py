@@ -4,13 +4,16 @@
 The swarm is the Linux side's: the native make_demo_game generates the game,
 the native swarm_run starts opentracker, aria2c seeders and an nginx web seed
 for it. With --webseed https the torrent's web seed becomes an https address
-served by an nginx of this script's own, with a certificate made for this run;
-the program trusts it through OpenSSL's SSL_CERT_FILE (libtorrent checks web
-seeds' certificates against OpenSSL's default paths, which a Windows build of
-OpenSSL does not take from the system's store).
+served by an nginx of this script's own, with a self-signed certificate made
+for this run that nothing trusts: the program must refuse it (its side ends
+the handshake, no request reaches the server) and get the game from the peers.
+libtorrent on Windows verifies web seeds against the system's root store
+alone (it replaces OpenSSL's default paths with it, so SSL_CERT_FILE does not
+count), and Wine's root store did not take a certificate added to it, so a
+trusted https web seed cannot be shown here.
 
   run_with_swarm.py --host-build DIR [--seeders N] [--webseed http|https|none]
-                    [--mib M] [--name NAME] -- PROGRAM.exe [ARGS...]
+                    [--mib M] [--name NAME] [--seeder-limit BPS] -- PROGRAM.exe [ARGS...]
 
 Exit code: the program's, or 77 (skipped) without the native tools.
 """
@@ -112,15 +115,25 @@ http {{
     for _ in range(100):
         with socket.socket() as probe:
             if probe.connect_ex(("127.0.0.1", port)) == 0:
-                return server, cert
+                return server
         time.sleep(0.1)
     server.kill()
     sys.exit("run_with_swarm: the https web seed did not start")
 
 
-def start_swarm(swarm_run, torrent, payload, work, seeders, web_seed):
+def https_refused(work):
+    # A handshake the client ended for an unknown authority, and no request.
+    with open(os.path.join(work, "https/error.log"), errors="replace") as f:
+        refused = "alert unknown ca" in f.read()
+    with open(os.path.join(work, "https/access.log"), errors="replace") as f:
+        return refused and "GET " not in f.read()
+
+
+def start_swarm(swarm_run, torrent, payload, work, seeders, web_seed, seeder_limit):
     command = [swarm_run, "--torrent", torrent, "--payload", payload, "--work",
                os.path.join(work, "swarm"), "--seeders", str(seeders)]
+    if seeder_limit:
+        command += ["--seeder-limit", str(seeder_limit)]
     if not web_seed:
         command.append("--no-webseed")
     swarm = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
@@ -148,6 +161,7 @@ def main():
     parser.add_argument("--webseed", choices=["http", "https", "none"], default="http")
     parser.add_argument("--mib", type=int, default=16)
     parser.add_argument("--name")
+    parser.add_argument("--seeder-limit", type=int, default=0)
     parser.add_argument("program", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     program = [a for a in args.program if a != "--"]
@@ -179,13 +193,15 @@ def main():
         environment = dict(os.environ)
         if args.webseed == "https":
             use_https_web_seed(torrent, web_port)
-            https, cert = start_https_web_seed(work, payload, web_port)
-            environment["SSL_CERT_FILE"] = windows_path(cert)
+            https = start_https_web_seed(work, payload, web_port)
         swarm = start_swarm(swarm_run, torrent, payload, work, args.seeders,
-                            args.webseed == "http")
+                            args.webseed == "http", args.seeder_limit)
         environment["BRAMBLE_SWARM_TORRENT"] = windows_path(torrent)
         environment["BRAMBLE_SWARM_PAYLOAD"] = windows_path(payload)
         code = subprocess.run([wine] + program, env=environment).returncode
+        if code == 0 and https and not https_refused(work):
+            print("run_with_swarm: the https web seed was not refused by the client", flush=True)
+            code = 1
         if code != 0:
             # The servers' side of a failed run: refused handshakes, requests.
             for log in ("https/error.log", "https/access.log", "swarm/nginx/error.log"):
