@@ -49,6 +49,7 @@ void AlertLoop::Run(StatusCallback callback, void* context) {
 
 void AlertLoop::Tick(StatusCallback callback, void* context) {
   parts_.session.PostStatus();
+  parts_.session.EndQuickReconnect(std::chrono::steady_clock::now());
   WatchFullDisk(callback, context);
   const lt::torrent_handle torrent = parts_.job.Handle();
   if (parts_.ledger.SaveDue(std::time(nullptr)) && torrent.is_valid())
@@ -61,7 +62,8 @@ void AlertLoop::WatchFullDisk(StatusCallback callback, void* context) {
     case DiskFull::Check::kNotWaiting:
       return;
     case DiskFull::Check::kRoomBack:
-      ContinueTorrent(torrent);
+      // Resumed already; the peers the pause dropped are called again at once.
+      parts_.session.ReconnectAtOnce();
       return;
     case DiskFull::Check::kStillFull:
       // The paused torrent's status hardly changes, yet the room still needed

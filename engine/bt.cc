@@ -108,8 +108,9 @@ bool CBT::IsPaused() {
 
 void CBT::Pause(int flags) {
   impl_->log.Write("CBT::Pause()\r\n");
-  // The player's pause (or the stop) wins over resuming once there is room.
-  impl_->diskFull.Clear();
+  // The player's pause (or the stop) wins over resuming once there is room,
+  // also over a full-disk failure still queued from before it.
+  impl_->diskFull.Hold();
   impl_->job.Pause(flags);
 }
 
@@ -120,7 +121,9 @@ void CBT::Resume() {
   // The player tries again: a new error is reported anew, and a disk still
   // full pauses the download again.
   impl_->errors.Clear();
-  impl_->diskFull.Clear();
+  impl_->diskFull.Release();
+  // The peers the pause dropped are called again at once, not a minute later.
+  impl_->session.ReconnectAtOnce();
   ContinueTorrent(torrent);
 }
 
@@ -154,6 +157,10 @@ std::optional<TorrentError> CBT::GetTorrentError() const {
 
 std::int64_t CBT::GetRoomNeeded() const {
   return impl_->diskFull.RoomNeeded();
+}
+
+DiskShortage CBT::GetDiskShortage() const {
+  return impl_->diskFull.Shortage();
 }
 
 LoopState CBT::GetLoopState() const {

@@ -82,8 +82,11 @@ class CBT {
   // Why the torrent stopped, while it stands stopped on an error.
   std::optional<TorrentError> GetTorrentError() const;
   // Bytes the download folder still has to free before the download can go
-  // on; 0 unless the engine paused the download for a full disk.
+  // on; 0 unless the engine paused the download because the rest does not fit.
   std::int64_t GetRoomNeeded() const;
+  // Why the engine paused the download for a full disk: bytes still needed,
+  // no more files to be made, or a quota; kNone unless it did.
+  DiskShortage GetDiskShortage() const;
 
   // Observers for tools and tests.
   LoopState GetLoopState() const;

@@ -2,6 +2,7 @@
 // the alert loop and the answers of its queries.
 #pragma once
 
+#include <cstdint>
 #include <libtorrent/fwd.hpp>
 #include <string>
 
@@ -26,6 +27,20 @@ enum class FileMoveResult {
 struct TorrentError {
   std::string filename;
   std::string message;
+};
+
+// Why the engine paused the download for a full disk.
+enum class DiskShortageKind {
+  kNone,         // not paused for a full disk
+  kBytes,        // the rest of the download does not fit: bytesNeeded more are needed
+  kNoFreeFiles,  // the file system can create no more files (no free inodes)
+  kQuota,        // the file system refuses more data although it shows room: a quota
+};
+
+struct DiskShortage {
+  DiskShortageKind kind = DiskShortageKind::kNone;
+  // Bytes still to free; set for kBytes only.
+  std::int64_t bytesNeeded = 0;
 };
 
 // Name of the torrent file in the working folder.

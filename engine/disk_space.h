@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <libtorrent/error_code.hpp>
 
-// Bytes an ordinary user may still write on the file system holding path;
-// -1 when that cannot be found out.
-std::int64_t FreeBytes(const std::filesystem::path& path);
+#include "engine/shortage_watch.h"
 
-// Whether a failed write means the file system (or the user's quota) is full,
-// which freeing room mends, unlike a missing folder or a lacking permission.
-bool IsOutOfSpace(const lt::error_code& error);
+// Bytes an ordinary user may still write, and files that may still be made,
+// on the file system holding path; -1 each when that cannot be found out (or,
+// for files, when the file system has no fixed table of them).
+RoomLeft FreeRoom(const std::filesystem::path& path);
+
+// What a failed file operation says about the disk: full, over the user's
+// quota, or neither (a missing folder, a lacking permission, a short read).
+WriteFailure ClassifyFailure(const lt::error_code& error);

@@ -9,6 +9,16 @@
 
 #include "engine/alert_watch.h"
 
+namespace {
+
+// Long enough for the first calls after a resume (the library makes them on
+// its one-second tick), short enough that a peer that refuses every call is
+// not tried more than a few times over.
+constexpr auto kQuickReconnect = std::chrono::seconds(10);
+constexpr int kQuickReconnectWait = 1;  // seconds
+
+}  // namespace
+
 TorrentSession::TorrentSession(const EngineConfig& config) {
   lt::session_params sessionParams(BuildSettingsPack(config, DrawListenPort(std::time(nullptr))));
   sessionParams.disk_io_constructor = config.disk == DiskBackend::kPosix
@@ -16,6 +26,7 @@ TorrentSession::TorrentSession(const EngineConfig& config) {
                                           : lt::mmap_disk_io_constructor;
   alertWatch_ = std::make_shared<AlertWatch>();
   sessionParams.extensions.push_back(alertWatch_);
+  reconnectWait_ = sessionParams.settings.get_int(lt::settings_pack::min_reconnect_time);
   session_ = std::make_unique<lt::session>(std::move(sessionParams));
 }
 
@@ -50,6 +61,26 @@ lt::settings_pack TorrentSession::Settings() const {
 
 int TorrentSession::ListenPort() const {
   return session_->listen_port();
+}
+
+void TorrentSession::ReconnectAtOnce() {
+  std::lock_guard<std::mutex> hold(quickLock_);
+  // After the loop's end the session is gone; nothing is left to call.
+  if (!session_ || !session_->is_valid()) return;
+  quickUntil_ = std::chrono::steady_clock::now() + kQuickReconnect;
+  lt::settings_pack change;
+  change.set_int(lt::settings_pack::min_reconnect_time, kQuickReconnectWait);
+  session_->apply_settings(std::move(change));
+}
+
+void TorrentSession::EndQuickReconnect(std::chrono::steady_clock::time_point now) {
+  std::lock_guard<std::mutex> hold(quickLock_);
+  if (!quickUntil_ || now < *quickUntil_) return;
+  quickUntil_.reset();
+  if (!session_ || !session_->is_valid()) return;
+  lt::settings_pack change;
+  change.set_int(lt::settings_pack::min_reconnect_time, reconnectWait_);
+  session_->apply_settings(std::move(change));
 }
 
 std::vector<lt::alert*> TorrentSession::WaitForAlerts(std::chrono::steady_clock::duration timeout) {

@@ -85,6 +85,10 @@ HttpAnswer ExchangeOnce(SoupMessage* message, const HttpLimits& limits) {
   if (pending.body != nullptr) {
     answer.arrived = true;
     answer.status = soup_message_get_status(message);
+    gsize size = 0;
+    const auto* bytes = static_cast<const char*>(g_bytes_get_data(pending.body, &size));
+    constexpr gsize kKeptBody = 4096;
+    if (bytes != nullptr) answer.body.assign(bytes, std::min(size, kKeptBody));
     g_bytes_unref(pending.body);
   } else {
     answer.error = pending.error != nullptr ? pending.error->message : "no answer";

@@ -20,8 +20,9 @@ struct HttpAnswer {
   bool arrived = false;  // an answer came, whatever its status
   unsigned status = 0;   // 0 when none came
   std::string error;     // why none came
+  std::string body;      // the answer's first bytes (some receivers say yes or no there)
 };
 
-// Sends message once: no redirect is followed, nothing is retried, the answer's
-// body is read and dropped.
+// Sends message once: no redirect is followed, nothing is retried; of the
+// answer's body only the first few kilobytes are kept.
 HttpAnswer ExchangeOnce(SoupMessage* message, const HttpLimits& limits);

@@ -67,7 +67,10 @@ std::shared_ptr<ReportSender> Sender() {
 }
 
 // The channel's values go out in the system's narrow encoding, as the
-// statistics server has always received them.
+// statistics server has always received them: GBK under a Chinese ANSI code
+// page, as the Windows programs sent it. The file may be GBK or UTF-8; read, it
+// is UTF-8 either way, so the same channel text gives the same bytes on the
+// wire whichever encoding the publisher saved it in.
 std::string ReadUnionValue(const std::filesystem::path& file, const char* key) {
   return Truncate(Utf8ToAnsi(GetPrivateProfileString("UNION", key, "0", file)), kUnionValueLimit);
 }

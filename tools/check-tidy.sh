@@ -10,5 +10,19 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: $0 BUILD_DIR [file regex]}" && pwd)
+filter=${2:-}
+extra=()
+# The Windows build (mingw-w64): clang parses its sources for the mingw target
+# with the cross compiler's own C++ headers. Its portable sources are the Linux
+# build's too and analysed there, so by default only the Win32 files are.
+if grep -q '^BRAMBLE_WIN_DEPS:PATH=.' "$build/CMakeCache.txt" 2>/dev/null; then
+  filter=${filter:-'(^|/|_)win32[^/]*\.cc$'}
+  extra+=(--extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-nostdinc++
+          --extra-arg=-Wno-unknown-warning-option)
+  while read -r dir; do
+    [[ $dir == */c++* ]] && extra+=("--extra-arg=-isystem$dir")
+  done < <(x86_64-w64-mingw32-g++-posix -E -x c++ - -v </dev/null 2>&1 |
+           sed -n '/#include <...> search starts here/,/End of search/p' | sed -n 's/^ //p')
+fi
 exec python3 "$top/tools/tidy/run_tidy.py" --top "$top" --build "$build" \
-  --filter "${2:-}" --jobs "$(nproc)" --clang-tidy "${CLANG_TIDY:-clang-tidy-14}"
+  --filter "$filter" --jobs "$(nproc)" --clang-tidy "${CLANG_TIDY:-clang-tidy-14}" "${extra[@]}"

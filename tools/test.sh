@@ -4,15 +4,18 @@
 # namespace (only loopback up) with its own X server, and plays the first start
 # in a Debian 13 root (tools/distro/run-trixie.sh); then builds the unit and
 # engine suites with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# them the same way. The cheap checks come first. Exits non-zero on any failure.
+# them the same way. Then the Windows stage: the same tree cross-built with
+# mingw-w64 and its suites run under Wine in the same kind of namespace. The
+# cheap checks come first. Exits non-zero on any failure.
 #
 # Usage: tools/test.sh [ctest arguments...]   everything (what CI runs)
-#        tools/test.sh --fast [ctest args...] format check, then the unit tests only
+#        tools/test.sh --fast [ctest args...] format check, then the Linux unit tests only
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRAMBLE_TEST_BUILD_DIR:-$top/build/test}
 asan_build=${BRAMBLE_ASAN_BUILD_DIR:-$top/build/asan}
 ship_build=${BRAMBLE_SHIP_BUILD_DIR:-$top/build/ship}
+win_build=${BRAMBLE_WIN_BUILD_DIR:-$top/build/win}
 
 fast=0
 if [[ ${1:-} == --fast ]]; then
@@ -57,11 +60,22 @@ publisher_build() {
   cmake --build "$ship_build" --parallel "$(nproc)" --target thistle
 }
 
+# The Windows build: cross toolchain and the dependency cache of this machine.
+windows_configure() {
+  local deps
+  deps=$("$top/tools/windows/build-deps.sh" --print-prefix)
+  cmake -S "$top" -B "$win_build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/mingw-w64-x86_64.cmake" -DBRAMBLE_WIN_DEPS="$deps" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLE_NETWORK_PROFILE=loopback \
+    -DBRAMBLE_BUILD_TESTS=ON "${launcher[@]}"
+}
+
 in_namespace() {
   unshare --net --fork -- "$top/tools/in-namespace.sh" "$@"
 }
 
 "$top/tools/bootstrap.sh"
+if ((!fast)); then "$top/tools/windows/bootstrap.sh"; fi
 step "format check" "$top/tools/check-format.sh"
 step "configure" configure "$build"
 
@@ -101,3 +115,12 @@ step "sanitizer tests" in_namespace "$asan_build" -L '^(unit|engine)$'
 # layout reader, the page bridge's frames) under libFuzzer with the sanitizers,
 # 45 seconds each from the committed seed corpus; any finding fails the run.
 step "fuzzing" "$top/tools/fuzz.sh" 45
+
+# The Windows programs. The dependencies (OpenSSL, libtorrent, ...) are built
+# from Debian's source packages once per machine into a cache outside the clone
+# (the first run on a machine pays for that; later runs find it at once).
+step "Windows dependencies" "$top/tools/windows/build-deps.sh"
+step "configure Windows build" windows_configure
+step "Windows build" cmake --build "$win_build" --parallel "$(nproc)"
+step "clang-tidy (Windows)" "$top/tools/check-tidy.sh" "$win_build"
+step "Windows tests" in_namespace "$win_build"

@@ -8,7 +8,8 @@
 // "segv" (null write), "throw" (uncaught std::runtime_error), "oom" (operator new
 // failing), "overflow" (endless recursion), "thread" (null write on a worker
 // thread named "victim-worker"), "thread-overflow" (endless recursion on that
-// worker thread).
+// worker thread), "plain-thread-overflow" (endless recursion on a thread named
+// "plain-worker" that sets up nothing of its own, like a library's).
 bool IsDeliberateCrashKind(std::string_view kind);
 
 // Crashes the way kind says; returns only for an unknown kind.

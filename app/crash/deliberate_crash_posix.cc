@@ -36,7 +36,7 @@ volatile int g_recursion_limit = 1 << 30;
 
 bool IsDeliberateCrashKind(std::string_view kind) {
   return kind == "segv" || kind == "throw" || kind == "oom" || kind == "overflow" ||
-         kind == "thread" || kind == "thread-overflow";
+         kind == "thread" || kind == "thread-overflow" || kind == "plain-thread-overflow";
 }
 
 void CrashDeliberately(std::string_view kind) {
@@ -57,6 +57,14 @@ void CrashDeliberately(std::string_view kind) {
     std::thread worker([] {
       ThreadSignalStack signal_stack;
       pthread_setname_np(pthread_self(), "victim-worker");
+      DeliberateCrashRecurse(0);
+    });
+    worker.join();
+  }
+  if (kind == "plain-thread-overflow") {
+    // As a library starts its threads: nothing of ours runs on it first.
+    std::thread worker([] {
+      pthread_setname_np(pthread_self(), "plain-worker");
       DeliberateCrashRecurse(0);
     });
     worker.join();

@@ -1,7 +1,7 @@
 // Where crash reports live and how a finished one is told from one being written.
-// A report is a folder "<reports>/<id>/" holding report.txt, log.txt and
-// screenshot.jpg; the sender writes it as "<id>.partial" and renames it when
-// complete, so a reader never sees half a report.
+// A report is a folder "<reports>/<id>/" (id: a GUID) holding crashrpt.xml,
+// report.txt, log.txt and screenshot.jpg; the sender writes it as "<id>.partial"
+// and renames it when complete, so a reader never sees half a report.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +11,8 @@
 inline constexpr char kReportTextName[] = "report.txt";
 inline constexpr char kReportLogName[] = "log.txt";
 inline constexpr char kReportScreenshotName[] = "screenshot.jpg";
+inline constexpr char kReportDescriptionName[] = "crashrpt.xml";
 inline constexpr char kPartialSuffix[] = ".partial";
 
-// Finished reports in folder, oldest first (ids sort by time).
+// Finished reports in folder, oldest first (by the time each was finished).
 std::vector<std::filesystem::path> ListPendingReports(const std::filesystem::path& folder);

@@ -6,8 +6,10 @@
 #include <fstream>
 
 #include "app/crash/report_layout.h"
+#include "app/crash_sender/crash_description.h"
 #include "app/crash_sender/log_tail.h"
 #include "app/crash_sender/module_map.h"
+#include "app/crash_sender/report_guid.h"
 #include "app/crash_sender/report_text.h"
 #include "app/crash_sender/stack_capture.h"
 #include "app/crash_sender/window_screenshot.h"
@@ -40,11 +42,11 @@ UtcTime ToUtc(std::time_t when) {
           static_cast<long>(clock.seconds().count())};
 }
 
-// "20261215-084000-": the start of a report's id.
-std::string IdTime(const UtcTime& t) {
+// "2026-12-15T08:40:00Z", as the description file gives the time.
+std::string IsoTime(const UtcTime& t) {
   char text[64];
-  std::snprintf(text, sizeof text, "%04d%02u%02u-%02ld%02ld%02ld-", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ldZ", t.year, t.month, t.day,
+                t.hour, t.minute, t.second);
   return text;
 }
 
@@ -72,7 +74,7 @@ Result<std::filesystem::path> CollectReport(const SenderOptions& options) {
   header.app_name = options.app_name;
   header.app_version = options.app_version;
   const UtcTime utc = ToUtc(now);
-  header.report_id = IdTime(utc) + std::to_string(crash.pid);
+  header.report_id = NewReportGuid();
   header.time_utc = ReadableTime(utc);
   header.system = SystemDescription();
   header.executable = ProcessExecutable(crash.pid).string();
@@ -87,10 +89,16 @@ Result<std::filesystem::path> CollectReport(const SenderOptions& options) {
   // The window first: its picture is what the user saw, before anything else
   // happens on the screen.
   std::string notes;
+  std::vector<DescribedFile> files = {{kReportDescriptionName, "Crash Description"},
+                                      {kReportTextName, "Stacks and Modules"},
+                                      {kReportLogName, "Log Tail"}};
   if (crash.screenshot_quality > 0 && crash.window != 0) {
     const Outcome saved =
         SaveWindowAsJpeg(crash.window, crash.screenshot_quality, partial / kReportScreenshotName);
-    if (!saved) notes += "Screenshot: " + saved.message() + "\n";
+    if (saved)
+      files.push_back({kReportScreenshotName, "Window Screenshot"});
+    else
+      notes += "Screenshot: " + saved.message() + "\n";
   }
 
   const CapturedStacks stacks = CaptureStacks(crash.pid);
@@ -102,7 +110,10 @@ Result<std::filesystem::path> CollectReport(const SenderOptions& options) {
   const std::filesystem::path log = FindCurrentLog(options.logs);
   const std::string log_tail =
       log.empty() ? std::string() : ReadLastLines(log, kLogLines, kLogBytes);
-  if (!WriteText(partial / kReportLogName, log_tail) || !WriteText(partial / kReportTextName, text))
+  if (!WriteText(partial / kReportLogName, log_tail) ||
+      !WriteText(partial / kReportTextName, text) ||
+      !WriteText(partial / kReportDescriptionName,
+                 ComposeCrashDescription(header, IsoTime(utc), files)))
     return Outcome::Error("cannot write the report into " + PathToUtf8(partial));
   std::filesystem::rename(partial, finished, ec);
   if (ec) return Outcome::Error("cannot finish " + PathToUtf8(finished) + ": " + ec.message());

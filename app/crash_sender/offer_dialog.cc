@@ -6,6 +6,11 @@
 bool PresetAnswer(OfferAnswer* answer) {
   const char* preset = std::getenv("CRASH_SENDER_ANSWER");
   if (preset == nullptr) return false;
-  *answer = std::strcmp(preset, "send") == 0 ? OfferAnswer::kSend : OfferAnswer::kKeep;
+  if (std::strcmp(preset, "send") == 0)
+    *answer = OfferAnswer::kSend;
+  else if (std::strcmp(preset, "decline") == 0)
+    *answer = OfferAnswer::kDecline;
+  else
+    *answer = OfferAnswer::kKeep;
   return true;
 }

@@ -6,9 +6,12 @@
 
 #include "app/crash_sender/sender_texts.h"
 
-enum class OfferAnswer { kSend, kKeep };
+// kDecline: the player said "不发送", the reports go; kKeep: no answer (the
+// dialog closed, no display), they are offered again at the next start.
+enum class OfferAnswer { kSend, kDecline, kKeep };
 
-// The answer for tests and unattended runs: CRASH_SENDER_ANSWER=send or keep.
+// The answer for tests and unattended runs: CRASH_SENDER_ANSWER=send, decline
+// or keep.
 // Unset (the shipped case) means the user is asked.
 bool PresetAnswer(OfferAnswer* answer);
 

@@ -42,7 +42,14 @@ OfferAnswer AskToSend(const SenderTexts& texts, const std::string& heading_text,
   const int response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
   while (gtk_events_pending()) gtk_main_iteration();
-  return response == GTK_RESPONSE_ACCEPT ? OfferAnswer::kSend : OfferAnswer::kKeep;
+  switch (response) {
+    case GTK_RESPONSE_ACCEPT:
+      return OfferAnswer::kSend;
+    case GTK_RESPONSE_REJECT:
+      return OfferAnswer::kDecline;
+    default:
+      return OfferAnswer::kKeep;  // closed without an answer
+  }
 }
 
 void ShowSendResult(const SenderTexts& texts, bool delivered) {

@@ -6,13 +6,34 @@
 #include "app/crash_sender/offer_dialog.h"
 #include "app/crash_sender/offer_lock.h"
 #include "app/crash_sender/report_bundle.h"
+#include "app/crash_sender/report_guid.h"
 #include "app/crash_sender/report_upload.h"
 #include "app/crash_sender/sender_texts.h"
 #include "base/core/utf8_path.h"
 
+namespace {
+
+// The report's folder under a GUID name, renaming one that has another.
+Result<std::filesystem::path> UnderGuid(const std::filesystem::path& report) {
+  if (IsReportGuid(PathToUtf8(report.filename()))) return report;
+  const std::filesystem::path renamed = report.parent_path() / NewReportGuid();
+  std::error_code ec;
+  std::filesystem::rename(report, renamed, ec);
+  if (ec) return Outcome::Error("cannot rename " + PathToUtf8(report) + ": " + ec.message());
+  return renamed;
+}
+
+}  // namespace
+
 SentReports SendPendingReports(const SenderOptions& options) {
   SentReports sent;
-  for (const auto& report : ListPendingReports(options.reports)) {
+  for (const auto& listed : ListPendingReports(options.reports)) {
+    auto named = UnderGuid(listed);
+    if (!named) {
+      sent.last_failure = named.outcome();
+      continue;
+    }
+    const std::filesystem::path& report = *named;
     auto archive = PackReport(report);
     if (!archive) {
       sent.last_failure = archive.outcome();
@@ -29,6 +50,13 @@ SentReports SendPendingReports(const SenderOptions& options) {
     ++sent.delivered;
   }
   return sent;
+}
+
+void DiscardPendingReports(const std::filesystem::path& reports) {
+  for (const auto& report : ListPendingReports(reports)) {
+    std::error_code ec;
+    std::filesystem::remove_all(report, ec);
+  }
 }
 
 int RunOffer(const SenderOptions& options) {
@@ -48,6 +76,10 @@ int RunOffer(const SenderOptions& options) {
                   fresh ? texts.body : PendingBody(texts, pending.size()), options.privacy_url);
   }
   if (answer == OfferAnswer::kKeep) return 2;
+  if (answer == OfferAnswer::kDecline) {
+    DiscardPendingReports(options.reports);
+    return 2;
+  }
 
   const SentReports sent = SendPendingReports(options);
   const bool all_sent = sent.delivered == pending.size();

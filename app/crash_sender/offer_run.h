@@ -1,6 +1,7 @@
 // The sender's run that offers every finished report to the user and uploads
 // them on consent. Reports stay on disk until the server has taken them, so a
-// declined or failed report is offered again at the next start.
+// failed or unanswered report is offered again at the next start; a declined
+// one is deleted.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +15,14 @@ struct SentReports {
   Outcome last_failure;
 };
 
-// Uploads every pending report; each one the server accepts (2xx) is removed.
+// Uploads every pending report; each one the receiver takes is removed. A report
+// of an earlier version, named by its time, first gets a GUID of its own.
 SentReports SendPendingReports(const SenderOptions& options);
 
+// Deletes every finished report (the player declined them).
+void DiscardPendingReports(const std::filesystem::path& reports);
+
 // The whole offer run; exit code of the sender: 0 when nothing is left to do or
-// everything was sent, 1 when reports remain after a failure, 2 when declined.
+// everything was sent, 1 when reports remain after a failure, 2 when declined
+// or left unanswered.
 int RunOffer(const SenderOptions& options);

@@ -1,22 +1,33 @@
-// Sends a packed report to the publisher: one multipart/form-data POST with the
-// application's name and version, the report id, the archive's MD5 and the
-// archive itself attached as raw bytes (part "crashrpt", application/zip).
+// Sends a packed report to the publisher as the crash reporter's sender does:
+// one multipart/form-data POST with the application's name and version, the
+// report's GUID, the mail subject, the archive's MD5 and the archive itself as raw bytes (part
+// "crashrpt", application/zip, named "<GUID>.zip"). The player is asked nothing but yes or no, so
+// the fields for a mail address and a description stay out.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct ReportUpload {
   std::string url;
   std::string app_name;
   std::string app_version;
-  std::string report_id;
-  std::string archive;  // the packed report
+  std::string report_id;  // a GUID
+  std::string archive;    // the packed report
 };
 
 struct UploadResult {
-  bool delivered = false;  // a 2xx answer arrived
+  bool delivered = false;  // the receiver said it took the report
   long http_status = 0;    // 0 when no answer arrived
   std::string error;
 };
+
+// "downloader 1.0.1.0 Error Report": the subject the crash reporter gives a report.
+std::string ReportSubject(const std::string& app_name, const std::string& app_version);
+
+// Whether an answer says the report was taken: a receiver answers 200 and starts
+// its body with the code "200" ("200 Success"); any other code there ("450
+// Invalid parameter", "452 MD5 mismatch") or any other status is a refusal.
+bool ReceiverTookReport(long http_status, std::string_view body);
 
 UploadResult UploadReport(const ReportUpload& upload);

@@ -31,6 +31,8 @@ UploadResult UploadReport(const ReportUpload& upload) {
   soup_multipart_append_form_string(form, "appname", upload.app_name.c_str());
   soup_multipart_append_form_string(form, "appversion", upload.app_version.c_str());
   soup_multipart_append_form_string(form, "crashguid", upload.report_id.c_str());
+  soup_multipart_append_form_string(form, "emailsubject",
+                                    ReportSubject(upload.app_name, upload.app_version).c_str());
   soup_multipart_append_form_string(form, "md5", md5);
   g_free(md5);
   GBytes* archive = g_bytes_new(upload.archive.data(), upload.archive.size());
@@ -45,8 +47,10 @@ UploadResult UploadReport(const ReportUpload& upload) {
   if (message != nullptr) g_object_unref(message);
   if (answer.arrived) {
     result.http_status = answer.status;
-    result.delivered = answer.status >= 200 && answer.status < 300;
-    if (!result.delivered) result.error = "server answered " + std::to_string(answer.status);
+    result.delivered = ReceiverTookReport(answer.status, answer.body);
+    if (!result.delivered)
+      result.error = "server answered " + std::to_string(answer.status) + ": " +
+                     answer.body.substr(0, answer.body.find('\n'));
   } else {
     result.error = answer.error;
   }

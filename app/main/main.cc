@@ -14,6 +14,7 @@
 #include "app/main/window_session.h"
 #include "base/core/build_settings.h"
 #include "base/core/folders.h"
+#include "base/desktop/trusted_launcher.h"
 #include "base/log/log_file.h"
 #include "base/system/single_instance.h"
 #include "report/usage_report.h"
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
   // that is dropped with a log line. A request still running only means the
   // HTTP library is left to the end of the process.
   (void)StopUsageReports(kUsageReportDrainAtExit);
+  // "开始游戏" places the launcher again just before the window closes; its
+  // trusted mark gets its bounded while to finish.
+  (void)desktop::WaitForTrustedMarks(desktop::kTrustedMarkWait);
   log.Close();
   UninstallCrashGuard();
   return 0;

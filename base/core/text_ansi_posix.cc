@@ -49,4 +49,3 @@ std::string Utf8ToAnsiCodePage(const std::string& utf8) {
   iconv_close(cd);
   return result;
 }
-

@@ -6,7 +6,8 @@ namespace desktop {
 
 DesktopServices::DesktopServices(const std::string& launcherFileName, WindowHooks hooks)
     : hooks_(std::move(hooks)),
-      session_(OpenDesktopSession(kKeepAwakeReason, launcherFileName, hooks_.log)) {}
+      session_(OpenDesktopSession(kKeepAwakeReason, launcherFileName, hooks_.log,
+                                  hooks_.nativeWindow)) {}
 
 void DesktopServices::OnEngine(bool added, bool paused) {
   activity_.Observe(added, paused);

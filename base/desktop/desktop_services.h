@@ -21,6 +21,9 @@ struct WindowHooks {
   // Brings the window back to the front (also out of the minimised state).
   std::function<void()> raise;
   LogSink log;
+  // The window's native id, for desktops whose task bar shows the progress on
+  // the window's own button; may stay empty where docks follow the launcher.
+  NativeWindowSource nativeWindow;
 };
 
 // The texts the player reads.

@@ -4,6 +4,7 @@
 // returns at once; a service the desktop lacks costs one log line at most.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,9 @@
 namespace desktop {
 
 using LogSink = std::function<void(const std::string& line)>;
+// The window's native id, pointer-sized (an HWND where the task bar needs the
+// window itself); 0 while the window has none.
+using NativeWindowSource = std::function<std::uintptr_t()>;
 
 struct NotificationText {
   std::string appName;
@@ -35,9 +39,11 @@ class DesktopSession {
 
 // This desktop's session. keepAwakeReason is shown to whoever asks what keeps
 // the machine awake; launcherFileName is the file name of the game's desktop
-// launcher, which docks match the progress against.
+// launcher, which docks match the progress against; window names the window
+// whose task-bar button shows the progress where the desktop ties it to one.
 std::unique_ptr<DesktopSession> OpenDesktopSession(const std::string& keepAwakeReason,
                                                    const std::string& launcherFileName,
-                                                   const LogSink& log);
+                                                   const LogSink& log,
+                                                   const NativeWindowSource& window = {});
 
 }  // namespace desktop

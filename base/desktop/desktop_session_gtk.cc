@@ -41,7 +41,8 @@ class BusSession : public DesktopSession {
 
 std::unique_ptr<DesktopSession> OpenDesktopSession(const std::string& keepAwakeReason,
                                                    const std::string& launcherFileName,
-                                                   const LogSink& log) {
+                                                   const LogSink& log,
+                                                   const NativeWindowSource& /*window*/) {
   return std::make_unique<BusSession>(keepAwakeReason, launcherFileName, log);
 }
 

@@ -3,8 +3,10 @@
 // section and key names compare case-insensitively, values are trimmed, lines
 // without '=' (notes such as "#..." or blank lines) are passed over, and a write
 // updates or adds one key while keeping every other line of the file as it was.
-// Files are UTF-8 text; CR LF and LF line ends are both read, and a written file
-// keeps the line end style it had (CR LF for a new file).
+// Files are UTF-8 text, or GBK where a publisher saved them so (a file that is
+// no UTF-8 is read as GBK, see ini_file_encoding.h; a write leaves the bytes of
+// every other line as they were); CR LF and LF line ends are both read, and a
+// written file keeps the line end style it had (CR LF for a new file).
 #pragma once
 
 #include <filesystem>
@@ -14,7 +16,7 @@
 // Section, key and value are UTF-8 text.
 
 // The value of key in section, or fallback when the file, section or key is
-// missing. Bytes of the file that are no UTF-8 come back as U+FFFD.
+// missing. Bytes of the file that are neither UTF-8 nor GBK come back as U+FFFD.
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view fallback, const std::filesystem::path& file);
 

@@ -9,6 +9,7 @@
 #include "base/core/utf8.h"
 #include "base/system/atomic_file.h"
 #include "base/system/ini_file.h"
+#include "base/system/ini_file_encoding.h"
 
 namespace {
 
@@ -147,12 +148,23 @@ std::optional<std::pair<std::size_t, std::size_t>> FindSection(const IniText& te
   return std::nullopt;
 }
 
+// The text read as UTF-8: a publisher's file in GBK is converted line by line
+// (a line end is never part of a GBK character), before any '[' or ']' is
+// looked for, since GBK's second bytes include both.
+void ToUtf8(IniText& text) {
+  std::string all;
+  for (const auto& line : text.lines) all += line + '\n';
+  if (IsValidUtf8(all)) return;
+  for (auto& line : text.lines) line = GbkToUtf8(line);
+}
+
 }  // namespace
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view fallback, const std::filesystem::path& file) {
   auto text = Load(file);
   if (!text) return std::string(fallback);
+  ToUtf8(*text);
   auto range = FindSection(*text, section);
   if (!range) return std::string(fallback);
   for (std::size_t i = range->first; i < range->second; ++i) {

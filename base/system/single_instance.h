@@ -1,7 +1,7 @@
-// One downloader per folder. The first start takes an exclusive lock on a file
-// in the folder and listens on a local socket beside it; a later start finds
-// the lock taken, asks the holder over that socket to bring its window to the
-// front, and ends. The lock goes with the process however it ends.
+// One downloader per folder. The first start takes an exclusive lock on the
+// folder and listens on a local socket in it, for its own user only; a later
+// start finds the lock taken, asks the holder over that socket to bring its
+// window to the front, and ends. The lock goes with the process however it ends.
 #pragma once
 
 #include <chrono>
@@ -12,26 +12,28 @@
 
 class SingleInstance {
  public:
-  // The instance for folder, or nothing when another process holds it (or the
-  // lock file cannot be made: then starting anyway is the lesser harm, so
-  // the caller gets an instance without a listener).
+  // The instance for folder, or nothing when another process holds it. Whatever
+  // lies at the lock file's name cannot let a second holder in; only a folder
+  // that can be locked in no way at all gives an instance without a lock (then
+  // starting anyway is the lesser harm) and without a listener.
   static std::unique_ptr<SingleInstance> Claim(const std::filesystem::path& folder);
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // The listening socket to watch for requests (readable when one waits), or
-  // kNoNativeHandle without one.
-  NativeHandle ListenHandle() const { return listener_; }
-  // Takes one waiting request off the socket and answers it. True when it
-  // asked for the window to be brought to the front.
+  // Readable when a later start of the same user has asked for the window, or
+  // kNoNativeHandle without a listener. Requests are read and answered beside
+  // the window's loop: a connection that says nothing never wakes it.
+  NativeHandle ListenHandle() const;
+  // True when a later start asked for the window to be brought to the front
+  // since the last call; never waits.
   bool TakeRequest();
 
+  struct Held;
+
  private:
-  SingleInstance(NativeHandle lock, NativeHandle listener, std::filesystem::path socket);
-  NativeHandle lock_;
-  NativeHandle listener_;
-  std::filesystem::path socket_;
+  explicit SingleInstance(std::unique_ptr<Held> held);
+  std::unique_ptr<Held> held_;
 };
 
 // Asks the instance holding folder to bring its window to the front and waits

@@ -1,126 +1,44 @@
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <optional>
-#include <string>
 #include <thread>
 
 #include "base/system/single_instance.h"
+#include "base/system/single_instance_listener_posix.h"
+#include "base/system/single_instance_lock_posix.h"
+#include "base/system/single_instance_socket_posix.h"
 
-namespace {
+using namespace single_instance;
 
-constexpr char kLockName[] = "bramble.lock";
-constexpr char kSocketName[] = "bramble.sock";
-constexpr char kPresentRequest[] = "present\n";
-constexpr char kPresentAnswer[] = "ok\n";
-// A later start sends its request right after connecting; the window thread waits
-// no longer than this for it.
-constexpr int kRequestWaitMs = 200;
-
-// A socket address for path. A folder too long for sun_path is reached through
-// an open descriptor of it under /proc/self/fd; folderFd keeps that open.
-std::optional<sockaddr_un> AddressOf(const std::filesystem::path& folder, int* folderFd) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::string path = (folder / kSocketName).string();
-  *folderFd = -1;
-  if (path.size() >= sizeof address.sun_path) {
-    *folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (*folderFd < 0) return std::nullopt;
-    path = "/proc/self/fd/" + std::to_string(*folderFd) + "/" + kSocketName;
-  }
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  return address;
-}
-
-void CloseIfOpen(int fd) {
-  if (fd >= 0) ::close(fd);
-}
-
-bool WaitReadable(int fd, int milliseconds) {
-  pollfd watch{fd, POLLIN, 0};
-  int ready;
-  do {
-    ready = ::poll(&watch, 1, milliseconds);
-  } while (ready < 0 && errno == EINTR);
-  return ready > 0;
-}
-
-int Listen(const std::filesystem::path& folder) {
-  int folderFd = -1;
-  auto address = AddressOf(folder, &folderFd);
-  int listener = -1;
-  if (address) {
-    // We hold the lock: a socket file left there is from an ended holder.
-    ::unlink(address->sun_path);
-    listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listener >= 0 &&
-        (::bind(listener, reinterpret_cast<sockaddr*>(&*address), sizeof *address) != 0 ||
-         ::listen(listener, 8) != 0)) {
-      ::close(listener);
-      listener = -1;
-    }
-  }
-  CloseIfOpen(folderFd);
-  return listener;
-}
-
-}  // namespace
+struct SingleInstance::Held {
+  FolderLock lock;
+  std::unique_ptr<RequestListener> listener;
+};
 
 std::unique_ptr<SingleInstance> SingleInstance::Claim(const std::filesystem::path& folder) {
-  const std::filesystem::path lockFile = folder / kLockName;
-  int lock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (lock < 0)
-    return std::unique_ptr<SingleInstance>(
-        new SingleInstance(kNoNativeHandle, kNoNativeHandle, {}));
-  int taken;
-  do {
-    taken = ::flock(lock, LOCK_EX | LOCK_NB);
-  } while (taken != 0 && errno == EINTR);
-  if (taken != 0) {
-    int failure = errno;
-    ::close(lock);
-    if (failure == EWOULDBLOCK) return nullptr;
-    return std::unique_ptr<SingleInstance>(
-        new SingleInstance(kNoNativeHandle, kNoNativeHandle, {}));
-  }
+  FolderLock lock = FolderLock::Take(folder);
+  if (lock.Status() == FolderLock::State::kHeldElsewhere) return nullptr;
+  std::unique_ptr<RequestListener> listener;
+  if (lock.Status() == FolderLock::State::kHeld) listener = RequestListener::Start(folder);
   return std::unique_ptr<SingleInstance>(
-      new SingleInstance(lock, Listen(folder), folder / kSocketName));
+      new SingleInstance(std::make_unique<Held>(Held{std::move(lock), std::move(listener)})));
 }
 
-SingleInstance::SingleInstance(NativeHandle lock, NativeHandle listener,
-                               std::filesystem::path socket)
-    : lock_(lock), listener_(listener), socket_(std::move(socket)) {}
+SingleInstance::SingleInstance(std::unique_ptr<Held> held) : held_(std::move(held)) {}
 
+// The listener goes first: its socket must be gone before the lock is.
 SingleInstance::~SingleInstance() {
-  if (listener_ >= 0) {
-    ::close(static_cast<int>(listener_));
-    ::unlink(socket_.c_str());
-  }
-  // Closing the lock releases it.
-  CloseIfOpen(static_cast<int>(lock_));
+  held_->listener.reset();
+}
+
+NativeHandle SingleInstance::ListenHandle() const {
+  return held_->listener ? held_->listener->WakeHandle() : kNoNativeHandle;
 }
 
 bool SingleInstance::TakeRequest() {
-  if (listener_ < 0) return false;
-  int connection = ::accept4(static_cast<int>(listener_), nullptr, nullptr, SOCK_CLOEXEC);
-  if (connection < 0) return false;
-  char request[sizeof kPresentRequest] = {};
-  ssize_t got = 0;
-  if (WaitReadable(connection, kRequestWaitMs))
-    got = ::recv(connection, request, sizeof request - 1, MSG_DONTWAIT);
-  const bool present = got == static_cast<ssize_t>(sizeof kPresentRequest - 1) &&
-                       std::memcmp(request, kPresentRequest, sizeof kPresentRequest - 1) == 0;
-  if (present) ::send(connection, kPresentAnswer, sizeof kPresentAnswer - 1, MSG_NOSIGNAL);
-  ::close(connection);
-  return present;
+  return held_->listener && held_->listener->TakeRequest();
 }
 
 bool AskRunningInstanceToPresent(const std::filesystem::path& folder,

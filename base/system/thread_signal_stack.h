@@ -1,7 +1,9 @@
 // The crash handlers run on an alternate signal stack, or a stack overflow
 // would leave them no stack at all. That stack belongs to one thread: the
-// guard sets the main thread's, and every other thread the program starts
-// takes one of these first thing, for as long as it runs.
+// guard sets the main thread's, and every other thread takes one of these
+// first thing, for as long as it runs. In bramble that happens for every
+// thread whoever starts it (app/crash/thread_start_posix.cc); a thread of the
+// program's own may still take one explicitly, which then changes nothing.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +15,11 @@ class ThreadSignalStack {
   ThreadSignalStack(const ThreadSignalStack&) = delete;
   ThreadSignalStack& operator=(const ThreadSignalStack&) = delete;
 
-  // False when the stack could not be set (the thread then runs without one).
-  bool Active() const { return memory_ != nullptr; }
+  // False when the thread has no alternate stack (none could be set).
+  bool Active() const { return active_; }
 
  private:
-  void* memory_ = nullptr;
+  bool active_ = false;
+  void* memory_ = nullptr;  // ours to release; none when the thread had one already
   std::size_t size_ = 0;
 };

@@ -12,6 +12,13 @@ constexpr std::size_t kStackSize = std::size_t{64} * 1024;
 }  // namespace
 
 ThreadSignalStack::ThreadSignalStack() {
+  stack_t current = {};
+  if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) {
+    // Set when the thread started; leaving it alone keeps it for the rest of
+    // the thread's life.
+    active_ = true;
+    return;
+  }
   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   // One inaccessible page below, so that an overflow of the handler itself
   // faults instead of writing over whatever lies next to the stack.
@@ -27,6 +34,7 @@ ThreadSignalStack::ThreadSignalStack() {
     ::munmap(memory, total);
     return;
   }
+  active_ = true;
   memory_ = memory;
   size_ = total;
 }

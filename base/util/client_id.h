@@ -18,7 +18,8 @@ struct NetworkAdapter {
 
 using AdapterLister = std::function<std::vector<NetworkAdapter>()>;
 
-// This machine's adapters with a hardware address, in interface-index order.
+// This machine's adapters with a hardware address, in interface-index order
+// (on Windows in the order of the system's adapter list).
 std::vector<NetworkAdapter> ListNetworkAdapters();
 
 // The id of the first adapter in list order that is Ethernet, not loopback and

@@ -7,6 +7,14 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool HasRoom(const std::optional<DiskSpace>& space, std::uint64_t required) {
+  return space && space->freeToCaller > required && space->freeFiles != 0;
+}
+
+}  // namespace
+
 std::optional<fs::path> FindDriveWithSpace(std::uint64_t required, const DiskProbe& probe) {
   const std::vector<DriveRoot> drives = probe.drives();
   if (drives.empty()) return std::nullopt;
@@ -20,10 +28,10 @@ std::optional<fs::path> FindDriveWithSpace(std::uint64_t required, const DiskPro
     log.Write("Disk:%s\tFree:%" PRIu64 ",\tTotal:%" PRIu64 ",\tTotalFree:%" PRIu64 "\r\n",
               PathToUtf8(drives[i].root).c_str(), space->freeToCaller, space->total,
               space->totalFree);
-    if (space->freeToCaller > required) return drives[i].root;
+    if (HasRoom(space, required)) return drives[i].root;
   }
   const std::optional<DiskSpace> first = probe.space(drives[0].root);
-  if (first && first->freeToCaller > required) return drives[0].root;
+  if (HasRoom(first, required)) return drives[0].root;
   return std::nullopt;
 }
 
@@ -32,5 +40,5 @@ bool HasFreeSpace(std::uint64_t required, std::string_view path, const DiskProbe
   const fs::path target = PathFromUtf8(path);
   if (!target.is_absolute()) return false;
   const std::optional<DiskSpace> space = probe.space(target);
-  return space && space->freeToCaller > required;
+  return HasRoom(space, required);
 }

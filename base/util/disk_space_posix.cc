@@ -57,9 +57,12 @@ std::optional<DiskSpace> SystemDiskSpace(const fs::path& path) {
   struct statvfs info {};
   if (statvfs(probe.c_str(), &info) != 0) return std::nullopt;
   const std::uint64_t unit = info.f_frsize ? info.f_frsize : info.f_bsize;
-  return DiskSpace{static_cast<std::uint64_t>(info.f_bavail) * unit,
-                   static_cast<std::uint64_t>(info.f_blocks) * unit,
-                   static_cast<std::uint64_t>(info.f_bfree) * unit};
+  DiskSpace space{static_cast<std::uint64_t>(info.f_bavail) * unit,
+                  static_cast<std::uint64_t>(info.f_blocks) * unit,
+                  static_cast<std::uint64_t>(info.f_bfree) * unit};
+  // File systems that make inodes as needed show a table of none.
+  if (info.f_files != 0) space.freeFiles = static_cast<std::int64_t>(info.f_favail);
+  return space;
 }
 
 DiskProbe SystemDiskProbe() {

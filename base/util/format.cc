@@ -1,5 +1,6 @@
 #include "base/util/format.h"
 
+#include <charconv>
 #include <cstdio>
 #include <iterator>
 
@@ -23,7 +24,16 @@ std::string FormatSize(std::int64_t bytes) {
     value /= 1024.0;
     ++unit;
   }
-  return Printf("%.2f %s", value, kUnits[unit]);
+  return FormatFixed(value, 2) + " " + kUnits[unit];
+}
+
+std::string FormatFixed(double value, int decimals) {
+  // to_chars never looks at the locale; the largest double in fixed notation
+  // takes 309 digits before the point.
+  char buffer[400];
+  const auto [end, error] = std::to_chars(std::begin(buffer), std::end(buffer), value,
+                                          std::chars_format::fixed, decimals);
+  return error == std::errc() ? std::string(buffer, end) : std::string();
 }
 
 std::string FormatDuration(std::int64_t seconds) {

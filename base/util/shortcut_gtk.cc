@@ -75,9 +75,11 @@ bool CreateShortcut(const fs::path& target, const fs::path& workingFolder,
     return false;
   }
   // Desktops that keep file metadata start a trusted launcher without asking;
-  // elsewhere the launcher works as it is.
-  if (const Outcome trusted = desktop::MarkLauncherTrusted(entryPath); !trusted) {
-    CLogFile::Instance().Write("launcher not marked trusted: %s\r\n", trusted.message().c_str());
-  }
+  // elsewhere the launcher works as it is. The mark waits for the desktop's
+  // metadata service, which must hold neither the window nor the torrent thread.
+  desktop::MarkLauncherTrustedLater(entryPath, [](const Outcome& trusted) {
+    if (!trusted)
+      CLogFile::Instance().Write("launcher not marked trusted: %s\r\n", trusted.message().c_str());
+  });
   return true;
 }

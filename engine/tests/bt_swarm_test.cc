@@ -1,6 +1,7 @@
 // The engine against a real loopback swarm: opentracker, aria2c seeders and an
 // nginx web seed, driven the way the window drives it.
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 #include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/hasher.hpp>
@@ -376,6 +377,95 @@ TEST_F(BtSwarmTest, AFullDiskPausesTheDownloadWhichGoesOnByItselfOnceThereIsRoom
   EXPECT_NE(log.find("file_error_alert:("), std::string::npos) << log;
   std::lock_guard<std::mutex> hold(recorder.lock);
   EXPECT_EQ(recorder.errorCalls, 0) << recorder.errorMessage;
+}
+
+// Files the file system holding folder can still take (its free inodes).
+std::uint64_t FreeFiles(const std::filesystem::path& folder) {
+  struct statvfs info {};
+  return ::statvfs(folder.c_str(), &info) == 0 ? info.f_favail : 0;
+}
+
+TEST_F(BtSwarmTest, NoFileLeftToCreatePausesOnceAndGoesOnOnlyWhenFilesCanBeMadeAgain) {
+  if (!testing_support::PrivateMountsAvailable())
+    GTEST_SKIP() << "needs a private mount namespace (root) for a small tmpfs";
+  ASSERT_NO_FATAL_FAILURE(StartSwarm(1, true, 16));
+  // Bytes to spare, but a table of 64 files.
+  const auto disk = Sandbox() / "disk";
+  testing_support::TmpfsMount mount(disk, 64 * kMiB, "nr_inodes=64");
+  ASSERT_TRUE(mount.Mounted()) << mount.Error();
+  const auto save = disk / "games";
+  std::filesystem::create_directories(save);
+  // Room for the game's folders and a few of its files, not for all of them.
+  std::vector<std::filesystem::path> fillers;
+  while (FreeFiles(disk) > 5) {
+    fillers.push_back(disk / ("filler-" + std::to_string(fillers.size())));
+    testing_support::WriteFileBytes(fillers.back(), "f");
+  }
+  auto engine = MakeEngine();
+  Recorder recorder;
+  LoopThread loop(*engine, recorder);
+  ASSERT_NO_FATAL_FAILURE(StartDownload(*engine, Sandbox(), save));
+
+  ASSERT_TRUE(WaitFor([&] { return LogText().find("disk full:") != std::string::npos; }, 60s))
+      << LogText();
+  EXPECT_TRUE(WaitFor([&] { return engine->IsPaused(); }, 5s));
+  EXPECT_EQ(engine->GetDiskShortage().kind, DiskShortageKind::kNoFreeFiles);
+  // Nothing has changed on the disk: the download stays paused, no resume
+  // follows, and the player is not shown a missing file instead.
+  std::this_thread::sleep_for(10s);  // the span that must stay quiet, not a wait for an event
+  {
+    const std::string log = LogText();
+    EXPECT_EQ(CountOf(log, "disk space back"), 0u) << log;
+    EXPECT_EQ(CountOf(log, "disk full:"), 1u) << log;
+  }
+  EXPECT_TRUE(engine->IsPaused());
+  EXPECT_EQ(engine->GetDiskShortage().kind, DiskShortageKind::kNoFreeFiles);
+  {
+    std::lock_guard<std::mutex> hold(recorder.lock);
+    EXPECT_EQ(recorder.errorCalls, 0) << recorder.errorFile << ": " << recorder.errorMessage;
+  }
+
+  // Files can be made again: the download goes on by itself and completes.
+  for (const auto& filler : fillers) std::filesystem::remove(filler);
+  ASSERT_TRUE(WaitFor([&] { return !engine->IsPaused(); }, 15s)) << LogText();
+  EXPECT_EQ(engine->GetDiskShortage().kind, DiskShortageKind::kNone);
+  ASSERT_TRUE(WaitFor([&] { return recorder.Finished() > 0; }, 90s)) << LogText();
+  ExpectSameFiles(save);
+  engine->Stop();
+  ASSERT_TRUE(loop.WaitEnded(15s));
+  std::lock_guard<std::mutex> hold(recorder.lock);
+  EXPECT_EQ(recorder.errorCalls, 0) << recorder.errorMessage;
+}
+
+// A player's pause drops every peer; the library would call a peer it left
+// only a minute later. Against a swarm of one seeder the resume must go on at
+// once instead.
+TEST_F(BtSwarmTest, AResumeAfterAPauseCallsTheSameSeederAgainAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartSwarm(1, false, 16, 1 * kMiB));
+  auto engine = MakeEngine();
+  Recorder recorder;
+  LoopThread loop(*engine, recorder);
+  ASSERT_NO_FATAL_FAILURE(StartDownload(*engine, Sandbox(), Sandbox() / "games"));
+  auto done = [&] { return engine->GetStatus(nullptr, 0xFFFFFFFFu).total_done; };
+  auto peers = [&] { return engine->GetStatus(nullptr, 0xFFFFFFFFu).num_peers; };
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("pause " + std::to_string(round));
+    const std::int64_t before = done();
+    ASSERT_TRUE(WaitFor([&] { return done() > before + 2 * kMiB; }, 60s)) << LogText();
+    ASSERT_EQ(recorder.Finished(), 0) << "the download ran too fast to pause it midway";
+    engine->Pause(0);
+    ASSERT_TRUE(WaitFor([&] { return engine->IsPaused() && peers() == 0; }, 20s)) << LogText();
+    const std::int64_t atPause = done();
+    const auto resumed = std::chrono::steady_clock::now();
+    engine->Resume();
+    // The library's own wait is a minute; half of it is plenty for a call on loopback.
+    ASSERT_TRUE(WaitFor([&] { return done() > atPause + demo_game::kPieceSize; }, 30s))
+        << LogText();
+    std::printf("pause %d: data again %.1f s after the resume\n", round,
+                SecondsBetween(resumed, std::chrono::steady_clock::now()));
+  }
+  engine->Stop();
+  ASSERT_TRUE(loop.WaitEnded(15s));
 }
 
 TEST_F(BtSwarmTest, TorrentErrorIsReportedOnceAndTheDownloadGoesOnOnceCleared) {

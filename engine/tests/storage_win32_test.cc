@@ -31,27 +31,28 @@ TEST(LongWin32Path, DrivesAndSharesGetTheLongFormCleanedUp) {
   for (const Case& c : cases) EXPECT_EQ(LongWin32Path(c.path), c.expected) << fs::path(c.path);
 }
 
-TEST(IsOutOfSpace, OnlyFullDisksAndQuotasCount) {
+TEST(ClassifyFailure, OnlyFullDisksAndQuotasCount) {
   const auto& system = boost::system::system_category();
   const auto& generic = boost::system::generic_category();
   struct Case {
     const char* what;
     lt::error_code error;
-    bool full;
+    WriteFailure expected;
   } cases[] = {
-      {"disk full", {ERROR_DISK_FULL, system}, true},
-      {"handle disk full", {ERROR_HANDLE_DISK_FULL, system}, true},
-      {"quota (ERROR_DISK_QUOTA_EXCEEDED)", {1295, system}, true},
-      {"C library ENOSPC", {ENOSPC, generic}, true},
-      {"access denied", {ERROR_ACCESS_DENIED, system}, false},
-      {"path not found", {ERROR_PATH_NOT_FOUND, system}, false},
-      {"sharing violation", {ERROR_SHARING_VIOLATION, system}, false},
+      {"disk full", {ERROR_DISK_FULL, system}, WriteFailure::kNoSpace},
+      {"handle disk full", {ERROR_HANDLE_DISK_FULL, system}, WriteFailure::kNoSpace},
+      {"quota (ERROR_DISK_QUOTA_EXCEEDED)", {1295, system}, WriteFailure::kOverQuota},
+      {"C library ENOSPC", {ENOSPC, generic}, WriteFailure::kNoSpace},
+      {"access denied", {ERROR_ACCESS_DENIED, system}, WriteFailure::kOther},
+      {"path not found", {ERROR_PATH_NOT_FOUND, system}, WriteFailure::kOther},
+      {"sharing violation", {ERROR_SHARING_VIOLATION, system}, WriteFailure::kOther},
       // The Win32 code with ENOSPC's number is a printer's.
-      {"Win32 28", {ENOSPC, system}, false},
-      {"C library ENOENT", {ENOENT, generic}, false},
-      {"library error", lt::errors::make_error_code(lt::errors::file_too_short), false},
+      {"Win32 28", {ENOSPC, system}, WriteFailure::kOther},
+      {"C library ENOENT", {ENOENT, generic}, WriteFailure::kOther},
+      {"library error", lt::errors::make_error_code(lt::errors::file_too_short),
+       WriteFailure::kOther},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsOutOfSpace(c.error), c.full) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(ClassifyFailure(c.error), c.expected) << c.what;
 }
 
 class StorageWin32Test : public SandboxTest {};
@@ -60,14 +61,16 @@ TEST_F(StorageWin32Test, FreeRoomOfAFolderItsFilesAndNothing) {
   const fs::path folder = Sandbox() / PathFromUtf8("游戏 下载");
   fs::create_directories(folder);
   WriteFileBytes(folder / "data.bin", "x");
-  const std::int64_t room = FreeBytes(folder);
-  EXPECT_GT(room, 0);
+  const RoomLeft room = FreeRoom(folder);
+  EXPECT_GT(room.bytes, 0);
+  // No table of files on these file systems: no limit, not an exhausted one.
+  EXPECT_EQ(room.files, -1);
   // The same volume: the same room, give or take what others write meanwhile.
-  EXPECT_NEAR(static_cast<double>(FreeBytes(folder / "data.bin")), static_cast<double>(room),
+  EXPECT_NEAR(static_cast<double>(FreeRoom(folder / "data.bin").bytes),
+              static_cast<double>(room.bytes), 64.0 * 1024 * 1024);
+  EXPECT_NEAR(static_cast<double>(FreeRoom(Sandbox()).bytes), static_cast<double>(room.bytes),
               64.0 * 1024 * 1024);
-  EXPECT_NEAR(static_cast<double>(FreeBytes(Sandbox())), static_cast<double>(room),
-              64.0 * 1024 * 1024);
-  EXPECT_EQ(FreeBytes(Sandbox() / "missing" / "deeper"), -1);
+  EXPECT_EQ(FreeRoom(Sandbox() / "missing" / "deeper").bytes, -1);
 }
 
 TEST_F(StorageWin32Test, FilesTheLibraryHoldsOpenAreFlushed) {
@@ -110,7 +113,7 @@ TEST_F(StorageWin32Test, PathsLongerThanTheOldLimitWork) {
   ::CloseHandle(created);
   EXPECT_TRUE(SyncFileData(file));
   EXPECT_TRUE(SyncFolderEntries(deep));
-  EXPECT_GT(FreeBytes(deep), 0);
+  EXPECT_GT(FreeRoom(deep).bytes, 0);
 }
 
 }  // namespace

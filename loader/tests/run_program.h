@@ -1,4 +1,5 @@
-// Runs a program with a given environment and collects its standard output.
+// Runs a program with a given environment and collects its standard output
+// and standard error.
 #pragma once
 
 #include <fcntl.h>
@@ -6,12 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 struct ProgramRun {
   int exitCode = -1;
   std::string output;
+  std::string errors;
 };
 
 inline ProgramRun RunProgram(const std::string& program,
@@ -20,9 +25,14 @@ inline ProgramRun RunProgram(const std::string& program,
   int pipeEnds[2];
   // Close-on-exec, so that the only copy the program (and what it starts) holds is its output.
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
+  // Standard error goes to a file: it is short, and a second pipe read after
+  // the first could block the program.
+  char errorsFile[] = "/tmp/thistle-errors-XXXXXX";
+  const int errorsHandle = ::mkostemp(errorsFile, O_CLOEXEC);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  if (errorsHandle >= 0) posix_spawn_file_actions_adddup2(&actions, errorsHandle, STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
   std::vector<char*> envp;
@@ -42,5 +52,13 @@ inline ProgramRun RunProgram(const std::string& program,
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   ::close(pipeEnds[0]);
+  if (errorsHandle >= 0) {
+    ::close(errorsHandle);
+    std::ifstream in(errorsFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    run.errors = text.str();
+    ::unlink(errorsFile);
+  }
   return run;
 }

@@ -1,8 +1,11 @@
 #include "loader/unpack/loader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
+#include <fstream>
 #include <optional>
+#include <set>
 
 #include "base/archive/package_archive.h"
 #include "base/archive/unpack_file.h"
@@ -19,6 +22,32 @@ std::optional<std::filesystem::path> SafeTarget(const std::filesystem::path& fol
   return folder / *relative;
 }
 
+// Whether the file at target holds exactly content. Reads it in pieces and
+// stops at the first difference: a wrong copy usually differs in its size.
+bool HoldsExactly(const std::filesystem::path& target, const std::string& content) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(target, ec)) ||
+      std::filesystem::file_size(target, ec) != content.size() || ec)
+    return false;
+  std::ifstream in(target, std::ios::binary);
+  constexpr std::size_t kPiece = std::size_t{64} << 10;
+  std::string piece(kPiece, '\0');
+  std::size_t at = 0;
+  while (in && at < content.size()) {
+    const std::size_t want = std::min(piece.size(), content.size() - at);
+    in.read(piece.data(), static_cast<std::streamsize>(want));
+    if (static_cast<std::size_t>(in.gcount()) != want ||
+        content.compare(at, want, piece, 0, want) != 0)
+      return false;
+    at += want;
+  }
+  return at == content.size();
+}
+
+bool IsLackOfRoom(int result) {
+  return result == ENOSPC || result == EDQUOT;
+}
+
 // Result codes are shown the width of a pointer, as the loader always showed them.
 constexpr int kPointerDigits = static_cast<int>(sizeof(void*) * 2);
 
@@ -30,7 +59,8 @@ CLoader::CLoader(std::string folder, std::span<const std::uint8_t> package, std:
 int CLoader::Extract() {
   std::fprintf(out_, "CLoader::Extract()\n");
   auto opened = PackageArchive::OpenMemory(package_);
-  failedEntries_ = 0;
+  failedEntries_.clear();
+  outOfRoom_ = false;
   if (!opened) return 0;
   const auto& archive = *opened;
   const std::filesystem::path folder(folder_);
@@ -52,7 +82,10 @@ int CLoader::Extract() {
       std::fprintf(out_, "DeleteFile(%s)=%d\n", target.string().c_str(), cleared.system_error());
     }
     int result = archive->ExtractTo(index, target);
-    if (result != 0) ++failedEntries_;
+    if (result != 0) {
+      failedEntries_.push_back(index);
+      outOfRoom_ = outOfRoom_ || IsLackOfRoom(result);
+    }
     std::fprintf(out_, "UnZipItem(%s)=%0*" PRIXPTR "\n", entry.name.c_str(), kPointerDigits,
                  static_cast<std::uintptr_t>(static_cast<unsigned>(result)));
   }
@@ -65,6 +98,7 @@ bool CLoader::Check() {
   if (!opened) return false;
   const auto& archive = *opened;
   const std::filesystem::path folder(folder_);
+  keptCopies_ = 0;
   for (const ArchiveEntry& entry : archive->Entries()) {
     if (entry.IsFolder()) continue;
     // Names that Extract refused were never meant to be there.
@@ -74,8 +108,37 @@ bool CLoader::Check() {
     if (!SomethingAt(*target)) return false;
   }
   // Present is not enough: an entry that was not written whole left an older
-  // copy, or another program's file, in its place.
-  return failedEntries_ == 0;
+  // copy, or another program's file, in its place, unless that copy is
+  // exactly the package's.
+  for (std::size_t index : failedEntries_) {
+    const ArchiveEntry& entry = archive->Entry(index);
+    const std::optional<std::string> content = archive->ReadEntry(entry.name);
+    if (!content || !HoldsExactly(*SafeTarget(folder, entry.name), *content)) return false;
+    std::fprintf(out_, "KeptIntactCopy(%s)\n", entry.name.c_str());
+    ++keptCopies_;
+  }
+  return true;
+}
+
+std::vector<std::filesystem::path> CLoader::FileFolders() const {
+  std::vector<std::filesystem::path> folders;
+  const std::filesystem::path folder(folder_);
+  folders.push_back(folder);
+  auto opened = PackageArchive::OpenMemory(package_);
+  if (!opened) return folders;
+  // One spelling per folder, with or without a separator at its end.
+  auto key = [](const std::filesystem::path& path) {
+    const std::filesystem::path normal = path.lexically_normal();
+    return normal.has_filename() ? normal : normal.parent_path();
+  };
+  std::set<std::filesystem::path> seen = {key(folder)};
+  for (const ArchiveEntry& entry : (*opened)->Entries()) {
+    if (entry.IsFolder()) continue;
+    auto target = SafeTarget(folder, entry.name);
+    if (target && seen.insert(key(target->parent_path())).second)
+      folders.push_back(target->parent_path());
+  }
+  return folders;
 }
 
 int CLoader::Start() {

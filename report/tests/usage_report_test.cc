@@ -177,6 +177,18 @@ TEST_F(UsageReportTest, ChineseChannelIdsGoOutAsTheirBytesCutOnACharacterBoundar
   EXPECT_EQ(LogLines(), std::vector<std::string>{body + "\r"});
 }
 
+// The same channel text goes out as the same bytes whichever encoding the
+// publisher saved union.db in (GBK here: "渠道" and "礼包").
+TEST_F(UsageReportTest, AGbkChannelFileSendsWhatTheUtf8OneSends) {
+  WriteUnion("[UNION]\r\n#\xC7\xFE\xB5\xC0\r\nAPPID=1\r\nID=\xC7\xFE\xB5\xC0\xC0\xF1\xB0\xFC\r\n");
+  PostUsageEvent("open", 0, Options());
+  ASSERT_TRUE(server_->WaitForRequests(1, kDeadline));
+  EXPECT_EQ(server_->Requests().at(0).body,
+            "eventType=open&appid=1&cid=001A2B3C4D5E&unid=%E6%B8%A0%E9%81%93%E7%A4%BC%E5%8C%85"
+            "&version=" +
+                kVersionText + "&progress=0");
+}
+
 TEST(FormEncodeTest, KeepsOnlyUnreservedCharacters) {
   const struct {
     const char* in;

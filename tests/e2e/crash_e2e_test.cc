@@ -34,10 +34,12 @@ TEST_F(DownloaderTest, ACrashIsReportedWithItsStackAndUploaded) {
   options.port = kCrashPort;
   testing_support::HttpRecorder crashSink(options);
   ASSERT_TRUE(crashSink.IsUp());
+  crashSink.ReceiveCrashReports();
   EXPECT_TRUE(RunCrashing(*install_, "segv"));
   ASSERT_TRUE(crashSink.WaitForRequests(1, 60s));
 
   const auto request = crashSink.Requests().front();
+  EXPECT_EQ(request.verdict, "200 Success");
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.path, kCrashPath);
   ASSERT_NE(request.Part("appname"), nullptr);

@@ -4,7 +4,9 @@
 // must come from that desktop or from the package itself.
 #include <signal.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/runtime/desktop_only.h"
@@ -37,6 +39,37 @@ std::vector<pid_t> ProcessesRunning(const fs::path& program) {
     if (!ec && exe == program) found.push_back(static_cast<pid_t>(std::stol(name)));
   }
   return found;
+}
+
+// What a run left outside the places it may write: the program folder, the
+// download folder and the desktop launcher. Folders on the way to those are
+// fine; anything else is named (a folder of its own once, without its content).
+std::vector<fs::path> StraysBeside(const std::vector<fs::path>& roots,
+                                   const std::vector<fs::path>& allowed) {
+  auto within = [](const fs::path& path, const fs::path& folder) {
+    const auto [end, unused] =
+        std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end();
+  };
+  std::vector<fs::path> strays;
+  for (const fs::path& root : roots) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      const fs::path path = it->path();
+      if (std::any_of(allowed.begin(), allowed.end(),
+                      [&](const fs::path& place) { return within(path, place); })) {
+        it.disable_recursion_pending();
+        continue;
+      }
+      const bool onTheWay = std::any_of(allowed.begin(), allowed.end(),
+                                        [&](const fs::path& place) { return within(place, path); });
+      if (onTheWay && it->is_directory(ec)) continue;
+      strays.push_back(path);
+      it.disable_recursion_pending();
+    }
+  }
+  return strays;
 }
 
 class DesktopRuntimeTest : public DownloaderTest {
@@ -73,6 +106,25 @@ TEST_F(DesktopRuntimeTest, EveryShippedProgramFindsItsLibrariesOnTheDesktop) {
   EXPECT_GE(checked, 3u);
 }
 
+// A desktop without libcrypto (Debian's libssl3): GTK and WebKitGTK load, but
+// bramble could not. thistle says so on standard error and in a window, and
+// starts nothing.
+TEST_F(DesktopRuntimeTest, AMissingLibraryOfTheDownloaderIsNamedAndNothingStarts) {
+  fs::remove_all(Sandbox() / "data");
+  DesktopOnlyOptions options = PlayerEnvironment();
+  options.hiddenPackages = {"libssl3"};
+  const auto thistle = RunDesktopOnly({BRAMBLE_THISTLE}, options);
+  EXPECT_EQ(thistle.exitCode, 69) << thistle.output << thistle.errors;
+  EXPECT_NE(thistle.errors.find("lacks a working libcrypto.so.3"), std::string::npos)
+      << thistle.errors;
+  EXPECT_EQ(thistle.output.find("ShellExecute:"), std::string::npos) << thistle.output;
+  auto box = FindWindow("Game downloader", 30s);
+  ASSERT_TRUE(box) << "no message window";
+  PressKey(*box, "Return");
+  EXPECT_TRUE(WaitFor([] { return !WindowExists("Game downloader"); }, 10s));
+  EXPECT_TRUE(ProcessesRunning(install_->Folder() / "bramble").empty());
+}
+
 TEST_F(DesktopRuntimeTest, FirstRunFromThistleDownloadsFinishesAndPlacesTheLauncher) {
   // The seeders keep their own copy of the torrent, so that thistle starts from
   // an empty data folder, as on a first run.
@@ -106,6 +158,16 @@ TEST_F(DesktopRuntimeTest, FirstRunFromThistleDownloadsFinishesAndPlacesTheLaunc
   EXPECT_TRUE(WaitFor([&] { return fs::exists(GameFolder() / "launched.txt"); }, 10s));
   EXPECT_TRUE(
       WaitFor([&] { return ProcessesRunning(install_->Folder() / "bramble").empty(); }, 30s));
+
+  // Nothing of the run outside the program folder, the download folder and
+  // the launcher: not the web view's storage, caches or cookies either.
+  std::vector<fs::path> allowed = {install_->Folder(), install_->DefaultDownloadFolder()};
+  for (const auto& entry : fs::directory_iterator(install_->Desktop()))
+    if (entry.path().extension() == ".desktop") allowed.push_back(entry.path());
+  const auto strays = StraysBeside({install_->Home(), Sandbox() / "data"}, allowed);
+  std::string named;
+  for (const auto& stray : strays) named += stray.string() + "\n";
+  EXPECT_TRUE(strays.empty()) << named;
 }
 
 }  // namespace

@@ -24,14 +24,17 @@ bool PrivateMountsAvailable() {
   return available;
 }
 
-TmpfsMount::TmpfsMount(const std::filesystem::path& at, std::uint64_t bytes) : at_(at) {
+TmpfsMount::TmpfsMount(const std::filesystem::path& at, std::uint64_t bytes,
+                       const std::string& moreOptions)
+    : at_(at) {
   if (!available) {
     error_ = "no private mount namespace (the test must run as root)";
     return;
   }
   std::error_code ec;
   std::filesystem::create_directories(at, ec);
-  const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+  std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+  if (!moreOptions.empty()) options += "," + moreOptions;
   if (::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
     error_ = std::string("mount tmpfs: ") + std::strerror(errno);
     return;

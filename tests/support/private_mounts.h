@@ -16,9 +16,12 @@ bool EnterPrivateMountNamespace();
 bool PrivateMountsAvailable();
 
 // A tmpfs of the given size mounted on a fresh folder; unmounted when it goes.
+// moreOptions are added to the mount's options ("nr_inodes=64" makes a file
+// system that runs out of files long before it runs out of bytes).
 class TmpfsMount {
  public:
-  TmpfsMount(const std::filesystem::path& at, std::uint64_t bytes);
+  TmpfsMount(const std::filesystem::path& at, std::uint64_t bytes,
+             const std::string& moreOptions = "");
   ~TmpfsMount();
   TmpfsMount(const TmpfsMount&) = delete;
   TmpfsMount& operator=(const TmpfsMount&) = delete;

@@ -22,14 +22,17 @@ inline bool CanMountSmallDisk() {
 
 // Runs check in a forked child whose folder is a fresh tmpfs of bytes bytes;
 // returns the child's answer. Everything check leaves in folder is gone after.
+// moreOptions are added to the mount's ("nr_inodes=16": a table of 16 files).
 inline bool RunOnSmallDisk(const std::filesystem::path& folder, std::uint64_t bytes,
-                           const std::function<bool()>& check) {
+                           const std::function<bool()>& check,
+                           const std::string& moreOptions = "") {
   std::filesystem::create_directories(folder);
   std::fflush(nullptr);
   pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) {
-    const std::string options = "size=" + std::to_string(bytes);
+    std::string options = "size=" + std::to_string(bytes);
+    if (!moreOptions.empty()) options += "," + moreOptions;
     if (::unshare(CLONE_NEWNS) != 0 ||
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {

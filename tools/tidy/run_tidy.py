@@ -99,6 +99,8 @@ def main():
         "BRAMBLE_TIDY_CACHE", os.path.expanduser("~/.cache/bramble/clang-tidy")))
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--clang-tidy", default="clang-tidy-14")
+    parser.add_argument("--extra-arg", action="append", default=[],
+                        help="passed on to clang-tidy (the cross build's target and headers)")
     options = parser.parse_args()
 
     top = os.path.realpath(options.top)
@@ -111,7 +113,8 @@ def main():
     version = subprocess.run([options.clang_tidy, "--version"], stdout=subprocess.PIPE,
                              check=True).stdout
     config = open(os.path.join(top, ".clang-tidy"), "rb").read()
-    salt = version + b"\0" + config + b"\0"
+    extra = [f"--extra-arg={argument}" for argument in options.extra_arg]
+    salt = version + b"\0" + config + b"\0" + "\0".join(extra).encode() + b"\0"
     os.makedirs(options.cache, exist_ok=True)
     # The build folder first: it usually lies inside the clone.
     places = [(build.encode(), b"@BUILD@"), (top.encode(), b"@TOP@")]
@@ -123,7 +126,7 @@ def main():
         if stamp and os.path.exists(stamp):
             return rel, True, "", True
         result = subprocess.run(
-            [options.clang_tidy, "--quiet", "-p", build, os.path.join(top, rel)],
+            [options.clang_tidy, "--quiet", "-p", build, *extra, os.path.join(top, rel)],
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
         text = result.stdout.decode(errors="replace")
         # clang-tidy prints "N warnings generated." for warnings it hid (other

@@ -1,9 +1,11 @@
 #include "ui/main/prepare_page.h"
 
 #include "engine/bt.h"
+#include "engine/bt_types.h"
 #include "report/usage_report.h"
 #include "ui/folder/download_folder.h"
 #include "ui/main/downloader_view.h"
+#include "ui/main/torrent_load_failure.h"
 #include "ui/skin/ids/downloader_ids.h"
 #include "ui/texts/bramble_texts.h"
 #include "ui/toolkit/message_box.h"
@@ -33,11 +35,13 @@ void PreparePage::ShowNothingToDownload() {
   // is, though players see it: the box only appears when the package itself
   // carries no readable torrent, a fault of whoever built the package that
   // nothing on the player's side can mend, so it is worded for them.
-  const std::string text = texts::kTorrentLoadFailed;
-  toolkit::MessageBox(&owner_, text, texts::kTorrentLoadFailedCaption);
-  view_.SetText(ids::kLabel, text);
-  // Nothing can be downloaded: no folder to show, no start to offer.
-  view_.SetText(ids::kTxtPath, "");
+  toolkit::MessageBox(&owner_, texts::kTorrentLoadFailed, texts::kTorrentLoadFailedCaption);
+  // Nothing can be downloaded: no folder to show, no start to offer. The
+  // start page has no status line of its own; the folder field, empty and
+  // read-only now, carries why, and the status line holds the same words.
+  const std::string why = TorrentLoadFailureLine(kTorrentFileName);
+  view_.SetText(ids::kLabel, why);
+  view_.SetText(ids::kTxtPath, why);
   view_.SetEnabled(ids::kBtnStart, false);
   view_.SetEnabled(ids::kBtnBrowse, false);
 }

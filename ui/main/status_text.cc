@@ -49,12 +49,17 @@ StatusView ComposeStatus(const StatusFigures& figures, std::int64_t totalSize, b
   view.partsDone = static_cast<std::uint32_t>(figures.progressPpm);
   if (figures.roomNeeded > 0) {
     view.statusLine = FormatText(texts::kDiskFullFormat, SizeText(figures.roomNeeded).c_str());
+  } else if (figures.noFreeFiles) {
+    view.statusLine = texts::kDiskNoFilesText;
+  } else if (figures.quotaFull) {
+    view.statusLine = texts::kDiskQuotaText;
   } else {
     view.statusLine =
         FormatText(texts::kStatusFormat, TorrentStateName(figures.state).c_str(), rate.c_str(),
                    remaining.c_str(), figures.numSeeds, figures.numPeers, figures.numConnections);
   }
-  view.progressText = FormatText(texts::kProgressFormat, figures.progressPpm / 10000.0,
-                                 SizeText(figures.totalDone).c_str(), SizeText(totalSize).c_str());
+  view.progressText =
+      FormatText(texts::kProgressFormat, FormatFixed(figures.progressPpm / 10000.0, 2).c_str(),
+                 SizeText(figures.totalDone).c_str(), SizeText(totalSize).c_str());
   return view;
 }

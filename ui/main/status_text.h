@@ -23,6 +23,10 @@ struct StatusFigures {
   // Not from the record: the room the engine waits for after the download
   // folder's disk filled up (0 when it is not waiting).
   std::int64_t roomNeeded = 0;
+  // Or what else the engine waits for: files the disk can make again, room
+  // in the user's quota.
+  bool noFreeFiles = false;
+  bool quotaFull = false;
 };
 
 inline constexpr std::uint32_t kProgressParts = 1000000;

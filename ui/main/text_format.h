@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // Text arguments are UTF-8 (const char*); an unusable format gives "".
 template <typename... Args>
 std::string FormatText(std::string_view format, Args... args) {
+  static_assert(!(std::is_floating_point_v<Args> || ...),
+                "printf writes the locale's decimal comma: pass FormatFixed's text instead");
   const std::string terminated(format);
   const int size = std::snprintf(nullptr, 0, terminated.c_str(), args...);
   if (size < 0) return {};

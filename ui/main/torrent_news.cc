@@ -21,7 +21,10 @@ void TorrentNews::OnStatus(const lt::torrent_status& status) {
   figures.numSeeds = status.num_seeds;
   figures.numPeers = status.num_peers;
   figures.numConnections = status.num_connections;
-  figures.roomNeeded = engine_.GetRoomNeeded();
+  const DiskShortage shortage = engine_.GetDiskShortage();
+  figures.roomNeeded = shortage.kind == DiskShortageKind::kBytes ? shortage.bytesNeeded : 0;
+  figures.noFreeFiles = shortage.kind == DiskShortageKind::kNoFreeFiles;
+  figures.quotaFull = shortage.kind == DiskShortageKind::kQuota;
   const StatusView view = ComposeStatus(figures, engine_.GetTotalSize(), engine_.IsPaused());
   window_.Handle().Send(
       [this, &view, state = static_cast<int>(status.state), ppm = figures.progressPpm] {

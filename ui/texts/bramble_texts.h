@@ -9,6 +9,13 @@ namespace texts {
 inline constexpr char kTorrentLoadFailed[] = "加载种子文件失败";
 // Caption of the box about an unreadable torrent (see InitWindow).
 inline constexpr char kTorrentLoadFailedCaption[] = "DEBUG";
+// The line the start page keeps after that box: the prefix, then why.
+inline constexpr char kTorrentUnreadablePrefix[] = "种子文件无法读取：";
+inline constexpr char kTorrentMissing[] = "找不到文件 ";
+inline constexpr char kTorrentNotAFile[] = "它不是一个文件";
+inline constexpr char kTorrentNotOpened[] = "没有权限打开它";
+inline constexpr char kTorrentEmpty[] = "文件是空的";
+inline constexpr char kTorrentDamaged[] = "文件已损坏，不是完整的种子文件";
 inline constexpr char kContinueDownload[] = "继续下载";
 inline constexpr char kResumeDownload[] = "恢复下载";
 inline constexpr char kPauseDownload[] = "暂停下载";
@@ -40,10 +47,14 @@ inline constexpr char kRemainingCalculating[] = "正在计算";
 // Room still needed.
 inline constexpr char kDiskFullFormat[] =
     "磁盘空间不足，下载已暂停，还需 %sB 空间；腾出空间后将自动继续";
+// The disk can make no more files (no free inodes), or refuses more data (a quota).
+inline constexpr char kDiskNoFilesText[] =
+    "磁盘无法再创建文件（文件数已达上限），下载已暂停；删除一些文件后将自动继续";
+inline constexpr char kDiskQuotaText[] = "磁盘配额已满，下载已暂停；腾出空间后将自动重试";
 // State, rate, time left, seeds, peers, connections.
 inline constexpr char kStatusFormat[] = "%s %sB/s ,剩余:%s ,种子:%d ,用户:%d ,连接:%d";
 // Percentage, bytes done, bytes in all.
-inline constexpr char kProgressFormat[] = "%.2f%% (%sB/%sB)";
+inline constexpr char kProgressFormat[] = "%s%% (%sB/%sB)";
 
 // Dialogs.
 inline constexpr char kSettingTitle[] = "设置";

@@ -19,8 +19,11 @@ using Impl = SkinWindow::Impl;
 
 std::string CssColor(Argb color, bool opaque) {
   char text[64];
-  std::snprintf(text, sizeof text, "rgba(%u,%u,%u,%.3f)", (color >> 16) & 0xFF, (color >> 8) & 0xFF,
-                color & 0xFF, opaque ? 1.0 : ((color >> 24) & 0xFF) / 255.0);
+  // The alpha in thousandths, written without printf's "%f": under a decimal-comma
+  // locale that would give "0,500", which GTK's CSS parser refuses.
+  const unsigned alpha = opaque ? 1000u : (((color >> 24) & 0xFFu) * 1000u + 127u) / 255u;
+  std::snprintf(text, sizeof text, "rgba(%u,%u,%u,%u.%03u)", (color >> 16) & 0xFF,
+                (color >> 8) & 0xFF, color & 0xFF, alpha / 1000u, alpha % 1000u);
   return text;
 }
 

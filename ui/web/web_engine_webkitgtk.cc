@@ -6,6 +6,7 @@
 #include "base/core/folders.h"
 #include "base/log/log_file.h"
 #include "ui/web/script_bridge_server.h"
+#include "ui/web/web_context_webkitgtk.h"
 #include "ui/web/web_engine.h"
 #include "ui/web/web_origin.h"
 #include "ui/web/web_view_host_webkitgtk.h"
@@ -63,6 +64,31 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
 
 }  // namespace
 
+std::filesystem::path WebDataFolder() {
+  return GetModuleFolder() / "webdata";
+}
+
+WebKitWebContext* WebEngineContext() {
+  static WebKitWebContext* context = [] {
+    // The default context keeps its data under $XDG_DATA_HOME/bramble and
+    // $XDG_CACHE_HOME/bramble; every kind of it follows these two folders.
+    const std::filesystem::path folder = WebDataFolder();
+    const std::string data = (folder / "data").string();
+    const std::string cache = (folder / "cache").string();
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    WebKitWebContext* made = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    // Cookies are kept in memory unless told where to go.
+    const std::string cookies = (folder / "cookies.sqlite").string();
+    webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(made),
+                                                 cookies.c_str(),
+                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    return made;
+  }();
+  return context;
+}
+
 std::filesystem::path WebExtensionFolder() {
   if (const char* folder = std::getenv(web_bridge::kExtensionFolderVariable); folder && *folder)
     return folder;
@@ -89,7 +115,7 @@ bool StartWebEngine() {
   if (g_started) return g_bridge_ready;
   g_started = true;
   g_bridge_ready = Bridge().Start(&AnswerScript);
-  WebKitWebContext* context = webkit_web_context_get_default();
+  WebKitWebContext* context = WebEngineContext();
   // One small page that is loaded once: the memory and back-forward caches a
   // browser keeps would only hold the web process's memory up.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);

@@ -6,6 +6,7 @@
 #include "ui/toolkit/skin_window.h"
 #include "ui/toolkit/skin_window_gtk.h"
 #include "ui/web/script_text.h"
+#include "ui/web/web_context_webkitgtk.h"
 #include "ui/web/web_engine.h"
 #include "ui/web/web_view_registry_webkitgtk.h"
 
@@ -41,7 +42,7 @@ WkeNewViewInfo NewViewInfoOf(WebKitNavigationAction* action) {
 }  // namespace
 
 CWebViewHost::CWebViewHost(CWkeWebkitUI* control) : control_(control), rules_(ErrorPageAddress()) {
-  view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(WebEngineContext()));
   g_object_ref_sink(view_);
   RegisterWebView(view_, this);
 
@@ -87,6 +88,12 @@ void CWebViewHost::ReloadPage() {
 }
 
 void CWebViewHost::LoadPage(std::string_view url) {
+  // Two loads asked for back to back, before the first has started (the
+  // window's set-up gives the address, then reloads), can both be lost in
+  // WebKitGTK: no request, no event, an empty view. The same address asked
+  // again before its load started is already on its way.
+  if (unstartedLoad_ == url) return;
+  unstartedLoad_ = std::string(url);
   rules_.LoadRequested();
   webkit_web_view_load_uri(view_, std::string(url).c_str());
 }
@@ -176,10 +183,13 @@ gboolean CWebViewHost::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
           TextOf(webkit_uri_request_get_uri(const_cast<WebKitURIRequest*>(request)));
       const bool proceed =
           self->owner_ ? self->owner_->OnNavigation(self->control_, kind, url) : true;
-      if (proceed)
+      if (proceed) {
         webkit_policy_decision_use(decision);
-      else
+      } else {
+        // A refused load never starts; asking for it again must go through.
+        if (self->unstartedLoad_ == url) self->unstartedLoad_.reset();
         webkit_policy_decision_ignore(decision);
+      }
       return TRUE;
     }
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
@@ -221,6 +231,7 @@ GtkWidget* CWebViewHost::OnCreate(WebKitWebView*, WebKitNavigationAction* action
 
 void CWebViewHost::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
+  self->unstartedLoad_.reset();
   switch (event) {
     case WEBKIT_LOAD_STARTED:
       self->rules_.LoadStarted(TextOf(webkit_web_view_get_uri(view)));
@@ -244,6 +255,7 @@ void CWebViewHost::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
 gboolean CWebViewHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
                                     gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
+  self->unstartedLoad_.reset();
   const std::string failed = uri ? uri : "";
   const std::string reason = error && error->message ? error->message : "";
   // Refused by the engine (an address it cannot show, a file it will not
@@ -291,6 +303,7 @@ gboolean CWebViewHost::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEven
 void CWebViewHost::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                           gpointer data) {
   auto* self = static_cast<CWebViewHost*>(data);
+  self->unstartedLoad_.reset();
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   const std::optional<std::string> page = self->rules_.ProcessEnded(CWebPageRules::Clock::now());
   if (!page) {

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,4 +81,6 @@ class CWebViewHost : public IWebViewHost {
   GdkRectangle rect_{0, 0, 0, 0};
   GtkWidget* toplevel_ = nullptr;
   gulong toplevelFocusHandler_ = 0;
+  // The address asked for whose load has not started yet, if any.
+  std::optional<std::string> unstartedLoad_;
 };

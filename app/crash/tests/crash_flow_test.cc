@@ -62,6 +62,11 @@ std::map<std::string, std::string> UnzipAll(const std::string& archive_bytes,
 
 class CrashFlowTest : public testing_support::SandboxTest {
  protected:
+  void SetUp() override {
+    SandboxTest::SetUp();
+    server_.ReceiveCrashReports();
+  }
+
   std::map<std::string, std::string> Environment(const std::string& answer) const {
     return {{"CRASH_SENDER_ANSWER", answer},
             {"CRASH_VICTIM_UPLOAD_URL", server_.Url("/index.php/crashReport/uploadExternal")},
@@ -95,6 +100,7 @@ TEST_F(CrashFlowTest, EachKindOfCrashLeavesASymbolisedReport) {
       {"thread", SIGSEGV, "DeliberateCrashDereferenceNull()", "", "victim-worker"},
       {"overflow", SIGSEGV, "DeliberateCrashRecurse(int)", "", "crash_victim"},
       {"thread-overflow", SIGSEGV, "DeliberateCrashRecurse(int)", "", "victim-worker"},
+      {"plain-thread-overflow", SIGSEGV, "DeliberateCrashRecurse(int)", "", "plain-worker"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);
@@ -156,6 +162,7 @@ TEST_F(CrashFlowTest, AcceptedReportIsUploadedAsMultipartAndRemoved) {
   ASSERT_TRUE(WaitFor([&] { return folder.FinishedReports().empty(); }, 10s))
       << "a delivered report must be removed";
   const auto request = server_.Requests()[0];
+  EXPECT_EQ(request.verdict, "200 Success") << "a crash-report receiver must take it";
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.path, "/index.php/crashReport/uploadExternal");
   EXPECT_TRUE(request.content_type.starts_with("multipart/form-data")) << request.content_type;
@@ -178,6 +185,11 @@ TEST_F(CrashFlowTest, AcceptedReportIsUploadedAsMultipartAndRemoved) {
   g_free(md5);
 
   auto files = UnzipAll(archive->body, Sandbox() / "upload.zip");
+  ASSERT_EQ(files.count(kReportDescriptionName), 1u);
+  EXPECT_NE(files[kReportDescriptionName].find("<CrashGUID>" + request.Part("crashguid")->body +
+                                               "</CrashGUID>"),
+            std::string::npos)
+      << files[kReportDescriptionName];
   ASSERT_EQ(files.count(kReportTextName), 1u);
   EXPECT_EQ(files.count(kReportScreenshotName), 1u);
   EXPECT_EQ(files.count(kReportLogName), 1u);
@@ -185,7 +197,7 @@ TEST_F(CrashFlowTest, AcceptedReportIsUploadedAsMultipartAndRemoved) {
             std::string::npos);
 }
 
-TEST_F(CrashFlowTest, DeclinedReportIsOfferedAgainAtTheNextStart) {
+TEST_F(CrashFlowTest, UnansweredReportIsOfferedAgainAtTheNextStart) {
   ProgramFolder folder(Sandbox() / "app");
   ASSERT_TRUE(RunVictim(folder, "segv", "keep").has_value());
   ASSERT_EQ(folder.FinishedReports().size(), 1u);
@@ -229,12 +241,28 @@ TEST_F(CrashFlowTest, CloseRequestsAreNotCrashes) {
 }
 
 TEST_F(CrashFlowTest, ReportRefusedByTheServerStaysForLater) {
-  server_.AnswerWith(500, "broken");
+  const struct {
+    int status;
+    const char* body;
+  } refusals[] = {{500, "broken"}, {200, "452 MD5 mismatch"}};
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.body);
+    server_.AnswerWith(refusal.status, refusal.body);
+    server_.Clear();
+    ProgramFolder folder(Sandbox() / std::to_string(refusal.status));
+    ASSERT_TRUE(RunVictim(folder, "segv", "send").has_value());
+    ASSERT_TRUE(server_.WaitForRequests(1, 30s));
+    ASSERT_TRUE(WaitFor([&] { return OfferRunsDone(folder.Reports()); }, 30s));
+    EXPECT_EQ(folder.FinishedReports().size(), 1u);
+  }
+}
+
+TEST_F(CrashFlowTest, DeclinedReportIsDeletedAndNotOfferedAgain) {
   ProgramFolder folder(Sandbox() / "app");
-  ASSERT_TRUE(RunVictim(folder, "segv", "send").has_value());
-  ASSERT_TRUE(server_.WaitForRequests(1, 30s));
+  ASSERT_TRUE(RunVictim(folder, "segv", "decline").has_value());
+  EXPECT_TRUE(WaitFor([&] { return folder.FinishedReports().empty(); }, 30s));
   ASSERT_TRUE(WaitFor([&] { return OfferRunsDone(folder.Reports()); }, 30s));
-  EXPECT_EQ(folder.FinishedReports().size(), 1u);
+  EXPECT_TRUE(server_.Requests().empty());
 }
 
 TEST_F(CrashFlowTest, InstallFailureShowsTheBoxAndEndsWithCode1) {

@@ -1,7 +1,7 @@
 // A stand-in for the downloader's start-up, for the crash reporter's tests only:
 // installs the guard exactly as the downloader does, writes the start banner,
 // shows a small window and then does what its argument asks:
-//   segv | throw | oom | overflow | thread | thread-overflow
+//   segv | throw | oom | overflow | thread | thread-overflow | plain-thread-overflow
 //                        crash that way (deliberate_crash.h)
 //   idle                 stay open until SIGTERM/SIGINT or the window is closed
 // CRASH_VICTIM_UPLOAD_URL replaces the configured upload address.

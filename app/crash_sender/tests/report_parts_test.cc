@@ -2,8 +2,10 @@
 // frame lines and the report's layout.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 
+#include "app/crash_sender/crash_description.h"
 #include "app/crash_sender/log_tail.h"
 #include "app/crash_sender/module_map_posix.h"
 #include "app/crash_sender/report_text.h"
@@ -152,6 +154,36 @@ TEST_F(LogTailTest, FindsTodaysLogElseTheNewest) {
       Sandbox() / "logs" / today,
       std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   EXPECT_EQ(FindCurrentLog(Sandbox() / "logs"), Sandbox() / "logs" / today);
+}
+
+// The description is read by tools of the receiver's side: markup in a value must
+// not break it, and a signal the crash reporter has no code for gets none.
+TEST(CrashDescription, NamesTheReportAndEscapesValues) {
+  ReportHeader header;
+  header.app_name = "down<loader> & \"co\"";
+  header.app_version = "1.0.1.0";
+  header.report_id = "374db652-d268-4b0b-94dc-c014150c8cfe";
+  header.executable = "/opt/game/bramble";
+  header.system = "Linux 6.1";
+  header.crash.signal = SIGSEGV;
+  header.crash.address = 0x10;
+  header.crash.reason =
+      "a\x01"
+      "b";
+  const std::string xml =
+      ComposeCrashDescription(header, "2026-12-15T08:40:00Z", {{"report.txt", "Stacks & Modules"}});
+  for (const char* part :
+       {"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<CrashRpt version=\"1400\">",
+        "<CrashGUID>374db652-d268-4b0b-94dc-c014150c8cfe</CrashGUID>",
+        "<AppName>down&lt;loader&gt; &amp; &quot;co&quot;</AppName>",
+        "<AppVersion>1.0.1.0</AppVersion>", "<SystemTimeUTC>2026-12-15T08:40:00Z</SystemTimeUTC>",
+        "<ExceptionType>11</ExceptionType>", "<Prop name=\"FaultAddress\" value=\"0x10\"/>",
+        "<Prop name=\"Reason\" value=\"a b\"/>",
+        "<FileItem name=\"report.txt\" description=\"Stacks &amp; Modules\" />", "</CrashRpt>\n"})
+    EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
+
+  header.crash.signal = SIGBUS;
+  EXPECT_EQ(ComposeCrashDescription(header, "", {}).find("ExceptionType"), std::string::npos);
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <unzip.h>
 
 #include <map>
+#include <regex>
+#include <set>
 
 #include "app/crash/report_layout.h"
 #include "app/crash_sender/offer_run.h"
 #include "app/crash_sender/report_bundle.h"
+#include "app/crash_sender/report_guid.h"
 #include "tests/support/http/http_recorder.h"
 #include "tests/support/sandbox.h"
 
@@ -58,8 +61,16 @@ class ReportUploadTest : public testing_support::SandboxTest {
     return options;
   }
 
+  void SetUp() override {
+    SandboxTest::SetUp();
+    server_.AnswerWith(200, "200 Success");
+  }
+
   testing_support::HttpRecorder server_;
 };
+
+constexpr char kGuid1[] = "6f9619ff-8b86-d011-b42d-00c04fc964ff";
+constexpr char kGuid2[] = "374db652-d268-4b0b-94dc-c014150c8cfe";
 
 TEST_F(ReportUploadTest, PackedReportHoldsEveryFileUnchanged) {
   auto folder = MakeReport("20261215-080000-1");
@@ -96,14 +107,14 @@ TEST_F(ReportUploadTest, MultipartCarriesFieldsAndRawArchive) {
   EXPECT_EQ(file->content_type, "application/zip");
 }
 
-TEST_F(ReportUploadTest, OnlyA2xxAnswerCountsAsDelivered) {
+TEST_F(ReportUploadTest, OnlyA200AnswerCountsAsDelivered) {
   const struct {
     int status;
     bool delivered;
-  } cases[] = {{200, true}, {204, true}, {302, false}, {404, false}, {500, false}};
+  } cases[] = {{200, true}, {204, false}, {302, false}, {404, false}, {500, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
-    server_.AnswerWith(c.status, "x");
+    server_.AnswerWith(c.status, "200 Success");
     UploadResult result = UploadReport({server_.Url("/up"), "downloader", "1.0.1.0", "id", "zip"});
     EXPECT_EQ(result.delivered, c.delivered);
     EXPECT_EQ(result.http_status, c.status);
@@ -116,9 +127,11 @@ TEST_F(ReportUploadTest, OnlyA2xxAnswerCountsAsDelivered) {
 }
 
 TEST_F(ReportUploadTest, DeliveredReportsAreRemovedOthersStay) {
-  MakeReport("20261215-080000-1");
-  MakeReport("20261215-090000-2");
-  WriteFileBytes(Sandbox() / "reports" / "20261215-100000-3.partial" / kReportTextName, "half");
+  MakeReport(kGuid1);
+  MakeReport(kGuid2);
+  WriteFileBytes(
+      Sandbox() / "reports" / "0c0d1e2f-0000-4000-8000-000000000003.partial" / kReportTextName,
+      "half");
 
   server_.AnswerWith(503, "busy");
   const SentReports refused = SendPendingReports(Options());
@@ -126,23 +139,127 @@ TEST_F(ReportUploadTest, DeliveredReportsAreRemovedOthersStay) {
   EXPECT_EQ(ListPendingReports(Sandbox() / "reports").size(), 2u);
   EXPECT_FALSE(refused.last_failure.message().empty());
 
-  server_.AnswerWith(200, "OK");
+  server_.AnswerWith(200, "200 Success");
   server_.Clear();
   EXPECT_EQ(SendPendingReports(Options()).delivered, 2u);
   EXPECT_TRUE(ListPendingReports(Sandbox() / "reports").empty());
   ASSERT_EQ(server_.Requests().size(), 2u) << "a report still being written is not sent";
-  EXPECT_EQ(server_.Requests()[0].Part("crashguid")->body, "20261215-080000-1");
-  EXPECT_EQ(server_.Requests()[1].Part("crashguid")->body, "20261215-090000-2");
-  EXPECT_TRUE(std::filesystem::exists(Sandbox() / "reports" / "20261215-100000-3.partial"));
+  std::set<std::string> sent;
+  for (const auto& request : server_.Requests()) sent.insert(request.Part("crashguid")->body);
+  EXPECT_EQ(sent, (std::set<std::string>{kGuid1, kGuid2}));
+  EXPECT_TRUE(std::filesystem::exists(Sandbox() / "reports" /
+                                      "0c0d1e2f-0000-4000-8000-000000000003.partial"));
 }
 
-TEST_F(ReportUploadTest, DeclinedOfferSendsNothing) {
+// A receiver for the crash reporter says in the body whether it took the report;
+// only "200 ..." under a 200 status is a delivery.
+TEST_F(ReportUploadTest, OnlyTheReceiversYesInTheBodyCountsAsDelivered) {
+  const struct {
+    int status;
+    const char* body;
+    bool delivered;
+  } cases[] = {{200, "200 Success", true},
+               {200, "200", true},
+               {200, "\r\n200 Success\r\n", true},
+               {200, "451 Invalid crashguid", false},
+               {200, "452 MD5 mismatch", false},
+               {200, "OK", false},
+               {200, "", false},
+               {200, "2000", false},
+               {204, "", false},
+               {500, "200 Success", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.body) + " / " + std::to_string(c.status));
+    server_.AnswerWith(c.status, c.body);
+    UploadResult result = UploadReport({server_.Url("/up"), "downloader", "1.0.1.0",
+                                        "374db652-d268-4b0b-94dc-c014150c8cfe", "zip"});
+    EXPECT_EQ(result.delivered, c.delivered);
+    EXPECT_EQ(result.http_status, c.status);
+    if (!c.delivered) {
+      EXPECT_FALSE(result.error.empty());
+    }
+  }
+}
+
+// Reports written by an earlier version are named by their time; a receiver
+// refuses that id, so they go under a GUID of their own.
+TEST_F(ReportUploadTest, AReceiverTakesEveryPendingReportUnderAGuid) {
   MakeReport("20261215-080000-1");
-  setenv("CRASH_SENDER_ANSWER", "keep", 1);
-  EXPECT_EQ(RunOffer(Options()), 2);
-  unsetenv("CRASH_SENDER_ANSWER");
-  EXPECT_TRUE(server_.Requests().empty());
+  MakeReport(kGuid1);
+  server_.ReceiveCrashReports();
+  const SentReports sent = SendPendingReports(Options());
+  EXPECT_EQ(sent.delivered, 2u) << sent.last_failure.message();
+  EXPECT_TRUE(ListPendingReports(Sandbox() / "reports").empty());
+  ASSERT_EQ(server_.Requests().size(), 2u);
+  for (const auto& request : server_.Requests()) {
+    EXPECT_EQ(request.verdict, "200 Success");
+    ASSERT_NE(request.Part("crashguid"), nullptr);
+    EXPECT_EQ(request.Part("crashguid")->body.size(), 36u);
+    ASSERT_NE(request.Part("crashrpt"), nullptr);
+    EXPECT_EQ(request.Part("crashrpt")->filename, request.Part("crashguid")->body + ".zip");
+  }
+}
+
+TEST_F(ReportUploadTest, AReportTheReceiverRefusesStaysQueued) {
+  MakeReport(kGuid1);
+  server_.AnswerWith(200, "452 MD5 mismatch");
+  const SentReports sent = SendPendingReports(Options());
+  EXPECT_EQ(sent.delivered, 0u);
+  EXPECT_NE(sent.last_failure.message().find("452"), std::string::npos)
+      << sent.last_failure.message();
   EXPECT_EQ(ListPendingReports(Sandbox() / "reports").size(), 1u);
+}
+
+// "不发送" means no: the report goes and is not offered at every start; without
+// an answer it waits for the next one.
+TEST_F(ReportUploadTest, DeclinedReportsAreDeletedUnansweredOnesKept) {
+  const struct {
+    const char* answer;
+    std::size_t left;
+  } cases[] = {{"decline", 0}, {"keep", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    MakeReport(kGuid1);
+    MakeReport(kGuid2);
+    WriteFileBytes(
+        Sandbox() / "reports" / "0c0d1e2f-0000-4000-8000-000000000003.partial" / kReportTextName,
+        "half");
+    setenv("CRASH_SENDER_ANSWER", c.answer, 1);
+    EXPECT_EQ(RunOffer(Options()), 2);
+    unsetenv("CRASH_SENDER_ANSWER");
+    EXPECT_TRUE(server_.Requests().empty());
+    EXPECT_EQ(ListPendingReports(Sandbox() / "reports").size(), c.left);
+    EXPECT_TRUE(std::filesystem::exists(Sandbox() / "reports" /
+                                        "0c0d1e2f-0000-4000-8000-000000000003.partial"))
+        << "a report still being written is not the answer's";
+  }
+}
+
+TEST(ReportGuid, FreshIdsHaveTheGuidFormAndDiffer) {
+  const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  std::set<std::string> seen;
+  for (int i = 0; i < 64; ++i) {
+    const std::string id = NewReportGuid();
+    EXPECT_TRUE(std::regex_match(id, form)) << id;
+    EXPECT_TRUE(IsReportGuid(id)) << id;
+    seen.insert(id);
+  }
+  EXPECT_EQ(seen.size(), 64u);
+}
+
+TEST(ReportGuid, OnlyTheGuidFormIsOne) {
+  const struct {
+    const char* text;
+    bool guid;
+  } cases[] = {{"374db652-d268-4b0b-94dc-c014150c8cfe", true},
+               {"374DB652-D268-4B0B-94DC-C014150C8CFE", true},
+               {"20261215-084000-4242", false},
+               {"374db652-d268-4b0b-94dc-c014150c8cf", false},
+               {"374db652-d268-4b0b-94dc-c014150c8cfe0", false},
+               {"374db652d-268-4b0b-94dc-c014150c8cfe", false},
+               {"374db652-d268-4b0b-94dc-c014150c8cfg", false},
+               {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsReportGuid(c.text), c.guid) << c.text;
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "base/core/win32_error.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cerrno>
 

@@ -100,6 +100,36 @@ TEST_F(IniFileTest, BytesThatAreNoUtf8AreReplacedWhenReadAndKeptWhenOtherKeysCha
   EXPECT_EQ(ReadFileBytes(file), "[INSTALL]\nDESKTOP=a\xFF.lnk\n#\xE5\xBC\nOTHER=1\n");
 }
 
+// Publishers write install.ini and union.db in GBK (the Chinese Windows code
+// page) as often as in UTF-8: a file that is no UTF-8 is read as GBK.
+TEST_F(IniFileTest, GbkFilesAreReadAsGbk) {
+  const auto file = Sandbox() / "install.ini";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* section;
+    const char* key;
+    const char* value;
+  } rows[] = {
+      {"launcher name", "[INSTALL]\r\nDESKTOP=\xCE\xD2\xB5\xC4\xD3\xCE\xCF\xB7.lnk\r\n", "INSTALL",
+       "DESKTOP", "我的游戏.lnk"},
+      // GBK's second bytes include '[' and ']': a section name holding them
+      // is found, and the value after it too.
+      {"brackets as second bytes", "[\x81\x5D\x81\x5B]\nID=\xC7\xFE\xB5\xC0\n", "乚乕", "ID",
+       "渠道"},
+      // The file decides, not each value: "一" in GBK alone would pass for
+      // UTF-8 (Cyrillic "һ"), a GBK note elsewhere says what it is.
+      {"whole file", "[UNION]\r\n#\xC7\xFE\xB5\xC0\r\nID=\xD2\xBB\r\n", "UNION", "ID", "一"},
+      {"stray byte", "[UNION]\nID=a\xFF\xC7\xFE\n", "UNION", "ID", "a\xEF\xBF\xBD渠"},
+      {"UTF-8 stays UTF-8", "[UNION]\nID=\xE6\xB8\xA0\xE9\x81\x93\n", "UNION", "ID", "渠道"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteFileBytes(file, row.bytes);
+    EXPECT_EQ(GetPrivateProfileString(row.section, row.key, "?", file), row.value);
+  }
+}
+
 TEST(ProfileValueTest, ValuesThatReadBackExactly) {
   struct Row {
     const char* value;

@@ -9,6 +9,7 @@
 
 #include "base/log/log_file.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -109,6 +110,15 @@ TEST_F(DiskSpaceTest, FindDriveWithSpacePrefersOtherFixedDrives) {
         {"/small", DriveKind::kFixed, DiskSpace{7, 8, 9}}},
        std::nullopt,
        {"Disk:/small\tFree:7,\tTotal:8,\tTotalFree:9\r"}},
+      {"a fixed drive with bytes but no file left to make",
+       {{"/home/u", DriveKind::kFixed, Free(kRequired * 9)},
+        {"/data", DriveKind::kFixed, DiskSpace{kRequired * 2, kRequired * 4, kRequired * 2, 0}}},
+       "/home/u",
+       {"Disk:/data\tFree:7200000000,\tTotal:14400000000,\tTotalFree:7200000000\r"}},
+      {"a home drive with bytes but no file left to make",
+       {{"/home/u", DriveKind::kFixed, DiskSpace{kRequired * 2, kRequired * 4, kRequired * 2, 0}}},
+       std::nullopt,
+       {}},
       {"no drives at all", {}, std::nullopt, {}},
   };
   for (const FindCase& c : cases) {
@@ -135,8 +145,10 @@ TEST_F(DiskSpaceTest, DriveNamesAreLoggedAsUtf8) {
 }
 
 TEST_F(DiskSpaceTest, HasFreeSpaceNeedsStrictlyMoreThanRequired) {
-  const DiskProbe probe = Machine(
-      {{"/home/u", DriveKind::kFixed, Free(1000)}, {"/data", DriveKind::kFixed, std::nullopt}});
+  const DiskProbe probe = Machine({{"/home/u", DriveKind::kFixed, Free(1000)},
+                                   {"/data", DriveKind::kFixed, std::nullopt},
+                                   {"/full", DriveKind::kFixed, DiskSpace{1000, 4000, 1000, 0}},
+                                   {"/few", DriveKind::kFixed, DiskSpace{1000, 4000, 1000, 1}}});
   struct Case {
     const char* path;
     std::uint64_t required;
@@ -149,6 +161,8 @@ TEST_F(DiskSpaceTest, HasFreeSpaceNeedsStrictlyMoreThanRequired) {
       {"/home/u/GameDownload", 1000, false},  // exactly as many bytes as required
       {"/home/u", 1001, false},               //
       {"/data/GameDownload", 0, false},       // space cannot be read
+      {"/full/GameDownload", 0, false},       // bytes, but no file can be made
+      {"/few/GameDownload", 999, true},       //
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HasFreeSpace(c.required, c.path, probe), c.expected) << c.path << " " << c.required;
@@ -165,6 +179,29 @@ TEST_F(DiskSpaceTest, SystemProbeMeasuresTheNearestExistingFolder) {
 
   EXPECT_TRUE(HasFreeSpace(0, notYet.string()));
   EXPECT_FALSE(HasFreeSpace(UINT64_MAX, notYet.string()));
+}
+
+// A disk whose table of files is used up is measured as such, and has no
+// room for a download however many bytes it has.
+TEST_F(DiskSpaceTest, SystemProbeCountsTheFilesLeftToMake) {
+  if (!testing_support::CanMountSmallDisk()) GTEST_SKIP() << "needs root for a private tmpfs";
+  const fs::path disk = Sandbox() / "disk";
+  const bool passed = testing_support::RunOnSmallDisk(
+      disk, 8 * 1024 * 1024,
+      [&] {
+        const auto before = SystemDiskSpace(disk / "GameDownload");
+        if (!before || before->freeFiles <= 0) return false;
+        for (std::int64_t i = 0; i < before->freeFiles; ++i)
+          testing_support::WriteFileBytes(disk / ("f" + std::to_string(i)), "");
+        const auto after = SystemDiskSpace(disk / "GameDownload");
+        const bool measured = after && after->freeFiles == 0 && after->freeToCaller > 1024 * 1024;
+        const bool refused = !HasFreeSpace(1024, (disk / "GameDownload").string());
+        std::fprintf(stderr, "free files %lld, measured %d, refused %d\n",
+                     after ? static_cast<long long>(after->freeFiles) : -2LL, measured, refused);
+        return measured && refused;
+      },
+      "nr_inodes=16");
+  EXPECT_TRUE(passed) << "see the child's line above";
 }
 
 TEST_F(DiskSpaceTest, SystemDrivesStartWithHome) {

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "base/util/tests/comma_decimal_locale.h"
+
 namespace {
 
 struct SizeCase {
@@ -19,6 +21,14 @@ void PrintTo(const SizeCase& c, std::ostream* os) {
 class FormatSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(FormatSizeTest, WritesValueAndUnit) {
+  const SizeCase& c = GetParam();
+  EXPECT_EQ(FormatSize(c.bytes), c.text);
+}
+
+// The same text under a desktop set to write decimal commas.
+TEST_P(FormatSizeTest, KeepsThePointUnderACommaLocale) {
+  testing_support::CommaDecimalLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no comma-decimal locale can be made here";
   const SizeCase& c = GetParam();
   EXPECT_EQ(FormatSize(c.bytes), c.text);
 }

@@ -67,6 +67,7 @@ HttpRequest RequestFrom(const nlohmann::json& entry) {
   request.headers = HeadersFrom(entry.value("headers", nlohmann::json::array()));
   request.content_type = entry.value("content_type", "");
   request.body = DecodeBase64(entry.value("body_b64", ""));
+  request.verdict = entry.value("verdict", "");
   for (const auto& item : entry.value("parts", nlohmann::json::array())) {
     HttpPart part;
     part.name = item.value("name", "");
@@ -184,6 +185,10 @@ void HttpRecorder::GoDown() {
 
 void HttpRecorder::AnswerWith(int status, std::string_view body, std::string_view content_type) {
   WriteControl(ControlJson("answer", status, body, content_type));
+}
+
+void HttpRecorder::ReceiveCrashReports() {
+  WriteControl(ControlJson("crashrpt", 200, "", "text/plain"));
 }
 
 void HttpRecorder::Hang() {

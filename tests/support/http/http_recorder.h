@@ -8,7 +8,9 @@
 //   ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(5)));
 //   EXPECT_EQ(server.Requests()[0].body, "...");
 //
-// It can answer (any status and body), hang (accept and read the request, then
+// It can answer (any status and body), act as a crash-report receiver (it takes
+// a report only with every field, a GUID id and an archive that matches its md5,
+// and says so in the body: "200 Success" or "45x <why>"), hang (accept and read the request, then
 // never answer), or be down (nothing listens on its port; connections are refused).
 #pragma once
 
@@ -46,6 +48,9 @@ struct HttpRequest {
   std::string content_type;  // the Content-Type header, or empty
   std::string body;          // bytes as received (chunked bodies joined)
   std::vector<HttpPart> parts;
+  // The crash-report receiver's answer to it ("200 Success", "451 ..."); empty
+  // when the server was not acting as one.
+  std::string verdict;
 
   std::optional<std::string> Header(std::string_view name) const {
     return FindHeader(headers, name);
@@ -82,6 +87,9 @@ class HttpRecorder {
   // Answer every following request with this status, body and content type.
   void AnswerWith(int status, std::string_view body = "OK",
                   std::string_view content_type = "text/plain");
+  // Judge every following request as a crash-report upload, as a receiver for
+  // the crash reporter would, and answer 200 with the verdict as the body.
+  void ReceiveCrashReports();
   // Read every following request, record it, and never answer.
   void Hang();
 

@@ -8,6 +8,11 @@ test can switch between answering and hanging while the server runs:
 
   {"mode": "answer", "status": 200, "body": "OK", "content_type": "text/plain"}
   {"mode": "hang"}     accept and read the request, then never answer
+  {"mode": "crashrpt"} act as a crash-report receiver: take a report only with
+                       every field, a GUID id and an archive matching its md5;
+                       the body says "200 Success" or "4xx <why>"
+
+Each record also carries the receiver's verdict ("" outside crashrpt mode).
 
 The bound port is written to --port-file once the socket listens. With --print
 every request is also shown on standard output (the demo's statistics sink).
@@ -18,9 +23,12 @@ import argparse
 import base64
 import email.parser
 import email.policy
+import hashlib
 import ipaddress
 import json
 import os
+import re
+import urllib.parse
 import signal
 import sys
 import threading
@@ -63,6 +71,51 @@ def split_multipart(content_type, body):
     return parts
 
 
+_GUID = re.compile(r"^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$")
+_REPORT_FIELDS = ("appname", "appversion", "crashguid", "md5")
+
+
+def report_fields(content_type, body, parts):
+    """The text fields and the archive of a report upload, from either form encoding."""
+    fields, archive = {}, None
+    if parts:
+        for part in parts:
+            value = base64.b64decode(part["body_b64"])
+            if part["name"] == "crashrpt":
+                archive = value
+            else:
+                fields.setdefault(part["name"], value.decode("utf-8", "replace"))
+    elif content_type.lower().startswith("application/x-www-form-urlencoded"):
+        for name, value in urllib.parse.parse_qsl(body.decode("latin-1"), keep_blank_values=True,
+                                                  encoding="latin-1"):
+            if name == "crashrpt":
+                # The urlencoded form carries the archive as base64 text.
+                try:
+                    archive = base64.b64decode(value.encode("latin-1"), validate=False)
+                except ValueError:
+                    archive = b""
+            else:
+                fields.setdefault(name, value.encode("latin-1").decode("utf-8", "replace"))
+    return fields, archive
+
+
+def judge_report(method, content_type, body, parts):
+    """What a crash-report receiver answers: "200 Success" or the code and why not."""
+    if method != "POST":
+        return "450 Invalid request method"
+    fields, archive = report_fields(content_type, body, parts)
+    for name in _REPORT_FIELDS:
+        if not fields.get(name):
+            return "450 Missing parameter %s" % name
+    if archive is None or not archive:
+        return "450 Missing parameter crashrpt"
+    if not _GUID.match(fields["crashguid"]):
+        return "451 Invalid crashguid"
+    if hashlib.md5(archive).hexdigest() != fields["md5"].strip().lower():
+        return "452 MD5 mismatch"
+    return "200 Success"
+
+
 class RecordingHandler(BaseHTTPRequestHandler):
     # HTTP/1.1 so that "Expect: 100-continue" is answered at once instead of
     # leaving the client to wait out its own delay.
@@ -90,15 +143,20 @@ class RecordingHandler(BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length") or 0)
         return self.rfile.read(length) if length > 0 else b""
 
-    def record(self, body):
+    def record(self, body, control):
         content_type = self.headers.get("Content-Type") or ""
+        parts = split_multipart(content_type, body)
+        verdict = ""
+        if control.get("mode") == "crashrpt":
+            verdict = judge_report(self.command, content_type, body, parts)
         entry = {
             "method": self.command,
             "path": self.path,
             "headers": [[k, v] for k, v in self.headers.items()],
             "content_type": content_type,
             "body_b64": base64.b64encode(body).decode("ascii"),
-            "parts": split_multipart(content_type, body),
+            "parts": parts,
+            "verdict": verdict,
         }
         with _record_lock:
             with open(self.server.record_path, "a", encoding="utf-8") as f:
@@ -107,11 +165,15 @@ class RecordingHandler(BaseHTTPRequestHandler):
             if self.server.print_requests:
                 text = body.decode("utf-8", "replace")
                 print("%s %s [%s] %s" % (self.command, self.path, content_type, text), flush=True)
+        return verdict
 
     def handle_any(self):
         body = self.read_body()
-        self.record(body)
         control = read_control(self.server.control_path)
+        verdict = self.record(body, control)
+        if control.get("mode") == "crashrpt":
+            # Such receivers answer 200 either way; the body's code is the verdict.
+            control = {"status": 200, "body": verdict, "content_type": "text/plain"}
         if control.get("mode") == "hang":
             # Keep the connection open and silent until the server is told to stop.
             _stopping.wait()

@@ -103,6 +103,12 @@ TEST_F(CompletionTest, MissingGameOnlyLogsAndNeitherStartsNorReports) {
             std::string::npos);
 }
 
+TEST_F(CompletionTest, ALauncherNameInGbkIsReadAsChinese) {
+  WriteFileBytes(setup_.executableFolder / "install.ini",
+                 "[INSTALL]\r\nDESKTOP=\xCE\xD2\xB5\xC4\xD3\xCE\xCF\xB7.lnk\r\n");
+  EXPECT_EQ(LauncherFileName(setup_.executableFolder), fs::path("我的游戏.desktop"));
+}
+
 TEST_F(CompletionTest, LauncherIsStillStartedWithoutADesktop) {
   MakeLauncher();
   WriteFileBytes(setup_.executableFolder / "install.ini", "[INSTALL]\r\nDESKTOP=x.lnk");

@@ -208,11 +208,14 @@ TEST_F(DownloaderWindowGuiTest, AnUnreadableTorrentLeavesNothingToStart) {
   EXPECT_EQ(boxes_[0].caption, "DEBUG");
   EXPECT_FALSE(window_->FindControl(downloader_ids::kBtnStart)->IsEnabled());
   EXPECT_NE(Text(downloader_ids::kTxtPath), "test1123435");  // no placeholder posing as a folder
+  // After the box the page itself says why nothing can start, where the
+  // folder would stand.
+  EXPECT_EQ(Text(downloader_ids::kTxtPath), "种子文件无法读取：文件已损坏，不是完整的种子文件");
 
   ClickOn(downloader_ids::kBtnStart);
   EXPECT_EQ(boxes_.size(), 1u) << (boxes_.size() > 1 ? boxes_.back().text : "");
   EXPECT_EQ(Page(), kPagePrepare);
-  EXPECT_EQ(Text(downloader_ids::kLabel), kLoadFailed);
+  EXPECT_EQ(Text(downloader_ids::kLabel), "种子文件无法读取：文件已损坏，不是完整的种子文件");
   EXPECT_TRUE(Events().empty());
 }
 

@@ -33,7 +33,7 @@ TEST(ErrorText, EachBoxEndsWithWhatThePlayerCanDoNext) {
 TEST(TextFormat, FillsThePlayerTextsWithUtf8) {
   EXPECT_EQ(FormatText(texts::kPreparingFormat, "游戏", "1.50 M"),
             "正在准备下载：游戏 ,\t容量： 1.50 M");
-  EXPECT_EQ(FormatText(texts::kProgressFormat, 37.25, "1.20 G", "1.38 G"),
+  EXPECT_EQ(FormatText(texts::kProgressFormat, "37.25", "1.20 G", "1.38 G"),
             "37.25% (1.20 GB/1.38 GB)");
 }
 

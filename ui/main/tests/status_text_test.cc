@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/util/tests/comma_decimal_locale.h"
 #include "ui/main/progress_tracker.h"
 
 namespace {
@@ -20,6 +21,19 @@ TEST(StatusText, DownloadingLineAndProgressText) {
   EXPECT_TRUE(view.reportsProgress);
   EXPECT_EQ(view.partsDone, 372500u);
   EXPECT_EQ(view.statusLine, "正在下载 1.50 MB/s ,剩余:02分05秒 ,种子:3 ,用户:12 ,连接:15");
+  EXPECT_EQ(view.progressText, "37.25% (1.20 GB/1.38 GB)");
+}
+
+TEST(StatusText, NumbersKeepThePointUnderACommaLocale) {
+  testing_support::CommaDecimalLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no comma-decimal locale can be made here";
+  StatusFigures f;
+  f.state = TorrentState::kDownloading;
+  f.progressPpm = 372500;
+  f.totalDone = 1288490189;
+  f.downloadPayloadRate = 1572864;
+  const StatusView view = ComposeStatus(f, 1288490189 + 1572864LL * 125, false);
+  EXPECT_EQ(view.statusLine, "正在下载 1.50 MB/s ,剩余:02分05秒 ,种子:0 ,用户:0 ,连接:0");
   EXPECT_EQ(view.progressText, "37.25% (1.20 GB/1.38 GB)");
 }
 
@@ -52,14 +66,22 @@ TEST(StatusText, AFullDiskSaysSoWithTheRoomStillNeeded) {
   f.totalDone = 1572864;
   struct Row {
     std::int64_t roomNeeded;
+    bool noFreeFiles;
+    bool quotaFull;
     const char* line;
   } rows[] = {
-      {1572864, "磁盘空间不足，下载已暂停，还需 1.50 MB 空间；腾出空间后将自动继续"},
-      {3LL << 30, "磁盘空间不足，下载已暂停，还需 3.00 GB 空间；腾出空间后将自动继续"},
-      {0, "正在下载 0.00 B/s ,剩余:n/a ,种子:0 ,用户:0 ,连接:0"},
+      {1572864, false, false, "磁盘空间不足，下载已暂停，还需 1.50 MB 空间；腾出空间后将自动继续"},
+      {3LL << 30, false, false,
+       "磁盘空间不足，下载已暂停，还需 3.00 GB 空间；腾出空间后将自动继续"},
+      {0, true, false,
+       "磁盘无法再创建文件（文件数已达上限），下载已暂停；删除一些文件后将自动继续"},
+      {0, false, true, "磁盘配额已满，下载已暂停；腾出空间后将自动重试"},
+      {0, false, false, "正在下载 0.00 B/s ,剩余:n/a ,种子:0 ,用户:0 ,连接:0"},
   };
   for (const Row& row : rows) {
     f.roomNeeded = row.roomNeeded;
+    f.noFreeFiles = row.noFreeFiles;
+    f.quotaFull = row.quotaFull;
     const StatusView view = ComposeStatus(f, 3 * 1024 * 1024, true);
     EXPECT_EQ(view.statusLine, row.line);
     // The bar and its text still show what is done.

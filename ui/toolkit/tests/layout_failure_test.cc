@@ -41,7 +41,11 @@ int RunProbe(const std::string& folder, const std::string& archive, const std::s
     _exit(127);
   }
   // The box is answered with Return once it is there; a busy machine may need
-  // more than one try before the pointer and the key reach it.
+  // more than one try before the pointer and the key reach it. The key goes in
+  // an xdotool run of its own: chained after a search, xdotool sends the press
+  // through the X server (the box has the focus) but the release as an event to
+  // the box, which is gone by then, and the server keeps Return held down,
+  // repeating into whatever window comes next.
   auto exited = [child] {
     siginfo_t info{};
     return waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
@@ -49,11 +53,11 @@ int RunProbe(const std::string& folder, const std::string& archive, const std::s
   *boxSeen = false;
   const auto boxDeadline = std::chrono::steady_clock::now() + 20s;
   while (std::chrono::steady_clock::now() < boxDeadline && !exited()) {
-    if (Xdotool("search --onlyvisible --limit 1 --name '^Duilib$'") == 0) {
+    if (Xdotool("search --onlyvisible --limit 1 --name '^Duilib$' mousemove --window %1 30 30") ==
+        0) {
       *boxSeen = true;
-      Xdotool(
-          "search --onlyvisible --limit 1 --name '^Duilib$' mousemove --window %1 30 30 "
-          "sleep 0.2 key Return");
+      std::this_thread::sleep_for(200ms);
+      Xdotool("key Return");
     }
     std::this_thread::sleep_for(200ms);
   }

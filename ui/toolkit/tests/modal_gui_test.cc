@@ -195,7 +195,8 @@ TEST_F(ModalGuiTest, MessageBoxesAnswerWithTheButtonChosen) {
   Later([&] {
     ownerDisabled = !main.IsWindowEnabled();
     XdotoolAsync(
-        "search --sync --name '^BoxCaption$' mousemove --window %1 30 30 sleep 0.2 key Return");
+        "search --sync --onlyvisible --name '^BoxCaption$' mousemove --window %1 30 30 sleep 0.2 "
+        "exec xdotool key Return");
   });
   EXPECT_EQ(toolkit::MessageBox(&main, "问题", "BoxCaption", toolkit::MessageIcon::kQuestion,
                                 toolkit::MessageButtons::kOkCancel),
@@ -206,7 +207,8 @@ TEST_F(ModalGuiTest, MessageBoxesAnswerWithTheButtonChosen) {
   // Escape dismisses: Cancel.
   Later([] {
     XdotoolAsync(
-        "search --sync --name '^BoxCaption$' mousemove --window %1 30 30 sleep 0.2 key Escape");
+        "search --sync --onlyvisible --name '^BoxCaption$' mousemove --window %1 30 30 sleep 0.2 "
+        "exec xdotool key Escape");
   });
   EXPECT_EQ(toolkit::MessageBox(&main, "问题", "BoxCaption", toolkit::MessageIcon::kWarning,
                                 toolkit::MessageButtons::kOkCancel),

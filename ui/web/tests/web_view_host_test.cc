@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "base/log/log_file.h"
 #include "ui/web/tests/gui_harness.h"
 #include "ui/web/tests/page_server.h"
 #include "ui/web/tests/recording_owner.h"
+#include "ui/web/web_context_webkitgtk.h"
 #include "ui/web/web_engine.h"
 #include "ui/web/web_view_host_webkitgtk.h"
 #include "ui/web/web_view_registry_webkitgtk.h"
@@ -199,10 +202,36 @@ TEST_F(WebViewHostTest, LongArgumentsAreCutTo16383Characters) {
   EXPECT_EQ(owner_.calls[0].argument, Repeat("长", 16383));
 }
 
+// The publisher page's cookies and storage stay in the program folder, where
+// the next run finds them; nothing goes to the per-user folders WebKit would
+// pick by itself.
+TEST_F(WebViewHostTest, WebsiteDataGoesToTheProgramFolder) {
+  server_.Serve("/page",
+                "<html><body>data<script>"
+                "document.cookie = 'seen=kept-across-runs; max-age=86400; path=/';"
+                "localStorage.setItem('notice', 'closed');"
+                "</script></body></html>");
+  ShowPage("/page");
+  const std::filesystem::path cookies = WebDataFolder() / "cookies.sqlite";
+  auto holdsCookie = [&] {
+    std::ifstream in(cookies, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.find("kept-across-runs") != std::string::npos;
+  };
+  EXPECT_TRUE(Pump(holdsCookie)) << cookies;
+  EXPECT_TRUE(Pump([] { return std::filesystem::exists(WebDataFolder() / "data"); }));
+  // WebKit's own choice would be "<user folder>/<program name>".
+  if (const char* own = g_get_prgname()) {
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(g_get_user_data_dir()) / own));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(g_get_user_cache_dir()) / own));
+  }
+}
+
 TEST_F(WebViewHostTest, CallsFromAViewWithoutControlGetUndefined) {
   server_.Serve("/page", "<html><body>stray</body></html>");
   // A view of the same engine that no control owns.
-  WebKitWebView* stray = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new()));
+  WebKitWebView* stray =
+      WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_context(WebEngineContext())));
   ASSERT_EQ(FindWebView(stray), nullptr);
   webkit_web_view_load_uri(stray, server_.Url("/page").c_str());
   ASSERT_TRUE(Pump([&] {

@@ -177,6 +177,70 @@ TEST(HttpRecorderTest, DownServerRefusesAndComesBackOnTheSamePort) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+// The receiver's rules are what the crash sender is tested against, so each one
+// is seen to refuse here.
+TEST(HttpRecorderTest, CrashReceiverTakesOnlyCompleteReportsWithAGuidAndTheRightMd5) {
+  const std::string archive = std::string("PK\x03\x04 a report", 13);
+  const std::string md5 = "02e94c974d7b4c0f078e7ba563c39e0a";
+  const std::string guid = "374db652-d268-4b0b-94dc-c014150c8cfe";
+  const struct {
+    const char* what;
+    std::string id;
+    std::string md5;
+    bool with_name;
+    bool with_archive;
+    const char* verdict;
+  } cases[] = {
+      {"complete", guid, md5, true, true, "200 Success"},
+      {"upper-case md5", guid, "02E94C974D7B4C0F078E7BA563C39E0A", true, true, "200 Success"},
+      {"time-based id", "20261215-084000-4242", md5, true, true, "451 Invalid crashguid"},
+      {"id one short", guid.substr(1), md5, true, true, "451 Invalid crashguid"},
+      {"wrong md5", guid, "d41d8cd98f00b204e9800998ecf8427e", true, true, "452 MD5 mismatch"},
+      {"no application name", guid, md5, false, true, "450 Missing parameter appname"},
+      {"no archive", guid, md5, true, false, "450 Missing parameter crashrpt"},
+  };
+  HttpRecorder server;
+  server.ReceiveCrashReports();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.Clear();
+    curl_mime* mime = nullptr;
+    Reply reply = Send(server.Url("/crash"), [&](CURL* curl) {
+      mime = curl_mime_init(curl);
+      auto text = [&](const char* name, const std::string& value) {
+        curl_mimepart* field = curl_mime_addpart(mime);
+        curl_mime_name(field, name);
+        curl_mime_data(field, value.c_str(), CURL_ZERO_TERMINATED);
+      };
+      if (c.with_name) text("appname", "downloader");
+      text("appversion", "1.0.1.0");
+      text("crashguid", c.id);
+      text("md5", c.md5);
+      if (c.with_archive) {
+        curl_mimepart* file = curl_mime_addpart(mime);
+        curl_mime_name(file, "crashrpt");
+        curl_mime_filename(file, (c.id + ".zip").c_str());
+        curl_mime_data(file, archive.data(), archive.size());
+      }
+      curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+    });
+    curl_mime_free(mime);
+    ASSERT_EQ(reply.code, CURLE_OK);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, c.verdict);
+    ASSERT_TRUE(server.WaitForRequests(1, kDeadline));
+    EXPECT_EQ(server.Requests().at(0).verdict, c.verdict);
+  }
+
+  // The urlencoded form carries the archive as base64 text.
+  server.Clear();
+  const std::string form = "appname=downloader&appversion=1.0.1.0&crashguid=" + guid +
+                           "&md5=" + md5 + "&crashrpt=UEsDBCBhIHJlcG9ydA%3D%3D";
+  Reply reply = Send(server.Url("/crash"),
+                     [&](CURL* curl) { curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str()); });
+  EXPECT_EQ(reply.body, "200 Success");
+}
+
 TEST(HttpRecorderTest, StartsStoppedWhenAskedTo) {
   HttpRecorder server(HttpRecorder::Options{.port = 0, .print_requests = false, .start = false});
   EXPECT_FALSE(server.IsUp());

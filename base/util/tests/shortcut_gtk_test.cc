@@ -1,10 +1,10 @@
-#include "base/util/shortcut.h"
+#include "base/util/shortcut_gtk.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "base/util/shortcut_gtk.h"
+#include "base/util/shortcut.h"
 #include "tests/support/sandbox.h"
 
 namespace {

@@ -1,6 +1,7 @@
+#include "base/util/mount_table_posix.h"
+
 #include <gtest/gtest.h>
 
-#include "base/util/mount_table_posix.h"
 #include "tests/support/sandbox.h"
 
 namespace {

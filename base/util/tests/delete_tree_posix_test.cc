@@ -1,5 +1,3 @@
-#include "base/util/delete_tree.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -7,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/util/delete_tree.h"
 #include "tests/support/sandbox.h"
 
 namespace {
