@@ -14,7 +14,7 @@ std::wstring WithBackslashes(std::wstring text) {
 }  // namespace
 
 std::wstring LongWin32Path(const std::filesystem::path& path) {
-  const std::wstring given = WithBackslashes(path.native());
+  std::wstring given = WithBackslashes(path.native());
   // Already in the long form: the system takes it as it stands.
   if (given.rfind(L"\\\\?\\", 0) == 0) return given;
   // "\\?\" turns off the system's own clean-up of "." and "..", so the path
@@ -26,7 +26,7 @@ std::wstring LongWin32Path(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::path full = std::filesystem::absolute(path, ec);
   if (ec) full = path;
-  const std::wstring text = WithBackslashes(full.lexically_normal().native());
+  std::wstring text = WithBackslashes(full.lexically_normal().native());
   if (text.size() >= 3 && text[1] == L':' && text[2] == L'\\') return L"\\\\?\\" + text;
   return text;
 }
