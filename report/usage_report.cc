@@ -144,7 +144,8 @@ bool StopUsageReports(std::chrono::milliseconds drain) {
     if (result.dropped > 0) {
       CLogFile* log = DefaultUsageReportOptions().log;
       (log ? *log : CLogFile::Instance())
-          .Write("usage reports: %zu not sent, dropped at exit\r\n", result.dropped);
+          .Write("usage reports: %llu not sent, dropped at exit\r\n",
+                 static_cast<unsigned long long>(result.dropped));
     }
   }
   return g_requests_running == 0;

@@ -179,9 +179,12 @@ int MinizipArchive::ExtractFile(const ArchiveEntry& entry, const std::filesystem
 
   const std::int64_t modified = local && local->modified ? *local->modified : entry.modified;
   const std::int64_t accessed = local && local->accessed ? *local->accessed : entry.accessed;
+  const std::int64_t created = local && local->created ? *local->created : entry.created;
   // The mode is set exactly (no umask) so that read-only entries stay read-only
   // and programs stay executable whatever umask the user runs with.
-  return (*pending)->Finish(accessed, modified, entry.PermissionBits()).system_error();
+  return (*pending)
+      ->Finish(accessed, modified, entry.PermissionBits(), created, entry.attributes & 0xFF)
+      .system_error();
 }
 
 Result<std::unique_ptr<PackageArchive>> Finish(unzFile zip, std::unique_ptr<MemoryBlock> memory,
@@ -206,6 +209,6 @@ Result<std::unique_ptr<PackageArchive>> PackageArchive::OpenFile(
     const std::filesystem::path& file) {
   const Result<std::uint64_t> size = FileSizeOf(file);
   if (!size) return Outcome::FromErrno("not a readable ZIP archive", size.outcome().system_error());
-  unzFile zip = unzOpen64(file.string().c_str());
+  unzFile zip = OpenZipArchiveFile(file);
   return Finish(zip, nullptr, *size);
 }

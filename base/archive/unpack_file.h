@@ -30,8 +30,12 @@ class PendingFile {
   Outcome Write(std::string_view bytes);
   // Gives the file its access and modification times (seconds since the
   // epoch; not being able to is no failure) and exactly the permission bits
-  // (no umask), then renames it over the target.
-  Outcome Finish(std::int64_t accessed, std::int64_t modified, std::uint32_t permissions);
+  // (no umask), then renames it over the target. Where the file system keeps
+  // them, the file also gets its creation time and the hidden, system and
+  // archive marks of the entry's MS-DOS attributes (dosAttributes, the low
+  // byte of its external attributes).
+  Outcome Finish(std::int64_t accessed, std::int64_t modified, std::uint32_t permissions,
+                 std::int64_t created, std::uint32_t dosAttributes);
 
  private:
   PendingFile(NativeHandle file, std::filesystem::path temporary, std::filesystem::path target);
@@ -52,3 +56,7 @@ bool SomethingAt(const std::filesystem::path& path);
 
 // The size in bytes of file.
 Result<std::uint64_t> FileSizeOf(const std::filesystem::path& file);
+
+// Opens the ZIP archive file for minizip's reader (an unzFile) under any name
+// the file system takes; null when it cannot be opened.
+void* OpenZipArchiveFile(const std::filesystem::path& file);

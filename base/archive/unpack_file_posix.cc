@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unzip.h>
 
 #include <cerrno>
 #include <string>
@@ -46,8 +47,9 @@ Outcome PendingFile::Write(std::string_view bytes) {
   return WriteAll(static_cast<int>(file_), bytes);
 }
 
-Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified,
-                            std::uint32_t permissions) {
+// No creation time and no MS-DOS marks here: the mode bits say it all.
+Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified, std::uint32_t permissions,
+                            std::int64_t, std::uint32_t) {
   const int fd = static_cast<int>(file_);
   struct timespec times[2] = {{static_cast<time_t>(accessed), 0},
                               {static_cast<time_t>(modified), 0}};
@@ -80,4 +82,8 @@ Result<std::uint64_t> FileSizeOf(const std::filesystem::path& file) {
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0) return Outcome::FromErrno(file.string(), errno);
   return static_cast<std::uint64_t>(info.st_size);
+}
+
+void* OpenZipArchiveFile(const std::filesystem::path& file) {
+  return unzOpen64(file.c_str());
 }

@@ -17,6 +17,12 @@ std::wstring ExtendedPath(const std::filesystem::path& path) {
   return wide;
 }
 
+// The HANDLE a NativeHandle carries: the interface keeps it as an integer
+// wide enough for a pointer.
+HANDLE AsHandle(NativeHandle handle) {
+  return reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr)
+}
+
 }  // namespace
 
 LogTime CLogFile::LocalNow() {
@@ -38,11 +44,11 @@ NativeHandle CLogFile::OpenForAppend(const std::filesystem::path& path) {
 }
 
 void CLogFile::CloseFile(NativeHandle file) {
-  ::CloseHandle(reinterpret_cast<HANDLE>(file));
+  ::CloseHandle(AsHandle(file));
 }
 
 void CLogFile::Append(NativeHandle file, std::string_view bytes) {
-  const HANDLE handle = reinterpret_cast<HANDLE>(file);
+  const HANDLE handle = AsHandle(file);
   while (!bytes.empty()) {
     DWORD written = 0;
     const DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());

@@ -11,7 +11,10 @@
 #   BRAMBLE_WEB_EXTENSION(_NAME) the web view's extension target and file name (ui/web)
 #   BRAMBLE_ERROR_PAGE          the web view's error page (ui/web)
 #   BRAMBLE_SHIPPED_LIBRARIES   "soname|file" of each library shipped beside bramble
-# Programs get 0100700 (they must start), data 0100600.
+# Programs get 0100700 (they must start), data 0100600; their names carry the
+# platform's suffix (bramble.exe on Windows). The Windows build packs what its
+# layers make so far: until the downloader runs there, a stand-in bramble.exe
+# (stand_in/), and the parts of other layers once they are built.
 function(bramble_package_entries out_entries out_depends out_targets)
   set(entries "")
   set(depends "")
@@ -23,10 +26,11 @@ function(bramble_package_entries out_entries out_depends out_targets)
   endmacro()
   macro(_add_property_file name property mode)
     get_property(_file GLOBAL PROPERTY ${property})
-    if(NOT _file)
+    if(_file)
+      _add_file("${name}" "${_file}" ${mode})
+    elseif(NOT WIN32)
       message(FATAL_ERROR "the package needs ${name}, but nothing set ${property}")
     endif()
-    _add_file("${name}" "${_file}" ${mode})
   endmacro()
   # Built code goes in without its debug sections: they made bramble 30 MB of
   # the package's 41 and every player's first start unpacked them. The symbol
@@ -44,35 +48,47 @@ function(bramble_package_entries out_entries out_depends out_targets)
     list(APPEND targets ${target})
   endmacro()
 
-  _add_built_code(/crash-sender crash-sender 0100700)
+  set(_exe "${CMAKE_EXECUTABLE_SUFFIX}")
+  if(TARGET crash-sender OR NOT WIN32)
+    _add_built_code(/crash-sender${_exe} crash-sender 0100700)
+  endif()
 
   # The torrent: the publisher's, else the generated demo game's.
   if(BRAMBLE_PACKAGE_TORRENT)
     _add_file(/download.torrent "${BRAMBLE_PACKAGE_TORRENT}" 0100600)
-  else()
+  elseif(TARGET demo_torrent OR NOT WIN32)
     _add_property_file(/download.torrent BRAMBLE_DOWNLOAD_TORRENT 0100600)
     list(APPEND targets demo_torrent)
   endif()
 
-  _add_property_file(/downloader.skin BRAMBLE_SKIN_ARCHIVE 0100600)
-  list(APPEND targets skin_archive)
-  _add_built_code(/bramble bramble 0100700)
+  if(TARGET skin_archive OR NOT WIN32)
+    _add_property_file(/downloader.skin BRAMBLE_SKIN_ARCHIVE 0100600)
+    list(APPEND targets skin_archive)
+  endif()
+  if(TARGET bramble OR NOT WIN32)
+    _add_built_code(/bramble${_exe} bramble 0100700)
+  else()
+    _add_built_code(/bramble${_exe} bramble_stand_in 0100700)
+  endif()
   if(EXISTS "${BRAMBLE_PACKAGE_INSTALL_INI}")
     _add_file(/install.ini "${BRAMBLE_PACKAGE_INSTALL_INI}" 0100600)
   endif()
 
-  # The web view's extension library, loaded by the web process from beside bramble.
-  get_property(_extension GLOBAL PROPERTY BRAMBLE_WEB_EXTENSION)
-  get_property(_extension_name GLOBAL PROPERTY BRAMBLE_WEB_EXTENSION_NAME)
-  if(NOT TARGET "${_extension}" OR NOT _extension_name)
-    message(FATAL_ERROR "the package needs the web extension, but ui/web named none")
+  # The web view's extension library, loaded by the web process from beside
+  # bramble, its error page, and the shared libraries a player's desktop lacks,
+  # found by bramble beside itself (cmake/ShippedLibraries.cmake): this
+  # desktop's. The Windows web view is not built yet.
+  if(NOT WIN32)
+    get_property(_extension GLOBAL PROPERTY BRAMBLE_WEB_EXTENSION)
+    get_property(_extension_name GLOBAL PROPERTY BRAMBLE_WEB_EXTENSION_NAME)
+    if(NOT TARGET "${_extension}" OR NOT _extension_name)
+      message(FATAL_ERROR "the package needs the web extension, but ui/web named none")
+    endif()
+    _add_built_code("/${_extension_name}" ${_extension} 0100600)
   endif()
-  _add_built_code("/${_extension_name}" ${_extension} 0100600)
 
   _add_property_file(/error.html BRAMBLE_ERROR_PAGE 0100600)
 
-  # Shared libraries a player's desktop lacks, found by bramble beside itself
-  # (cmake/ShippedLibraries.cmake); read, never run on their own.
   get_property(_shipped GLOBAL PROPERTY BRAMBLE_SHIPPED_LIBRARIES)
   foreach(_library IN LISTS _shipped)
     string(REPLACE "|" ";" _parts "${_library}")

@@ -9,10 +9,18 @@ set(THISTLE_PROGRAM_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(thistle_add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "LIST" "DEPENDS;TARGETS")
   set(zip ${CMAKE_CURRENT_BINARY_DIR}/${name}.zip)
+  # A cross build packs with the build host's zippack (loader/package/HostZippack.cmake).
+  if(CMAKE_CROSSCOMPILING)
+    set(zippack ${BRAMBLE_HOST_ZIPPACK})
+    set(zippack_depends host_zippack ${BRAMBLE_HOST_ZIPPACK})
+  else()
+    set(zippack zippack)
+    set(zippack_depends zippack)
+  endif()
   add_custom_command(
     OUTPUT ${zip}
-    COMMAND zippack --list ${ARG_LIST} ${zip}
-    DEPENDS zippack ${ARG_LIST} ${ARG_DEPENDS}
+    COMMAND ${zippack} --list ${ARG_LIST} ${zip}
+    DEPENDS ${zippack_depends} ${ARG_LIST} ${ARG_DEPENDS}
     COMMENT "Packing ${name}.zip"
     VERBATIM)
   add_custom_target(${name}_package DEPENDS ${zip})
@@ -21,18 +29,23 @@ function(thistle_add_program name)
   endif()
 
   # How the archive is linked into the image is the toolchain's: an ELF section
-  # here, a resource on Win32.
-  if(WIN32)
-    message(FATAL_ERROR "thistle has no Win32 way to carry its package yet")
-  else()
-    set(package_template ${THISTLE_PROGRAM_DIR}/embedded_package_posix.cc.in)
-  endif()
+  # here, a resource (type "ZIP", id 129) with the manifest on Win32.
   set(PACKAGE_ZIP ${zip})
-  set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}_package.cc)
-  configure_file(${package_template} ${source} @ONLY)
-  set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${zip})
-
-  add_executable(${name} ${THISTLE_PROGRAM_DIR}/thistle_main.cc ${source})
+  if(WIN32)
+    string(REPLACE "." "," THISTLE_VERSION_COMMAS "${PROJECT_VERSION}")
+    set(THISTLE_MANIFEST ${THISTLE_PROGRAM_DIR}/thistle.manifest)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
+    configure_file(${THISTLE_PROGRAM_DIR}/thistle.rc.in ${source} @ONLY)
+    set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS "${zip};${THISTLE_MANIFEST}")
+    add_executable(${name} WIN32 ${THISTLE_PROGRAM_DIR}/thistle_main_win32.cc
+                                 ${THISTLE_PROGRAM_DIR}/embedded_package_win32.cc ${source})
+    target_link_options(${name} PRIVATE -municode)
+  else()
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}_package.cc)
+    configure_file(${THISTLE_PROGRAM_DIR}/embedded_package_posix.cc.in ${source} @ONLY)
+    set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${zip})
+    add_executable(${name} ${THISTLE_PROGRAM_DIR}/thistle_main.cc ${source})
+  endif()
   target_include_directories(${name} PRIVATE ${THISTLE_PROGRAM_DIR})
   target_link_libraries(${name} PRIVATE loader_core)
   add_dependencies(${name} ${name}_package)

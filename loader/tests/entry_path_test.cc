@@ -37,7 +37,7 @@ TEST(EntryPathTest, NamesStayBelowTheFolder) {
     auto relative = EntryRelativePath(c.stored);
     ASSERT_EQ(relative.has_value(), c.relative.has_value()) << c.stored;
     if (relative) {
-      EXPECT_EQ(relative->string(), *c.relative) << c.stored;
+      EXPECT_EQ(relative->generic_string(), *c.relative) << c.stored;
       EXPECT_TRUE(relative->is_relative()) << c.stored;
     }
   }
@@ -49,7 +49,9 @@ TEST_F(EntryFoldersTest, LinksOnTheWayAreRefused) {
   const auto root = Sandbox() / "root";
   std::filesystem::create_directories(root / "real");
   std::filesystem::create_directories(Sandbox() / "elsewhere");
-  std::filesystem::create_directory_symlink(Sandbox() / "elsewhere", root / "link");
+  std::error_code linked;
+  std::filesystem::create_directory_symlink(Sandbox() / "elsewhere", root / "link", linked);
+  if (linked) GTEST_SKIP() << "no symbolic links here: " << linked.message();
 
   EXPECT_TRUE(ParentsStayInside(root, "file"));
   EXPECT_TRUE(ParentsStayInside(root, "real/file"));

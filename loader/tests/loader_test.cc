@@ -280,11 +280,32 @@ TEST_F(LoaderTest, StartRunsTheDownloaderInTheFolderWithoutArguments) {
   CLoader loader = MakeLoader();
   ASSERT_EQ(loader.Extract(), 1);
   EXPECT_EQ(loader.Start(), 1);
-  EXPECT_NE(out_.Text().find("ShellExecute:" + folder_ + "/bramble\n"), std::string::npos)
+  EXPECT_NE(out_.Text().find("ShellExecute:" + folder_ + "bramble\n"), std::string::npos)
       << out_.Text();
   ASSERT_TRUE(testing_support::WaitFor([&] { return std::filesystem::exists(In("started")); },
                                        std::chrono::seconds(10)));
   EXPECT_EQ(ReadFileBytes(In("started")), std::filesystem::canonical(folder_).string() + "\n0\n");
+}
+
+// The path the downloader is started by names it after exactly one separator,
+// whether or not the folder it was given ends in one.
+TEST_F(LoaderTest, TheDownloadersPathHasOneSeparatorBeforeItsName) {
+  UsePackage({Item("/bramble", "#!/bin/sh\n: > started.partial && mv started.partial started\n",
+                   0100700)});
+  const std::string bare = folder_.substr(0, folder_.size() - 1);
+  for (const std::string& given : {folder_, bare}) {
+    SCOPED_TRACE(given);
+    Output out;
+    CLoader loader(given, {reinterpret_cast<const std::uint8_t*>(package_.data()), package_.size()},
+                   out.file());
+    ASSERT_EQ(loader.Extract(), 1);
+    EXPECT_EQ(loader.Start(), 1);
+    const std::string text = out.Text();
+    EXPECT_NE(text.find("\nShellExecute:" + bare + "/bramble\n"), std::string::npos) << text;
+    ASSERT_TRUE(testing_support::WaitFor([&] { return std::filesystem::exists(In("started")); },
+                                         std::chrono::seconds(10)));
+    std::filesystem::remove(In("started"));
+  }
 }
 
 }  // namespace

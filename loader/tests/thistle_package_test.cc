@@ -108,7 +108,7 @@ TEST_F(ThistlePackageTest, RealPackageUnpacksAndItsDownloaderStarts) {
     EXPECT_NE(run.output.find("CLoader::Start()\n"), std::string::npos) << run.output;
     GTEST_SKIP() << "the build made no bramble yet; the package was checked without it";
   }
-  EXPECT_NE(run.output.find("ShellExecute:" + folder + "/bramble\n"), std::string::npos)
+  EXPECT_NE(run.output.find("ShellExecute:" + folder + "bramble\n"), std::string::npos)
       << run.output;
 
   // The downloader runs until asked to close; it shows it started by running

@@ -71,7 +71,7 @@ TEST_F(ThistleTest, FirstStartUnpacksEverythingAndStartsTheDownloader) {
   ProgramRun run = Run();
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.output.rfind("dir:" + folder_ + "\nCLoader::Extract()\n", 0), 0u) << run.output;
-  const std::string tail = "CLoader::Start()\nShellExecute:" + folder_ + "/bramble\n";
+  const std::string tail = "CLoader::Start()\nShellExecute:" + folder_ + "bramble\n";
   ASSERT_GE(run.output.size(), tail.size());
   EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail) << run.output;
   ExpectEveryFileUnpacked();
@@ -290,7 +290,7 @@ TEST_F(ThistleTest, WithoutTheDesktopRuntimeItSaysSoAndStartsNothing) {
       // The stand-in downloader is a script whose tools need more than the
       // desktop; that thistle handed it to the system is what counts here.
       EXPECT_EQ(run.exitCode, 0) << run.errors;
-      EXPECT_NE(run.output.find("ShellExecute:" + folder_ + "/bramble\n"), std::string::npos)
+      EXPECT_NE(run.output.find("ShellExecute:" + folder_ + "bramble\n"), std::string::npos)
           << run.output;
       EXPECT_TRUE(run.errors.empty()) << run.errors;
       continue;

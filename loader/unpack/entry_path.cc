@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "base/archive/unpack_file.h"
+#include "base/core/utf8_path.h"
 
 namespace {
 
@@ -23,7 +24,15 @@ std::optional<std::filesystem::path> EntryRelativePath(std::string_view storedNa
     if (end == std::string_view::npos) end = storedName.size();
     std::string_view part = storedName.substr(start, end - start);
     if (part == "..") return std::nullopt;
-    if (!part.empty() && part != ".") relative /= std::string(part);
+    if (part.empty() || part == ".") {
+      start = end + 1;
+      continue;
+    }
+    // A drive ("D:", "D:name") would put the rest on another drive's current
+    // folder; only Windows paths have one.
+    const std::filesystem::path piece = PathFromUtf8(part);
+    if (piece.has_root_name()) return std::nullopt;
+    relative /= piece;
     start = end + 1;
   }
   if (relative.empty()) return std::nullopt;

@@ -9,8 +9,8 @@
 // The path of a stored name relative to the unpack folder. Slashes and
 // backslashes both separate (archives made on Windows use either), so a leading
 // one never makes the name absolute; empty and "." components drop out. Nothing
-// when a ".." component appears or no component is left: such a name could
-// leave the folder.
+// when a ".." component appears, a component names a drive (on Windows), or no
+// component is left: such a name could leave the folder.
 std::optional<std::filesystem::path> EntryRelativePath(std::string_view storedName);
 
 // True when every folder on the way from folder to folder/relative (the last

@@ -9,7 +9,9 @@
 
 #include "base/archive/package_archive.h"
 #include "base/archive/unpack_file.h"
-#include "base/system/process.h"
+#include "base/core/lack_of_room.h"
+#include "base/core/utf8_path.h"
+#include "loader/unpack/downloader_launch.h"
 #include "loader/unpack/entry_path.h"
 
 namespace {
@@ -44,12 +46,12 @@ bool HoldsExactly(const std::filesystem::path& target, const std::string& conten
   return at == content.size();
 }
 
-bool IsLackOfRoom(int result) {
-  return result == ENOSPC || result == EDQUOT;
-}
-
 // Result codes are shown the width of a pointer, as the loader always showed them.
 constexpr int kPointerDigits = static_cast<int>(sizeof(void*) * 2);
+
+bool EndsInSeparator(const std::string& folder) {
+  return !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+}
 
 }  // namespace
 
@@ -63,7 +65,7 @@ int CLoader::Extract() {
   outOfRoom_ = false;
   if (!opened) return 0;
   const auto& archive = *opened;
-  const std::filesystem::path folder(folder_);
+  const std::filesystem::path folder = PathFromUtf8(folder_);
   for (std::size_t index = 0; index < archive->EntryCount(); ++index) {
     const ArchiveEntry& entry = archive->Entry(index);
     auto safeTarget = SafeTarget(folder, entry.name);
@@ -79,7 +81,7 @@ int CLoader::Extract() {
     // A regular file is replaced by the archive's rename, and only by a complete
     // copy. Anything else there (a planted link, a folder) is removed first.
     if (Outcome cleared = ClearForFile(target); !cleared) {
-      std::fprintf(out_, "DeleteFile(%s)=%d\n", target.string().c_str(), cleared.system_error());
+      std::fprintf(out_, "DeleteFile(%s)=%d\n", PathToUtf8(target).c_str(), cleared.system_error());
     }
     int result = archive->ExtractTo(index, target);
     if (result != 0) {
@@ -97,14 +99,14 @@ bool CLoader::Check() {
   auto opened = PackageArchive::OpenMemory(package_);
   if (!opened) return false;
   const auto& archive = *opened;
-  const std::filesystem::path folder(folder_);
+  const std::filesystem::path folder = PathFromUtf8(folder_);
   keptCopies_ = 0;
   for (const ArchiveEntry& entry : archive->Entries()) {
     if (entry.IsFolder()) continue;
     // Names that Extract refused were never meant to be there.
     auto target = SafeTarget(folder, entry.name);
     if (!target) continue;
-    std::fprintf(out_, "CheckFile(%s)=%d\n", target->c_str(), errno);
+    std::fprintf(out_, "CheckFile(%s)=%d\n", PathToUtf8(*target).c_str(), errno);
     if (!SomethingAt(*target)) return false;
   }
   // Present is not enough: an entry that was not written whole left an older
@@ -122,7 +124,7 @@ bool CLoader::Check() {
 
 std::vector<std::filesystem::path> CLoader::FileFolders() const {
   std::vector<std::filesystem::path> folders;
-  const std::filesystem::path folder(folder_);
+  const std::filesystem::path folder = PathFromUtf8(folder_);
   folders.push_back(folder);
   auto opened = PackageArchive::OpenMemory(package_);
   if (!opened) return folders;
@@ -143,11 +145,17 @@ std::vector<std::filesystem::path> CLoader::FileFolders() const {
 
 int CLoader::Start() {
   std::fprintf(out_, "CLoader::Start()\n");
-  const std::string downloader = folder_ + "/" + kDownloaderName;
-  if (!SomethingAt(downloader)) return 0;
+  // The folder ends in its separator already; a second one would show in the
+  // path the downloader is started by.
+  std::string downloader = folder_;
+  if (!EndsInSeparator(downloader))
+    downloader += static_cast<char>(std::filesystem::path::preferred_separator);
+  downloader += DownloaderFileName();
+  if (!SomethingAt(PathFromUtf8(downloader))) return 0;
   std::fprintf(out_, "ShellExecute:%s\n", downloader.c_str());
   std::fflush(out_);
-  if (Outcome started = StartDetached(downloader, {}, folder_); !started) {
+  if (Outcome started = StartDownloader(PathFromUtf8(downloader), PathFromUtf8(folder_));
+      !started) {
     std::fprintf(out_, "ShellExecute failed: %s\n", started.message().c_str());
     return 0;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/core/folders.h"
+#include "base/core/utf8_path.h"
 #include "base/system/special_folders.h"
 #include "loader/unpack/loader.h"
 #include "loader/unpack/message_window.h"
@@ -43,9 +44,15 @@ int RunLoader(std::span<const std::uint8_t> package, std::FILE* out,
     std::fflush(out);
     return kExitNoLocalFolder;
   }
-  std::string folder = local->string();
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  folder += "kestrane/downloader/vrel/";
+  // Written with the system's own separator: the folder is shown as the player
+  // knows it and the downloader's path is joined to it.
+  const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+  std::string folder = PathToUtf8(*local);
+  for (const char* part : {"kestrane", "downloader", "vrel"}) {
+    if (folder.empty() || (folder.back() != '/' && folder.back() != separator)) folder += separator;
+    folder += part;
+  }
+  folder += separator;
   std::fprintf(out, "dir:%s\n", folder.c_str());
   // A folder that cannot be made shows when the files cannot be written there.
   CreateFolderPath(folder);

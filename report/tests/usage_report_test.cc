@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/core/build_settings.h"
+#include "base/core/text.h"
 #include "base/log/log_file.h"
 #include "base/util/client_id.h"
 #include "tests/support/http/http_recorder.h"
@@ -178,8 +179,11 @@ TEST_F(UsageReportTest, ChineseChannelIdsGoOutAsTheirBytesCutOnACharacterBoundar
 }
 
 // The same channel text goes out as the same bytes whichever encoding the
-// publisher saved union.db in (GBK here: "渠道" and "礼包").
+// publisher saved union.db in (GBK here: "渠道" and "礼包"), where the narrow
+// encoding is UTF-8. Under a Windows code page the values go out in that code
+// page, as the private-profile functions read them.
 TEST_F(UsageReportTest, AGbkChannelFileSendsWhatTheUtf8OneSends) {
+  if (std::string(AnsiCodeset()) != "UTF-8") GTEST_SKIP() << "narrow text is " << AnsiCodeset();
   WriteUnion("[UNION]\r\n#\xC7\xFE\xB5\xC0\r\nAPPID=1\r\nID=\xC7\xFE\xB5\xC0\xC0\xF1\xB0\xFC\r\n");
   PostUsageEvent("open", 0, Options());
   ASSERT_TRUE(server_->WaitForRequests(1, kDeadline));

@@ -111,7 +111,7 @@ Outcome WriteZip(const std::filesystem::path& output, const std::vector<ZipItem>
                  const ZipOptions& options) {
   std::filesystem::path temporary = output;
   temporary += ".partial";
-  zipFile zip = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
+  zipFile zip = zipOpen64(temporary.string().c_str(), APPEND_STATUS_CREATE);
   if (!zip) return Outcome::Error("cannot create " + temporary.string());
   Outcome written = Outcome::Ok();
   for (const ZipItem& item : items) {

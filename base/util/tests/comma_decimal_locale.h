@@ -5,8 +5,6 @@
 // previous locale comes back at the end of the scope.
 #pragma once
 
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +18,7 @@ class CommaDecimalLocale {
   CommaDecimalLocale() {
     const char* current = std::setlocale(LC_ALL, nullptr);
     previous_ = current != nullptr ? current : "C";
-    active_ = std::setlocale(LC_ALL, kName) != nullptr || (Generate() && Select());
+    active_ = SelectInstalled() || (Generate() && Select());
   }
   ~CommaDecimalLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
   CommaDecimalLocale(const CommaDecimalLocale&) = delete;
@@ -32,8 +30,20 @@ class CommaDecimalLocale {
  private:
   static constexpr char kName[] = "ru_RU.UTF-8";
 
+  // The C library's own name for it, and the Windows runtime's.
+  static bool SelectInstalled() {
+    for (const char* name : {kName, "Russian_Russia.1251", "ru-RU"}) {
+      if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
+        return true;
+      }
+    }
+    return false;
+  }
+
   static std::filesystem::path Folder() {
-    return std::filesystem::temp_directory_path() / ("bramble-locales-" + std::to_string(getuid()));
+    const char* user = std::getenv("USER");
+    return std::filesystem::temp_directory_path() /
+           ("bramble-locales-" + std::string(user != nullptr ? user : "user"));
   }
 
   static bool Generate() {
@@ -46,7 +56,10 @@ class CommaDecimalLocale {
   }
 
   static bool Select() {
-    setenv("LOCPATH", Folder().c_str(), 1);
+    // putenv keeps the string itself: it must outlive the process's use of it.
+    static std::string setting;
+    setting = "LOCPATH=" + Folder().string();
+    putenv(setting.data());
     const bool selected = std::setlocale(LC_ALL, kName) != nullptr;
     return selected && std::localeconv()->decimal_point[0] == ',';
   }

@@ -1,5 +1,3 @@
-#include "base/system/process.h"
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,6 +14,7 @@
 #include <iterator>
 #include <set>
 
+#include "base/system/process.h"
 #include "tests/support/sandbox.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "base/system/single_instance.h"
-
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "base/system/process.h"
+#include "base/system/single_instance.h"
 #include "tests/support/sandbox.h"
 
 namespace {

@@ -1,8 +1,7 @@
-#include "base/system/ini_file.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "base/system/ini_file.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/unprivileged.h"
 
