@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/core/utf8_path.h"
+
 std::vector<std::filesystem::path> ClaimedFiles::ToSync(
     const lt::torrent_info& torrent, const lt::add_torrent_params& params) const {
   const lt::file_storage& storage = torrent.files();
@@ -32,18 +34,18 @@ std::vector<std::filesystem::path> ClaimedFiles::ToSync(
     // A file moved while the torrent runs lives where the resume data says.
     const auto renamed = params.renamed_files.find(index);
     if (renamed == params.renamed_files.end()) {
-      files.emplace_back(storage.file_path(index, params.save_path));
+      files.push_back(PathFromUtf8(storage.file_path(index, params.save_path)));
       continue;
     }
-    const std::filesystem::path moved(renamed->second);
-    files.push_back(moved.is_absolute() ? moved : std::filesystem::path(params.save_path) / moved);
+    const std::filesystem::path moved = PathFromUtf8(renamed->second);
+    files.push_back(moved.is_absolute() ? moved : PathFromUtf8(params.save_path) / moved);
   }
   return files;
 }
 
 std::vector<std::filesystem::path> ClaimedFiles::NewFolders(
     const std::vector<std::filesystem::path>& files, const std::string& savePath) const {
-  const std::filesystem::path top = std::filesystem::path(savePath).lexically_normal();
+  const std::filesystem::path top = PathFromUtf8(savePath).lexically_normal();
   std::set<std::filesystem::path> folders;
   for (const auto& file : files) {
     if (known_.count(file)) continue;

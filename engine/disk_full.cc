@@ -3,6 +3,7 @@
 #include <chrono>
 #include <libtorrent/torrent_status.hpp>
 
+#include "base/core/utf8_path.h"
 #include "base/log/log_file.h"
 #include "engine/disk_space.h"
 #include "engine/torrent_job.h"
@@ -28,7 +29,7 @@ bool DiskFull::PauseIfFull(const lt::torrent_handle& torrent, const lt::error_co
   const std::int64_t left = LeftToWrite(torrent);
   // A folder that cannot be asked (removed, below a file) shows no figures,
   // and no full disk.
-  const RoomLeft room = FreeRoom(savePath);
+  const RoomLeft room = FreeRoom(PathFromUtf8(savePath));
   std::lock_guard<std::mutex> hold(mutex_);
   if (!watch_.OnFailure(failure, left, room, ShortageWatch::Clock::now())) return false;
   // Held by the player: paused already; a late failure only must not show.
@@ -43,7 +44,7 @@ DiskFull::Check DiskFull::Recheck(const lt::torrent_handle& torrent, const std::
     if (!watch_.Waiting() || !torrent.is_valid()) return Check::kNotWaiting;
   }
   const std::int64_t left = LeftToWrite(torrent);
-  const RoomLeft room = FreeRoom(savePath);
+  const RoomLeft room = FreeRoom(PathFromUtf8(savePath));
   std::lock_guard<std::mutex> hold(mutex_);
   switch (watch_.Recheck(left, room, ShortageWatch::Clock::now())) {
     case ShortageWatch::Step::kNotWaiting:

@@ -1,5 +1,6 @@
 #include "engine/file_move.h"
 
+#include <algorithm>
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/error_code.hpp>
 #include <optional>
@@ -15,11 +16,16 @@ namespace {
 // behind others, and the status updates wait meanwhile.
 constexpr auto kAnswerTime = std::chrono::seconds(30);
 
-// The torrent's own view: it knows the files it has moved before.
+// The torrent's own view: it knows the files it has moved before. The
+// library joins a file's path with the system's separator ('\\' on Windows);
+// callers name it with '/'.
 std::optional<lt::file_index_t> FileAt(const lt::torrent_info& info, const std::string& path) {
   std::optional<lt::file_index_t> index;
   for (lt::file_index_t i : info.files().file_range()) {
-    if (!info.files().pad_file_at(i) && info.files().file_path(i) == path) index = i;
+    if (info.files().pad_file_at(i)) continue;
+    std::string own = info.files().file_path(i);
+    std::replace(own.begin(), own.end(), '\\', '/');
+    if (own == path) index = i;
   }
   return index;
 }

@@ -1,13 +1,12 @@
 #include "engine/resume_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+
+#include "base/core/utf8_path.h"
 
 std::string InfoHashHex(const lt::torrent_info& torrent) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -29,8 +28,8 @@ std::string ResumeFileNameFor(const lt::torrent_info& torrent) {
 
 Result<std::vector<char>> ReadWholeFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Outcome::Error("cannot open " + file.string());
+  if (!in) return Outcome::Error("cannot open " + PathToUtf8(file));
   std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) return Outcome::Error("cannot read " + file.string());
+  if (in.bad()) return Outcome::Error("cannot read " + PathToUtf8(file));
   return bytes;
 }

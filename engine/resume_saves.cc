@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "base/core/utf8_path.h"
 #include "base/log/log_file.h"
 #include "engine/resume_store.h"
 #include "engine/save_ledger.h"
@@ -28,7 +29,7 @@ void ResumeSaves::Write(const std::string& message, std::shared_ptr<const lt::to
   log_.Write("save_resume_data_alert(%s)\r\n", message.c_str());
   // The writer syncs the data the file claims first; the count of
   // outstanding saves goes down once it is done (OnWritten).
-  writer_->Write(store_.Path(), std::move(torrent), params);
+  writer_->Write(PathFromUtf8(store_.Path()), std::move(torrent), params);
 }
 
 void ResumeSaves::WriteNow(const std::string& message,

@@ -8,6 +8,7 @@
 #include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/torrent_info.hpp>
 
+#include "base/core/utf8_path.h"
 #include "engine/resume_file.h"
 #include "engine/tests/engine_harness.h"
 #include "tools/demo_game/demo_game.h"
@@ -57,9 +58,13 @@ class BtFileMoveTest : public EngineTest {
     game.webSeedPort = 1;
     Outcome generated = demo_game::Generate(game);
     ASSERT_TRUE(generated) << generated.message();
-    torrent_ = std::make_shared<lt::torrent_info>(game.torrentFile.string());
-    for (lt::file_index_t i : torrent_->files().file_range())
-      if (torrent_->files().file_path(i) == kOwnFile) ownIndex_ = i;
+    torrent_ = std::make_shared<lt::torrent_info>(PathToUtf8(game.torrentFile));
+    for (lt::file_index_t i : torrent_->files().file_range()) {
+      // The library's separator is the system's.
+      std::string path = torrent_->files().file_path(i);
+      std::replace(path.begin(), path.end(), '\\', '/');
+      if (path == kOwnFile) ownIndex_ = i;
+    }
     ownBytes_ = ReadFileBytes(Sandbox() / "dl" / kOwnFile);
   }
 
@@ -94,7 +99,8 @@ TEST_F(BtFileMoveTest, TheMovedFileStaysTheTorrentsAcrossARestartAndAFullCheck) 
     ASSERT_TRUE(finished) << LogText();
     ASSERT_EQ(move.result, FileMoveResult::kMoved) << LogText();
     // Written before the call returned: a crash right after loses nothing.
-    EXPECT_EQ(move.renamedOnDisk[ownIndex_], kAside);
+    // In the library's separator, which is the system's.
+    EXPECT_EQ(PathFromUtf8(move.renamedOnDisk[ownIndex_]), PathFromUtf8(kAside));
     EXPECT_EQ(ReadFileBytes(Sandbox() / "dl" / kAside), ownBytes_);
     EXPECT_FALSE(fs::exists(Sandbox() / "dl" / kOwnFile));
     EXPECT_EQ(engine->GetPendingSaves(), 0);

@@ -1,13 +1,13 @@
 // The torrent job without peers: loading, naming, resume-file handling, adding,
 // limits, pause and resume, and a stop before anything was added.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/announce_entry.hpp>
 #include <libtorrent/torrent_info.hpp>
 #include <libtorrent/write_resume_data.hpp>
 
+#include "base/core/utf8_path.h"
 #include "engine/resume_file.h"
 #include "engine/tests/engine_harness.h"
 #include "tools/demo_game/demo_game.h"
@@ -29,7 +29,7 @@ class BtJobTest : public EngineTest {
     game.totalBytes = 3 * 1024 * 1024;
     Outcome generated = demo_game::Generate(game);
     ASSERT_TRUE(generated) << generated.message();
-    torrent_ = std::make_shared<lt::torrent_info>(game.torrentFile.string());
+    torrent_ = std::make_shared<lt::torrent_info>(PathToUtf8(game.torrentFile));
   }
   std::string Hex() const { return InfoHashHex(*torrent_); }
   std::shared_ptr<lt::torrent_info> torrent_;
@@ -78,12 +78,12 @@ TEST_F(BtJobTest, ResumeFileIsNamedByInfoHashInTheGivenFolder) {
   WriteTorrent();
   auto engine = MakeEngine();
   ASSERT_EQ(engine->LoadTorrent(), 1);
-  const auto folder = Sandbox() / "下载器 目录";
+  const auto folder = Sandbox() / PathFromUtf8("下载器 目录");
   engine->SetResumeFolder(folder);
-  EXPECT_EQ(engine->GetResumePath(), (folder / (Hex() + ".cfg")).string());
+  EXPECT_EQ(engine->GetResumePath(), PathToUtf8(folder / (Hex() + ".cfg")));
   std::string log = LogText();
   EXPECT_NE(log.find("infoHash:" + Hex() + "\r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find((folder / (Hex() + ".cfg")).string() + "\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(PathToUtf8(folder / (Hex() + ".cfg")) + "\r\n"), std::string::npos) << log;
 
   // Presence, deletion, loading and saving all name that one file; a file of
   // the same name in the working folder is someone else's.
@@ -97,7 +97,9 @@ TEST_F(BtJobTest, ResumeFileIsNamedByInfoHashInTheGivenFolder) {
   std::filesystem::remove(resumeFile);
 
   WriteFileBytes(resumeFile, "x");
-  ::chmod(resumeFile.c_str(), 0444);
+  std::filesystem::permissions(resumeFile, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
   EXPECT_TRUE(engine->HasResumeData());
   EXPECT_TRUE(engine->DeleteResumeData());
   EXPECT_FALSE(std::filesystem::exists(resumeFile));
@@ -139,7 +141,7 @@ TEST_F(BtJobTest, TorrentIsAddedPausedNotAutoManagedWithTheApplicationsSavePath)
     EXPECT_TRUE(status.flags & lt::torrent_flags::paused) << withResume;
     EXPECT_FALSE(status.flags & lt::torrent_flags::auto_managed) << withResume;
     EXPECT_TRUE(engine->IsPaused());
-    EXPECT_EQ(status.save_path, savePath.string());
+    EXPECT_EQ(status.save_path, PathToUtf8(savePath));
     EXPECT_LE(engine->GetUploadLimit(), 0);  // -1 or 0: no limit of its own
     EXPECT_EQ(status.handle.url_seeds().size(), 1u);
     EXPECT_EQ(status.handle.trackers().size(), withResume ? 3u : 2u);

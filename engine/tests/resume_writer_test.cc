@@ -9,6 +9,7 @@
 #include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/torrent_info.hpp>
 
+#include "base/core/utf8_path.h"
 #include "tests/support/sandbox.h"
 #include "tools/demo_game/demo_game.h"
 
@@ -28,7 +29,7 @@ class ResumeWriterTest : public testing_support::SandboxTest {
     game.totalBytes = 12 * 1024 * 1024;
     Outcome generated = demo_game::Generate(game);
     ASSERT_TRUE(generated) << generated.message();
-    torrent_ = std::make_shared<lt::torrent_info>(game.torrentFile.string());
+    torrent_ = std::make_shared<lt::torrent_info>(PathToUtf8(game.torrentFile));
     target_ = Sandbox() / "resume.cfg";
     testing_support::WriteFileBytes(target_, "previous");
   }
@@ -36,7 +37,7 @@ class ResumeWriterTest : public testing_support::SandboxTest {
   lt::add_torrent_params Claiming(std::initializer_list<int> pieces) const {
     lt::add_torrent_params params;
     params.info_hashes = torrent_->info_hashes();
-    params.save_path = (Sandbox() / "games").string();
+    params.save_path = PathToUtf8(Sandbox() / "games");
     params.have_pieces.resize(torrent_->num_pieces(), false);
     for (int piece : pieces) params.have_pieces.set_bit(lt::piece_index_t(piece));
     return params;
@@ -46,8 +47,8 @@ class ResumeWriterTest : public testing_support::SandboxTest {
     std::vector<fs::path> files;
     for (const lt::file_slice& slice : torrent_->map_block(
              lt::piece_index_t(piece), 0, torrent_->piece_size(lt::piece_index_t(piece))))
-      files.emplace_back(
-          torrent_->files().file_path(slice.file_index, (Sandbox() / "games").string()));
+      files.push_back(PathFromUtf8(
+          torrent_->files().file_path(slice.file_index, PathToUtf8(Sandbox() / "games"))));
     return files;
   }
 
@@ -117,7 +118,7 @@ TEST_F(ResumeWriterTest, SyncsWhatTheFileClaimsBeforeReplacingIt) {
 TEST_F(ResumeWriterTest, TheFileCarriesTheSavePathAsUtf8Bytes) {
   // The resume file outlives the program: a later version reads the same bytes.
   lt::add_torrent_params params = Claiming({2});
-  const std::string savePath = (Sandbox() / "\xE6\xB8\xB8\xE6\x88\x8F").string();
+  const std::string savePath = PathToUtf8(Sandbox() / PathFromUtf8("\xE6\xB8\xB8\xE6\x88\x8F"));
   params.save_path = savePath;
   {
     ResumeWriter writer(

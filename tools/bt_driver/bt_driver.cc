@@ -11,7 +11,6 @@
 // (only for measuring what the sync costs).
 // Exit code: 0 finished, 3 torrent error, 1 stopped before finishing, 2 usage.
 #include <signal.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,10 +22,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
+#include "base/core/utf8_path.h"
 #include "base/log/log_file.h"
 #include "engine/bt.h"
 #include "engine/dht_routers.h"
+#include "tools/bt_driver/driver_main.h"
 
 namespace {
 
@@ -84,17 +86,18 @@ struct Options {
 };
 
 // The options, or nothing after saying on stderr what is wrong.
-std::optional<Options> ParseArguments(int argc, char** argv) {
+std::optional<Options> ParseArguments(const std::vector<std::string>& argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
+  const std::size_t argc = argv.size();
+  for (std::size_t i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     bool hasValue = i + 1 < argc;
     if (arg == "--folder" && hasValue)
-      options.folder = argv[++i];
+      options.folder = PathFromUtf8(argv[++i]);
     else if (arg == "--save" && hasValue)
-      options.save = argv[++i];
+      options.save = PathFromUtf8(argv[++i]);
     else if (arg == "--torrent" && hasValue)
-      options.torrent = argv[++i];
+      options.torrent = PathFromUtf8(argv[++i]);
     else if (arg == "--seconds" && hasValue)
       options.seconds = std::stod(argv[++i]);
     else if (arg == "--download-limit" && hasValue)
@@ -112,7 +115,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     else if (arg == "--quiet")
       options.quiet = true;
     else {
-      std::fprintf(stderr, "bt_driver: unexpected argument %s\n", argv[i]);
+      std::fprintf(stderr, "bt_driver: unexpected argument %s\n", argv[i].c_str());
       return std::nullopt;
     }
   }
@@ -143,8 +146,8 @@ void WaitForTheEnd(Shared& shared, const Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::optional<Options> options = ParseArguments(argc, argv);
+int RunBtDriver(const std::vector<std::string>& arguments) {
+  const std::optional<Options> options = ParseArguments(arguments);
   if (!options) return 2;
   Shared shared;
   shared.quiet = options->quiet;
