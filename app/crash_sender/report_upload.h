@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/crash_sender/multipart_form.h"
+
 struct ReportUpload {
   std::string url;
   std::string app_name;
@@ -30,4 +32,16 @@ std::string ReportSubject(const std::string& app_name, const std::string& app_ve
 // Invalid parameter", "452 MD5 mismatch") or any other status is a refusal.
 bool ReceiverTookReport(long http_status, std::string_view body);
 
+// The POST a receiver takes, given the archive's MD5 as hex digits: the fields
+// in the crash reporter's order, the archive last. The same bytes go out over
+// every platform's HTTP client.
+MultipartForm ReportForm(const ReportUpload& upload, const std::string& archive_md5);
+
+// What one exchange came to: an answer (its status and first bytes) or none
+// and why.
+UploadResult ReadReceiverAnswer(bool arrived, long http_status, const std::string& body,
+                                const std::string& error);
+
+// One POST over the platform's HTTP client; redirects are never followed, as a
+// report must not be taken elsewhere.
 UploadResult UploadReport(const ReportUpload& upload);

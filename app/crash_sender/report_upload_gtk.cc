@@ -27,32 +27,16 @@ UploadResult UploadReport(const ReportUpload& upload) {
   gchar* md5 = g_compute_checksum_for_data(G_CHECKSUM_MD5,
                                            reinterpret_cast<const guchar*>(upload.archive.data()),
                                            upload.archive.size());
-  SoupMultipart* form = soup_multipart_new(SOUP_FORM_MIME_TYPE_MULTIPART);
-  soup_multipart_append_form_string(form, "appname", upload.app_name.c_str());
-  soup_multipart_append_form_string(form, "appversion", upload.app_version.c_str());
-  soup_multipart_append_form_string(form, "crashguid", upload.report_id.c_str());
-  soup_multipart_append_form_string(form, "emailsubject",
-                                    ReportSubject(upload.app_name, upload.app_version).c_str());
-  soup_multipart_append_form_string(form, "md5", md5);
+  const MultipartForm form = ReportForm(upload, md5);
   g_free(md5);
-  GBytes* archive = g_bytes_new(upload.archive.data(), upload.archive.size());
-  soup_multipart_append_form_file(form, "crashrpt", (upload.report_id + ".zip").c_str(),
-                                  "application/zip", archive);
-  g_bytes_unref(archive);
-  SoupMessage* message = soup_message_new_from_multipart(upload.url.c_str(), form);
-  soup_multipart_free(form);
+  SoupMessage* message = soup_message_new(SOUP_METHOD_POST, upload.url.c_str());
+  if (message != nullptr) {
+    GBytes* body = g_bytes_new(form.body.data(), form.body.size());
+    soup_message_set_request_body_from_bytes(message, form.content_type.c_str(), body);
+    g_bytes_unref(body);
+  }
 
-  // Redirects are never followed: a report must not be taken elsewhere.
   const HttpAnswer answer = ExchangeOnce(message, {kConnectTimeout, kTransferTimeout});
   if (message != nullptr) g_object_unref(message);
-  if (answer.arrived) {
-    result.http_status = answer.status;
-    result.delivered = ReceiverTookReport(answer.status, answer.body);
-    if (!result.delivered)
-      result.error = "server answered " + std::to_string(answer.status) + ": " +
-                     answer.body.substr(0, answer.body.find('\n'));
-  } else {
-    result.error = answer.error;
-  }
-  return result;
+  return ReadReceiverAnswer(answer.arrived, answer.status, answer.body, answer.error);
 }

@@ -1,86 +1,29 @@
-// Packing and uploading against a real HTTP server on 127.0.0.1, and what stays
-// on disk after each kind of answer.
+// Uploading against a real HTTP server on 127.0.0.1 (under Wine, a Linux-side
+// one): what goes out, and which answers count as the report delivered.
 #include "app/crash_sender/report_upload.h"
 
 #include <gtest/gtest.h>
-#include <unzip.h>
 
-#include <map>
 #include <regex>
 #include <set>
+#include <string_view>
 
-#include "app/crash/report_layout.h"
-#include "app/crash_sender/offer_run.h"
-#include "app/crash_sender/report_bundle.h"
 #include "app/crash_sender/report_guid.h"
 #include "tests/support/http/http_recorder.h"
-#include "tests/support/sandbox.h"
 
 namespace {
 
-using testing_support::WriteFileBytes;
-
-std::map<std::string, std::string> Unpack(const std::string& bytes,
-                                          const std::filesystem::path& scratch) {
-  std::map<std::string, std::string> files;
-  WriteFileBytes(scratch, bytes);
-  unzFile archive = unzOpen64(scratch.c_str());
-  if (archive == nullptr) return files;
-  for (int s = unzGoToFirstFile(archive); s == UNZ_OK; s = unzGoToNextFile(archive)) {
-    char name[256];
-    unz_file_info64 info;
-    unzGetCurrentFileInfo64(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0);
-    std::string content(info.uncompressed_size, '\0');
-    unzOpenCurrentFile(archive);
-    unzReadCurrentFile(archive, content.data(), static_cast<unsigned>(content.size()));
-    unzCloseCurrentFile(archive);
-    files[name] = content;
-  }
-  unzClose(archive);
-  return files;
-}
-
-class ReportUploadTest : public testing_support::SandboxTest {
+class ReportUploadTest : public testing::Test {
  protected:
-  std::filesystem::path MakeReport(const std::string& id) {
-    auto folder = Sandbox() / "reports" / id;
-    WriteFileBytes(folder / kReportTextName, "Report: " + id + "\n");
-    WriteFileBytes(folder / kReportLogName, "line 1\r\nline 2\r\n");
-    std::string jpeg = "\xFF\xD8\xFF\xE0";
-    jpeg += std::string(5000, '\0');  // binary bytes must survive as they are
-    WriteFileBytes(folder / kReportScreenshotName, jpeg);
-    return folder;
-  }
-
-  SenderOptions Options() const {
-    SenderOptions options;
-    options.reports = Sandbox() / "reports";
-    options.app_name = "downloader";
-    options.app_version = "1.0.1.0";
-    options.upload_url = server_.Url("/index.php/crashReport/uploadExternal");
-    return options;
-  }
-
   void SetUp() override {
-    SandboxTest::SetUp();
+    ASSERT_TRUE(server_.IsUp());
     server_.AnswerWith(200, "200 Success");
   }
 
   testing_support::HttpRecorder server_;
 };
 
-constexpr char kGuid1[] = "6f9619ff-8b86-d011-b42d-00c04fc964ff";
-constexpr char kGuid2[] = "374db652-d268-4b0b-94dc-c014150c8cfe";
-
-TEST_F(ReportUploadTest, PackedReportHoldsEveryFileUnchanged) {
-  auto folder = MakeReport("20261215-080000-1");
-  auto packed = PackReport(folder);
-  ASSERT_TRUE(packed.ok()) << packed.outcome().message();
-  auto files = Unpack(*packed, Sandbox() / "check.zip");
-  ASSERT_EQ(files.size(), 3u);
-  for (const char* name : {kReportTextName, kReportLogName, kReportScreenshotName})
-    EXPECT_EQ(files[name], testing_support::ReadFileBytes(folder / name)) << name;
-}
+constexpr char kGuid[] = "374db652-d268-4b0b-94dc-c014150c8cfe";
 
 TEST_F(ReportUploadTest, MultipartCarriesFieldsAndRawArchive) {
   std::string archive = "PK\x03\x04";
@@ -92,13 +35,18 @@ TEST_F(ReportUploadTest, MultipartCarriesFieldsAndRawArchive) {
   ASSERT_TRUE(server_.WaitForRequests(1, std::chrono::seconds(5)));
   const auto request = server_.Requests()[0];
   EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.path, "/index.php/crashReport/uploadExternal");
   const struct {
     const char* name;
     const char* value;
-  } fields[] = {{"appname", "downloader"}, {"appversion", "1.0.1.0"}, {"crashguid", "id-1"}};
+  } fields[] = {{"appname", "downloader"},
+                {"appversion", "1.0.1.0"},
+                {"crashguid", "id-1"},
+                {"emailsubject", "downloader 1.0.1.0 Error Report"}};
   for (const auto& field : fields) {
     ASSERT_NE(request.Part(field.name), nullptr) << field.name;
     EXPECT_EQ(request.Part(field.name)->body, field.value);
+    EXPECT_TRUE(request.Part(field.name)->filename.empty()) << field.name;
   }
   const auto* file = request.Part("crashrpt");
   ASSERT_NE(file, nullptr);
@@ -126,29 +74,15 @@ TEST_F(ReportUploadTest, OnlyA200AnswerCountsAsDelivered) {
   EXPECT_FALSE(refused.error.empty());
 }
 
-TEST_F(ReportUploadTest, DeliveredReportsAreRemovedOthersStay) {
-  MakeReport(kGuid1);
-  MakeReport(kGuid2);
-  WriteFileBytes(
-      Sandbox() / "reports" / "0c0d1e2f-0000-4000-8000-000000000003.partial" / kReportTextName,
-      "half");
-
-  server_.AnswerWith(503, "busy");
-  const SentReports refused = SendPendingReports(Options());
-  EXPECT_EQ(refused.delivered, 0u);
-  EXPECT_EQ(ListPendingReports(Sandbox() / "reports").size(), 2u);
-  EXPECT_FALSE(refused.last_failure.message().empty());
-
-  server_.AnswerWith(200, "200 Success");
-  server_.Clear();
-  EXPECT_EQ(SendPendingReports(Options()).delivered, 2u);
-  EXPECT_TRUE(ListPendingReports(Sandbox() / "reports").empty());
-  ASSERT_EQ(server_.Requests().size(), 2u) << "a report still being written is not sent";
-  std::set<std::string> sent;
-  for (const auto& request : server_.Requests()) sent.insert(request.Part("crashguid")->body);
-  EXPECT_EQ(sent, (std::set<std::string>{kGuid1, kGuid2}));
-  EXPECT_TRUE(std::filesystem::exists(Sandbox() / "reports" /
-                                      "0c0d1e2f-0000-4000-8000-000000000003.partial"));
+TEST_F(ReportUploadTest, OnlyHttpAddressesAreTried) {
+  for (const std::string url : {"ftp://127.0.0.1/up", "file:///tmp/up", "127.0.0.1/up", ""}) {
+    SCOPED_TRACE(url);
+    UploadResult result = UploadReport({url, "downloader", "1.0.1.0", kGuid, "zip"});
+    EXPECT_FALSE(result.delivered);
+    EXPECT_EQ(result.http_status, 0);
+    EXPECT_FALSE(result.error.empty());
+  }
+  EXPECT_TRUE(server_.Requests().empty());
 }
 
 // A receiver for the crash reporter says in the body whether it took the report;
@@ -171,8 +105,7 @@ TEST_F(ReportUploadTest, OnlyTheReceiversYesInTheBodyCountsAsDelivered) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.body) + " / " + std::to_string(c.status));
     server_.AnswerWith(c.status, c.body);
-    UploadResult result = UploadReport({server_.Url("/up"), "downloader", "1.0.1.0",
-                                        "374db652-d268-4b0b-94dc-c014150c8cfe", "zip"});
+    UploadResult result = UploadReport({server_.Url("/up"), "downloader", "1.0.1.0", kGuid, "zip"});
     EXPECT_EQ(result.delivered, c.delivered);
     EXPECT_EQ(result.http_status, c.status);
     if (!c.delivered) {
@@ -181,57 +114,45 @@ TEST_F(ReportUploadTest, OnlyTheReceiversYesInTheBodyCountsAsDelivered) {
   }
 }
 
-// Reports written by an earlier version are named by their time; a receiver
-// refuses that id, so they go under a GUID of their own.
-TEST_F(ReportUploadTest, AReceiverTakesEveryPendingReportUnderAGuid) {
-  MakeReport("20261215-080000-1");
-  MakeReport(kGuid1);
-  server_.ReceiveCrashReports();
-  const SentReports sent = SendPendingReports(Options());
-  EXPECT_EQ(sent.delivered, 2u) << sent.last_failure.message();
-  EXPECT_TRUE(ListPendingReports(Sandbox() / "reports").empty());
-  ASSERT_EQ(server_.Requests().size(), 2u);
-  for (const auto& request : server_.Requests()) {
-    EXPECT_EQ(request.verdict, "200 Success");
-    ASSERT_NE(request.Part("crashguid"), nullptr);
-    EXPECT_EQ(request.Part("crashguid")->body.size(), 36u);
-    ASSERT_NE(request.Part("crashrpt"), nullptr);
-    EXPECT_EQ(request.Part("crashrpt")->filename, request.Part("crashguid")->body + ".zip");
-  }
-}
-
-TEST_F(ReportUploadTest, AReportTheReceiverRefusesStaysQueued) {
-  MakeReport(kGuid1);
-  server_.AnswerWith(200, "452 MD5 mismatch");
-  const SentReports sent = SendPendingReports(Options());
-  EXPECT_EQ(sent.delivered, 0u);
-  EXPECT_NE(sent.last_failure.message().find("452"), std::string::npos)
-      << sent.last_failure.message();
-  EXPECT_EQ(ListPendingReports(Sandbox() / "reports").size(), 1u);
-}
-
-// "不发送" means no: the report goes and is not offered at every start; without
-// an answer it waits for the next one.
-TEST_F(ReportUploadTest, DeclinedReportsAreDeletedUnansweredOnesKept) {
+// The receiver's own checks: every field, a GUID id, an archive matching its MD5.
+// An archive holding what the form's boundary would be must still arrive whole.
+TEST_F(ReportUploadTest, TheReceiverTakesWhatItsChecksPass) {
+  std::string large(3u << 20, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 131 + i / 7);
+  large.replace(1000, 30, "\r\n--bramble-form-boundary-0\r\n");
   const struct {
-    const char* answer;
-    std::size_t left;
-  } cases[] = {{"decline", 0}, {"keep", 2}};
+    const char* name;
+    const char* app_name;
+    std::string id;
+    std::string archive;
+    const char* verdict;
+  } cases[] = {
+      {"binary archive", "downloader", kGuid, std::string("PK\x03\x04\0\xff\r\n", 8),
+       "200 Success"},
+      {"upper-case GUID", "downloader", "374DB652-D268-4B0B-94DC-C014150C8CFE", "PK",
+       "200 Success"},
+      {"large archive", "downloader", kGuid, large, "200 Success"},
+      {"an id by time", "downloader", "20261215-080000-1", "PK", "451 Invalid crashguid"},
+      {"no application", "", kGuid, "PK", "450 Missing parameter appname"},
+      {"no archive", "downloader", kGuid, "", "450 Missing parameter crashrpt"},
+  };
+  server_.ReceiveCrashReports();
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.answer);
-    MakeReport(kGuid1);
-    MakeReport(kGuid2);
-    WriteFileBytes(
-        Sandbox() / "reports" / "0c0d1e2f-0000-4000-8000-000000000003.partial" / kReportTextName,
-        "half");
-    setenv("CRASH_SENDER_ANSWER", c.answer, 1);
-    EXPECT_EQ(RunOffer(Options()), 2);
-    unsetenv("CRASH_SENDER_ANSWER");
-    EXPECT_TRUE(server_.Requests().empty());
-    EXPECT_EQ(ListPendingReports(Sandbox() / "reports").size(), c.left);
-    EXPECT_TRUE(std::filesystem::exists(Sandbox() / "reports" /
-                                        "0c0d1e2f-0000-4000-8000-000000000003.partial"))
-        << "a report still being written is not the answer's";
+    SCOPED_TRACE(c.name);
+    server_.Clear();
+    const UploadResult result =
+        UploadReport({server_.Url("/up"), c.app_name, "1.0.1.0", c.id, c.archive});
+    ASSERT_TRUE(server_.WaitForRequests(1, std::chrono::seconds(5)));
+    const auto request = server_.Requests()[0];
+    EXPECT_EQ(request.verdict, c.verdict);
+    const bool taken = std::string_view(c.verdict).starts_with("200");
+    EXPECT_EQ(result.delivered, taken) << result.error;
+    EXPECT_EQ(result.http_status, 200);
+    if (!taken) {
+      EXPECT_NE(result.error.find(c.verdict), std::string::npos) << result.error;
+    }
+    ASSERT_NE(request.Part("crashrpt"), nullptr);
+    EXPECT_TRUE(request.Part("crashrpt")->body == c.archive) << "the archive arrived changed";
   }
 }
 
