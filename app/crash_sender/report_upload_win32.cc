@@ -57,5 +57,6 @@ UploadResult UploadReport(const ReportUpload& upload) {
   const HttpAnswer answer =
       ExchangeOnce(HttpPost{upload.url, form.content_type, form.body},
                    {std::chrono::milliseconds(kConnectTimeout), kTransferTimeout});
-  return ReadReceiverAnswer(answer.arrived, answer.status, answer.body, answer.error);
+  return ReadReceiverAnswer(answer.arrived, static_cast<long>(answer.status), answer.body,
+                            answer.error);
 }

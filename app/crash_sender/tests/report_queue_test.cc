@@ -157,5 +157,4 @@ TEST_F(ReportQueueTest, DeclinedReportsAreDeletedUnansweredOnesKept) {
   }
 }
 
-
 }  // namespace
