@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <string>
 
+#include "base/core/long_path_win32.h"
 #include "base/core/utf8_path.h"
 #include "base/core/win32_error.h"
 #include "base/system/atomic_file.h"
-#include "base/system/extended_path_win32.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ HANDLE CreateTemporaryBeside(const std::filesystem::path& target, std::wstring& 
     const std::wstring suffix = L".tmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                                 std::to_wstring(counter++) + L"-" +
                                 std::to_wstring(::GetTickCount64() % 100000);
-    name = ExtendedPath(target.parent_path() / (L"." + target.filename().wstring() + suffix));
+    name = LongWin32Path(target.parent_path() / (L"." + target.filename().wstring() + suffix));
     // Hidden, so Explorer never shows it, even for the moment it exists.
     const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_HIDDEN, nullptr);
@@ -49,7 +49,7 @@ Outcome WriteWhole(HANDLE file, std::string_view bytes) {
 
 Outcome ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                               std::optional<std::filesystem::perms> permissions) {
-  const std::wstring targetName = ExtendedPath(target);
+  const std::wstring targetName = LongWin32Path(target);
   const DWORD existing = ::GetFileAttributesW(targetName.c_str());
   const bool exists = existing != INVALID_FILE_ATTRIBUTES;
   // Windows refuses to replace a read-only file (Wine does not): say so before

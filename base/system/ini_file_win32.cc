@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "base/core/long_path_win32.h"
 #include "base/core/text.h"
 #include "base/core/utf8.h"
 #include "base/system/atomic_file.h"
-#include "base/system/extended_path_win32.h"
 #include "base/system/ini_file.h"
 #include "base/system/ini_file_encoding.h"
 
@@ -201,7 +201,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     std::string_view fallback, const std::filesystem::path& file) {
   const std::wstring name = ProfileName(file);
   std::optional<std::string> value;
-  const std::optional<std::string> bytes = ReadBytes(ExtendedPath(file));
+  const std::optional<std::string> bytes = ReadBytes(LongWin32Path(file));
   if (!bytes) return std::string(fallback);
   if (EncodingOf(*bytes) != Encoding::kAnsi) {
     WorkingCopy copy(WorkingCopy::TemporaryFolder());
@@ -214,7 +214,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::filesystem::path& file) {
-  const std::wstring extended = ExtendedPath(file);
+  const std::wstring extended = LongWin32Path(file);
   const DWORD attributes = ::GetFileAttributesW(extended.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   // A read-only file stays untouched, as the profile call would leave it.
