@@ -12,6 +12,7 @@
 #include "base/core/long_path_win32.h"
 #include "base/core/utf8_path.h"
 #include "base/core/win32_error.h"
+#include "base/core/write_all_win32.h"
 
 namespace {
 
@@ -83,15 +84,7 @@ void PendingFile::Discard() {
 }
 
 Outcome PendingFile::Write(std::string_view bytes) {
-  const HANDLE file = AsHandle(file_);
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
-    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr))
-      return FromLastWin32Error("WriteFile");
-    bytes.remove_prefix(written);
-  }
-  return Outcome::Ok();
+  return WriteAll(AsHandle(file_), bytes);
 }
 
 Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified, std::uint32_t permissions,

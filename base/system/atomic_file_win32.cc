@@ -7,6 +7,7 @@
 #include "base/core/long_path_win32.h"
 #include "base/core/utf8_path.h"
 #include "base/core/win32_error.h"
+#include "base/core/write_all_win32.h"
 #include "base/system/atomic_file.h"
 
 namespace {
@@ -32,17 +33,6 @@ HANDLE CreateTemporaryBeside(const std::filesystem::path& target, std::wstring& 
   }
   ::SetLastError(ERROR_FILE_EXISTS);
   return INVALID_HANDLE_VALUE;
-}
-
-Outcome WriteWhole(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
-    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr))
-      return FromLastWin32Error("WriteFile");
-    bytes.remove_prefix(written);
-  }
-  return Outcome::Ok();
 }
 
 }  // namespace
@@ -71,7 +61,7 @@ Outcome ReplaceFileAtomically(const std::filesystem::path& target, std::string_v
   const HANDLE file = CreateTemporaryBeside(target, temp);
   if (file == INVALID_HANDLE_VALUE)
     return FromLastWin32Error("cannot create a file beside " + PathToUtf8(target));
-  Outcome status = WriteWhole(file, bytes);
+  Outcome status = WriteAll(file, bytes);
   if (status && !::FlushFileBuffers(file)) status = FromLastWin32Error("FlushFileBuffers");
   if (!::CloseHandle(file) && status) status = FromLastWin32Error("CloseHandle");
   // A read-only temporary could not take the target's place; the mark is set
