@@ -26,6 +26,17 @@ void FollowPointer(LayoutDocument* doc, Control*& hot, Control* pushed, int x, i
   if (pushed) SetStateBit(pushed, kStatePushed, over == pushed);
 }
 
+bool DropPointerStates(Control*& hot, Control*& pushed, Control* gone) {
+  if (!gone || hot == gone) {
+    SetStateBit(hot, kStateHot, false);
+    hot = nullptr;
+  }
+  if (gone && pushed != gone) return false;
+  SetStateBit(pushed, kStatePushed, false);
+  pushed = nullptr;
+  return true;
+}
+
 void ClickControl(SkinWindow& window, Control& control) {
   auto link = window.Handle();
   auto* option = As<Option>(&control);

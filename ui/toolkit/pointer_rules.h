@@ -19,6 +19,10 @@ void SetStateBit(Control* c, unsigned bit, bool on);
 // shows pushed only while the pointer is over it.
 void FollowPointer(LayoutDocument* doc, Control*& hot, Control* pushed, int x, int y);
 
+// Lets go of gone, or of every control without one: it is neither hot nor
+// pushed any more. True when the pushed state was let go.
+bool DropPointerStates(Control*& hot, Control*& pushed, Control* gone);
+
 // A click on control: an option not yet selected is selected and says so
 // first. The window may be gone afterwards.
 void ClickControl(SkinWindow& window, Control& control);

@@ -149,14 +149,7 @@ void Impl::UpdateShape() {
 }
 
 void Impl::ClearPointerState(Control* gone) {
-  if (!gone || hot == gone) {
-    SetStateBit(hot, kStateHot, false);
-    hot = nullptr;
-  }
-  if (!gone || pushed == gone) {
-    SetStateBit(pushed, kStatePushed, false);
-    pushed = nullptr;
-  }
+  DropPointerStates(hot, pushed, gone);
 }
 
 }  // namespace toolkit

@@ -165,15 +165,7 @@ LRESULT Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Impl::ClearPointerState(Control* gone) {
-  if (!gone || hot == gone) {
-    SetStateBit(hot, kStateHot, false);
-    hot = nullptr;
-  }
-  if (!gone || pushed == gone) {
-    SetStateBit(pushed, kStatePushed, false);
-    pushed = nullptr;
-    if (window && GetCapture() == window) ReleaseCapture();
-  }
+  if (DropPointerStates(hot, pushed, gone) && window && GetCapture() == window) ReleaseCapture();
 }
 
 }  // namespace toolkit
