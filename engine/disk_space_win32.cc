@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
+#include "base/core/long_path_win32.h"
 #include "engine/disk_space.h"
-#include "engine/long_path_win32.h"
 
 namespace {
 

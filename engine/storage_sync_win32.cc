@@ -2,7 +2,7 @@
 // data and what is needed to read it back reach the disk before it returns.
 #include <windows.h>
 
-#include "engine/long_path_win32.h"
+#include "base/core/long_path_win32.h"
 #include "engine/storage_sync.h"
 
 namespace {

@@ -9,21 +9,12 @@
 #include <string>
 
 #include "base/archive/unpack_file.h"
+#include "base/core/long_path_win32.h"
 #include "base/core/utf8_path.h"
 #include "base/core/win32_error.h"
+#include "base/core/write_all_win32.h"
 
 namespace {
-
-// The form of an absolute drive path that lifts the 260-character limit; the
-// unpack folder sits below the user's profile, whose name may be long.
-std::wstring ExtendedPath(const std::filesystem::path& path) {
-  std::wstring wide = path.wstring();
-  for (wchar_t& c : wide) {
-    if (c == L'/') c = L'\\';
-  }
-  if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\') wide.insert(0, L"\\\\?\\");
-  return wide;
-}
 
 // A link or junction: what the other platforms call a symbolic link.
 bool IsLink(DWORD attributes) {
@@ -47,7 +38,7 @@ HANDLE AsHandle(NativeHandle handle) {
 
 Outcome MakeUnpackedFolder(const std::filesystem::path& target, std::uint32_t) {
   // Folders keep no permission bits on Windows; the user's folder lends them its rights.
-  const std::wstring name = ExtendedPath(target);
+  const std::wstring name = LongWin32Path(target);
   if (::CreateDirectoryW(name.c_str(), nullptr)) return Outcome::Ok();
   const DWORD failure = ::GetLastError();
   const DWORD existing = ::GetFileAttributesW(name.c_str());
@@ -58,7 +49,7 @@ Outcome MakeUnpackedFolder(const std::filesystem::path& target, std::uint32_t) {
 }
 
 Result<std::unique_ptr<PendingFile>> PendingFile::Begin(const std::filesystem::path& target) {
-  if (IsLink(::GetFileAttributesW(ExtendedPath(target).c_str())))
+  if (IsLink(::GetFileAttributesW(LongWin32Path(target).c_str())))
     return Outcome::Error(PathToUtf8(target) + ": a link", ELOOP);
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -66,7 +57,7 @@ Result<std::unique_ptr<PendingFile>> PendingFile::Begin(const std::filesystem::p
         target.parent_path() / (L".unpacking-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                                 std::to_wstring(counter++));
     // Hidden, so Explorer never shows it, even for the moment it exists.
-    const HANDLE file = ::CreateFileW(ExtendedPath(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
+    const HANDLE file = ::CreateFileW(LongWin32Path(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file != INVALID_HANDLE_VALUE)
       return std::unique_ptr<PendingFile>(
@@ -89,19 +80,11 @@ void PendingFile::Discard() {
   if (file_ == kNoNativeHandle) return;
   ::CloseHandle(AsHandle(file_));
   file_ = kNoNativeHandle;
-  ::DeleteFileW(ExtendedPath(temporary_).c_str());
+  ::DeleteFileW(LongWin32Path(temporary_).c_str());
 }
 
 Outcome PendingFile::Write(std::string_view bytes) {
-  const HANDLE file = AsHandle(file_);
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
-    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr))
-      return FromLastWin32Error("WriteFile");
-    bytes.remove_prefix(written);
-  }
-  return Outcome::Ok();
+  return WriteAll(AsHandle(file_), bytes);
 }
 
 Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified, std::uint32_t permissions,
@@ -117,8 +100,8 @@ Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified, std::u
   if (!::FlushFileBuffers(file)) status = FromLastWin32Error("FlushFileBuffers");
   file_ = kNoNativeHandle;
   if (!::CloseHandle(file) && status) status = FromLastWin32Error("CloseHandle");
-  const std::wstring temporary = ExtendedPath(temporary_);
-  const std::wstring target = ExtendedPath(target_);
+  const std::wstring temporary = LongWin32Path(temporary_);
+  const std::wstring target = LongWin32Path(target_);
   // Of the permission bits, Windows keeps one: no owner write is read-only.
   // The entry's own MS-DOS marks come as they were stored.
   DWORD attributes = (permissions & 0200) ? 0 : FILE_ATTRIBUTE_READONLY;
@@ -147,7 +130,7 @@ Outcome PendingFile::Finish(std::int64_t accessed, std::int64_t modified, std::u
 }
 
 Outcome ClearForFile(const std::filesystem::path& target) {
-  const std::wstring name = ExtendedPath(target);
+  const std::wstring name = LongWin32Path(target);
   const DWORD attributes = ::GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Outcome::Ok();
   const bool folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
@@ -163,12 +146,12 @@ Outcome ClearForFile(const std::filesystem::path& target) {
 
 bool SomethingAt(const std::filesystem::path& path) {
   // The attributes of a link itself: nothing is followed.
-  return ::GetFileAttributesW(ExtendedPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(LongWin32Path(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 Result<std::uint64_t> FileSizeOf(const std::filesystem::path& file) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!::GetFileAttributesExW(ExtendedPath(file).c_str(), GetFileExInfoStandard, &data))
+  if (!::GetFileAttributesExW(LongWin32Path(file).c_str(), GetFileExInfoStandard, &data))
     return FromLastWin32Error(PathToUtf8(file));
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
     return FromWin32Error(PathToUtf8(file), ERROR_ACCESS_DENIED);
@@ -180,6 +163,6 @@ void* OpenZipArchiveFile(const std::filesystem::path& file) {
   // the wide name whole.
   zlib_filefunc64_def functions;
   fill_win32_filefunc64W(&functions);
-  const std::wstring name = ExtendedPath(file);
+  const std::wstring name = LongWin32Path(file);
   return unzOpen2_64(name.c_str(), &functions);
 }

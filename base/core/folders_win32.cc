@@ -4,6 +4,7 @@
 
 #include "base/core/folders.h"
 #include "base/core/folders_platform.h"
+#include "base/core/long_path_win32.h"
 #include "base/core/text.h"
 
 std::string ExecutablePath() {
@@ -20,22 +21,8 @@ std::string ExecutablePath() {
   }
 }
 
-namespace {
-
-// A drive path in the form that lifts the 260-character limit of the plain one.
-std::wstring LongPath(const std::string& path) {
-  std::wstring wide = Utf8ToWide(path);
-  for (wchar_t& c : wide) {
-    if (c == L'/') c = L'\\';
-  }
-  if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\') wide.insert(0, L"\\\\?\\");
-  return wide;
-}
-
-}  // namespace
-
 void MakeFolderIfMissing(const std::string& path) {
-  const std::wstring wide = LongPath(path);
+  const std::wstring wide = LongWin32Path(path);
   if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) {
     ::CreateDirectoryW(wide.c_str(), nullptr);
   }

@@ -2,20 +2,10 @@
 
 #include <string>
 
+#include "base/core/long_path_win32.h"
 #include "base/log/log_file.h"  // IWYU pragma: associated
 
 namespace {
-
-// The form of a drive path that lifts the 260-character limit: a deep
-// executable folder still gets its log.
-std::wstring ExtendedPath(const std::filesystem::path& path) {
-  std::wstring wide = path.wstring();
-  for (wchar_t& c : wide) {
-    if (c == L'/') c = L'\\';
-  }
-  if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\') wide.insert(0, L"\\\\?\\");
-  return wide;
-}
 
 // The HANDLE a NativeHandle carries: the interface keeps it as an integer
 // wide enough for a pointer.
@@ -36,7 +26,7 @@ NativeHandle CLogFile::OpenForAppend(const std::filesystem::path& path) {
   // Appending only: every write lands at the end of the file, whoever else has
   // it open. Readers and another run of the same day may share the file, as they
   // can on the other platforms.
-  const HANDLE file = ::CreateFileW(ExtendedPath(path).c_str(), FILE_APPEND_DATA,
+  const HANDLE file = ::CreateFileW(LongWin32Path(path).c_str(), FILE_APPEND_DATA,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return kNoNativeHandle;

@@ -4,10 +4,11 @@
 #include <cerrno>
 #include <string>
 
+#include "base/core/long_path_win32.h"
 #include "base/core/utf8_path.h"
 #include "base/core/win32_error.h"
+#include "base/core/write_all_win32.h"
 #include "base/system/atomic_file.h"
-#include "base/system/extended_path_win32.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ HANDLE CreateTemporaryBeside(const std::filesystem::path& target, std::wstring& 
     const std::wstring suffix = L".tmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                                 std::to_wstring(counter++) + L"-" +
                                 std::to_wstring(::GetTickCount64() % 100000);
-    name = ExtendedPath(target.parent_path() / (L"." + target.filename().wstring() + suffix));
+    name = LongWin32Path(target.parent_path() / (L"." + target.filename().wstring() + suffix));
     // Hidden, so Explorer never shows it, even for the moment it exists.
     const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_HIDDEN, nullptr);
@@ -34,22 +35,11 @@ HANDLE CreateTemporaryBeside(const std::filesystem::path& target, std::wstring& 
   return INVALID_HANDLE_VALUE;
 }
 
-Outcome WriteWhole(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
-    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr))
-      return FromLastWin32Error("WriteFile");
-    bytes.remove_prefix(written);
-  }
-  return Outcome::Ok();
-}
-
 }  // namespace
 
 Outcome ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                               std::optional<std::filesystem::perms> permissions) {
-  const std::wstring targetName = ExtendedPath(target);
+  const std::wstring targetName = LongWin32Path(target);
   const DWORD existing = ::GetFileAttributesW(targetName.c_str());
   const bool exists = existing != INVALID_FILE_ATTRIBUTES;
   // Windows refuses to replace a read-only file (Wine does not): say so before
@@ -71,7 +61,7 @@ Outcome ReplaceFileAtomically(const std::filesystem::path& target, std::string_v
   const HANDLE file = CreateTemporaryBeside(target, temp);
   if (file == INVALID_HANDLE_VALUE)
     return FromLastWin32Error("cannot create a file beside " + PathToUtf8(target));
-  Outcome status = WriteWhole(file, bytes);
+  Outcome status = WriteAll(file, bytes);
   if (status && !::FlushFileBuffers(file)) status = FromLastWin32Error("FlushFileBuffers");
   if (!::CloseHandle(file) && status) status = FromLastWin32Error("CloseHandle");
   // A read-only temporary could not take the target's place; the mark is set

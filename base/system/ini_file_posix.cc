@@ -10,6 +10,7 @@
 #include "base/system/atomic_file.h"
 #include "base/system/ini_file.h"
 #include "base/system/ini_file_encoding.h"
+#include "base/system/ini_value_rules.h"
 
 namespace {
 
@@ -75,26 +76,7 @@ std::string_view Trim(std::string_view s) {
 
 // Blank in some locale: what the reader's trimming may take away.
 bool MayBeTrimmed(char32_t c) {
-  if (IsBlank(c)) return true;
-  switch (c) {
-    case U'\t':
-    case U'\n':
-    case U'\v':
-    case U'\f':
-    case U'\r':
-    case U' ':
-    case 0x85:
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-      return true;
-    default:
-      return c >= 0x2000 && c <= 0x200A;
-  }
+  return IsBlank(c) || IsUnicodeBlank(c);
 }
 
 // Compares character by character, ignoring case as the locale knows it; a
@@ -225,10 +207,6 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
 bool ProfileValueReadsBack(std::string_view value) {
   if (value.find_first_of("\r\n") != std::string_view::npos) return false;
   if (value.empty()) return true;
-  const DecodedCodePoint first = DecodeUtf8(value, 0);
-  // The last character: the one whose bytes end the text.
-  DecodedCodePoint last = first;
-  for (std::size_t at = first.length; at < value.size(); at += last.length)
-    last = DecodeUtf8(value, at);
-  return !MayBeTrimmed(first.value) && !MayBeTrimmed(last.value);
+  const ValueEnds ends = EndsOf(value);
+  return !MayBeTrimmed(ends.first) && !MayBeTrimmed(ends.last);
 }

@@ -16,12 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "base/core/long_path_win32.h"
 #include "base/core/text.h"
 #include "base/core/utf8.h"
 #include "base/system/atomic_file.h"
-#include "base/system/extended_path_win32.h"
 #include "base/system/ini_file.h"
 #include "base/system/ini_file_encoding.h"
+#include "base/system/ini_value_rules.h"
 
 namespace {
 
@@ -163,26 +164,7 @@ std::optional<std::string> Query(std::string_view section, std::string_view key,
 // which takes every Unicode space and the old end-of-file mark) may trim.
 bool MayBeTrimmed(char32_t c) {
   if (c <= 0xFFFF && std::iswspace(static_cast<wint_t>(c))) return true;
-  switch (c) {
-    case U'\t':
-    case U'\n':
-    case U'\v':
-    case U'\f':
-    case U'\r':
-    case U' ':
-    case 0x1A:
-    case 0x85:
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-      return true;
-    default:
-      return c >= 0x2000 && c <= 0x200A;
-  }
+  return c == 0x1A || IsUnicodeBlank(c);
 }
 
 // Whether the ANSI code page holds every character of wide.
@@ -201,7 +183,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     std::string_view fallback, const std::filesystem::path& file) {
   const std::wstring name = ProfileName(file);
   std::optional<std::string> value;
-  const std::optional<std::string> bytes = ReadBytes(ExtendedPath(file));
+  const std::optional<std::string> bytes = ReadBytes(LongWin32Path(file));
   if (!bytes) return std::string(fallback);
   if (EncodingOf(*bytes) != Encoding::kAnsi) {
     WorkingCopy copy(WorkingCopy::TemporaryFolder());
@@ -214,7 +196,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::filesystem::path& file) {
-  const std::wstring extended = ExtendedPath(file);
+  const std::wstring extended = LongWin32Path(file);
   const DWORD attributes = ::GetFileAttributesW(extended.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   // A read-only file stays untouched, as the profile call would leave it.
@@ -248,11 +230,8 @@ bool ProfileValueReadsBack(std::string_view value) {
   if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
   if (value.empty()) return true;
   if (RepairUtf8(value) != value) return false;
-  const DecodedCodePoint first = DecodeUtf8(value, 0);
-  DecodedCodePoint last = first;
-  for (std::size_t at = first.length; at < value.size(); at += last.length)
-    last = DecodeUtf8(value, at);
-  if (MayBeTrimmed(first.value) || MayBeTrimmed(last.value)) return false;
+  const ValueEnds ends = EndsOf(value);
+  if (MayBeTrimmed(ends.first) || MayBeTrimmed(ends.last)) return false;
   // The reader takes one pair of quotes around a value away.
   if (value.size() >= 2 && value.front() == value.back() &&
       (value.front() == '"' || value.front() == '\''))

@@ -5,27 +5,20 @@
 #include <utility>
 #include <vector>
 
+#include "base/core/long_path_win32.h"
 #include "base/core/text.h"
 #include "base/core/utf8_path.h"
 #include "base/util/delete_tree.h"
 
 namespace {
 
-// The name every call takes: backslashes, and the "\\?\" form for absolute
-// paths, which lifts the 260-character limit of the plain one (a download
-// tree easily goes deeper). A relative folder is made absolute first.
+// The name every call takes: the long form (a download tree easily goes
+// deeper than 260 characters), without a trailing separator: the names below it
+// are joined on with one.
 std::wstring LongPathOf(const std::filesystem::path& folder) {
-  std::error_code ec;
-  std::wstring path = std::filesystem::absolute(folder, ec).native();
-  if (ec) path = folder.native();
-  for (wchar_t& c : path) {
-    if (c == L'/') c = L'\\';
-  }
-  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
-  if (path.rfind(L"\\\\?\\", 0) == 0) return path;
-  if (path.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + path.substr(2);
-  if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') return L"\\\\?\\" + path;
-  return path;
+  std::wstring path = folder.native();
+  while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+  return LongWin32Path(std::filesystem::path(path));
 }
 
 void Report(const char* format, auto... args) {

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <libtorrent/error_code.hpp>
 
+#include "base/core/long_path_win32.h"
 #include "base/core/utf8_path.h"
 #include "engine/disk_space.h"
-#include "engine/long_path_win32.h"
 #include "engine/storage_sync.h"
 #include "tests/support/sandbox.h"
 

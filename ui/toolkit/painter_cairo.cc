@@ -9,14 +9,12 @@
 
 #include "ui/toolkit/button.h"
 #include "ui/toolkit/image_cache_cairo.h"
-#include "ui/toolkit/option.h"
-#include "ui/toolkit/progress.h"
+#include "ui/toolkit/paint_rules.h"
 
 namespace toolkit {
 namespace {
 
 constexpr const char* kCjkFallback = "Noto Sans CJK SC";
-constexpr Argb kDefaultTextColor = 0xFF000000u;
 
 void SetOpaque(cairo_t* cr, Argb color) {
   cairo_set_source_rgb(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
@@ -52,53 +50,25 @@ void DrawImage(cairo_t* cr, const ImageRef& ref, const Rect& control) {
   if (!image) return;
   Rect whole{0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
   Rect source = ref.source.value_or(whole);
-  Rect dest = ref.dest ? ref.dest->Offset(control.left, control.top) : control;
-  DrawImagePart(cr, image, source, dest);
+  DrawImagePart(cr, image, source, ImageDest(ref, control));
 }
 
-// The fill shows as much of its image as the value reaches; without stretching
-// that is the matching part of the image at its full-bar scale.
 void DrawProgressFill(cairo_t* cr, const Progress& bar) {
   const auto& fore = bar.ForeImage();
-  if (!fore || bar.MaxValue() <= bar.MinValue()) return;
+  if (!fore) return;
   cairo_surface_t* image = GetSkinImage(fore->file);
   if (!image) return;
-  const Rect& pos = bar.Pos();
-  double fraction = std::clamp(
-      static_cast<double>(bar.Value() - bar.MinValue()) / (bar.MaxValue() - bar.MinValue()), 0.0,
-      1.0);
-  int iw = cairo_image_surface_get_width(image);
-  int ih = cairo_image_surface_get_height(image);
-  Rect dest = pos;
-  Rect source{0, 0, iw, ih};
-  if (bar.IsHorizontal()) {
-    dest.right = pos.left + static_cast<int>(pos.Width() * fraction);
-    if (!bar.IsStretchFore()) source.right = static_cast<int>(iw * fraction);
-  } else {
-    dest.top = pos.bottom - static_cast<int>(pos.Height() * fraction);
-    if (!bar.IsStretchFore()) source.top = ih - static_cast<int>(ih * fraction);
+  const Size size{cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
+  if (const auto parts = ProgressFillParts(bar, size)) {
+    DrawImagePart(cr, image, parts->source, parts->dest);
   }
-  if (dest.Empty() || source.Empty()) return;
-  DrawImagePart(cr, image, source, dest);
-}
-
-int FontIdFor(const Label& control) {
-  const ControlFonts& fonts = control.Fonts();
-  const auto* option = As<Option>(&control);
-  if (option && option->IsSelected() && fonts.selected >= 0) return fonts.selected;
-  if (control.IsEnabled()) {
-    if ((control.State() & kStatePushed) && fonts.pushed >= 0) return fonts.pushed;
-    if ((control.State() & kStateHot) && fonts.hot >= 0) return fonts.hot;
-  }
-  return fonts.normal;
 }
 
 void DrawText(cairo_t* cr, const LayoutDocument& document, const Label& control) {
   if (control.Text().empty()) return;
   Rect area = control.Pos().Deflate(control.TextPadding());
   if (area.Empty()) return;
-  Argb color = control.TextColor().value_or(kDefaultTextColor);
-  if (!control.IsEnabled() && control.DisabledTextColor()) color = *control.DisabledTextColor();
+  const Argb color = TextColorFor(control);
 
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoFontDescription* font = MakeFontDescription(document.Font(FontIdFor(control)), DpiScale());
@@ -141,11 +111,6 @@ void DrawBorder(cairo_t* cr, const Control& control) {
   cairo_rectangle(cr, pos.left + half, pos.top + half, pos.Width() - 2 * half,
                   pos.Height() - 2 * half);
   cairo_stroke(cr);
-}
-
-// An edit's text is its native entry's to show.
-const Label* PaintedLabel(const Control& control) {
-  return control.Kind() == ControlKind::kEdit ? nullptr : As<Label>(&control);
 }
 
 void PaintControl(cairo_t* cr, const LayoutDocument& document, Control& control) {

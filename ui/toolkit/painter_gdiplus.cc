@@ -9,15 +9,12 @@
 #include "ui/toolkit/gdiplus_headers_win32.h"
 #include "ui/toolkit/gdiplus_session_win32.h"
 #include "ui/toolkit/image_cache_gdiplus.h"
-#include "ui/toolkit/option.h"
-#include "ui/toolkit/progress.h"
+#include "ui/toolkit/paint_rules.h"
 
 namespace toolkit {
 namespace {
 
 using Gdiplus::Graphics;
-
-constexpr Argb kDefaultTextColor = 0xFF000000u;
 
 Gdiplus::Color Opaque(Argb color) {
   return Gdiplus::Color(255, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
@@ -53,52 +50,25 @@ void DrawImage(Graphics& g, const ImageRef& ref, const Rect& control) {
   Gdiplus::Bitmap* image = GetSkinImage(ref.file);
   if (!image) return;
   Rect source = ref.source.value_or(WholeImage(image));
-  Rect dest = ref.dest ? ref.dest->Offset(control.left, control.top) : control;
-  DrawImagePart(g, image, source, dest);
+  DrawImagePart(g, image, source, ImageDest(ref, control));
 }
 
-// The fill shows as much of its image as the value reaches; without stretching
-// that is the matching part of the image at its full-bar scale.
 void DrawProgressFill(Graphics& g, const Progress& bar) {
   const auto& fore = bar.ForeImage();
-  if (!fore || bar.MaxValue() <= bar.MinValue()) return;
+  if (!fore) return;
   Gdiplus::Bitmap* image = GetSkinImage(fore->file);
   if (!image) return;
-  const Rect& pos = bar.Pos();
-  double fraction = std::clamp(
-      static_cast<double>(bar.Value() - bar.MinValue()) / (bar.MaxValue() - bar.MinValue()), 0.0,
-      1.0);
-  Rect source = WholeImage(image);
-  int iw = source.right, ih = source.bottom;
-  Rect dest = pos;
-  if (bar.IsHorizontal()) {
-    dest.right = pos.left + static_cast<int>(pos.Width() * fraction);
-    if (!bar.IsStretchFore()) source.right = static_cast<int>(iw * fraction);
-  } else {
-    dest.top = pos.bottom - static_cast<int>(pos.Height() * fraction);
-    if (!bar.IsStretchFore()) source.top = ih - static_cast<int>(ih * fraction);
+  const Rect whole = WholeImage(image);
+  if (const auto parts = ProgressFillParts(bar, Size{whole.right, whole.bottom})) {
+    DrawImagePart(g, image, parts->source, parts->dest);
   }
-  if (dest.Empty() || source.Empty()) return;
-  DrawImagePart(g, image, source, dest);
-}
-
-int FontIdFor(const Label& control) {
-  const ControlFonts& fonts = control.Fonts();
-  const auto* option = As<Option>(&control);
-  if (option && option->IsSelected() && fonts.selected >= 0) return fonts.selected;
-  if (control.IsEnabled()) {
-    if ((control.State() & kStatePushed) && fonts.pushed >= 0) return fonts.pushed;
-    if ((control.State() & kStateHot) && fonts.hot >= 0) return fonts.hot;
-  }
-  return fonts.normal;
 }
 
 void DrawText(Graphics& g, const LayoutDocument& document, const Label& control) {
   if (control.Text().empty()) return;
   Rect area = control.Pos().Deflate(control.TextPadding());
   if (area.Empty()) return;
-  Argb color = control.TextColor().value_or(kDefaultTextColor);
-  if (!control.IsEnabled() && control.DisabledTextColor()) color = *control.DisabledTextColor();
+  const Argb color = TextColorFor(control);
 
   FontSpec spec = document.Font(FontIdFor(control));
   Gdiplus::FontFamily family(ResolveFontFace(spec).c_str());
@@ -139,11 +109,6 @@ void DrawBorder(Graphics& g, const Control& control) {
   g.FillRectangle(&brush, r.left, r.bottom - size, r.Width(), size);
   g.FillRectangle(&brush, r.left, r.top, size, r.Height());
   g.FillRectangle(&brush, r.right - size, r.top, size, r.Height());
-}
-
-// An edit's text is its native field's to show.
-const Label* PaintedLabel(const Control& control) {
-  return control.Kind() == ControlKind::kEdit ? nullptr : As<Label>(&control);
 }
 
 void PaintControl(Graphics& g, const LayoutDocument& document, Control& control) {

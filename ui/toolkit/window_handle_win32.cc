@@ -3,22 +3,14 @@
 // dispatches messages (the main loop, a modal loop, a message box, a move
 // drag). Senders wait on the link, not in SendMessage, so a window thread that
 // destroys its window without pumping (as at shutdown) releases them at once.
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
 #include "ui/toolkit/message_words_win32.h"
+#include "ui/toolkit/window_calls.h"
 #include "ui/toolkit/window_link_win32.h"
 #include "ui/toolkit/window_messages_win32.h"
 
-namespace toolkit {
-namespace detail {
+namespace toolkit::detail {
 
-struct WindowLink {
-  std::mutex lock;
-  std::condition_variable changed;
-  bool alive = true;
-  std::thread::id thread = std::this_thread::get_id();
+struct WindowLink : LinkState {
   HWND window = nullptr;
 };
 
@@ -27,9 +19,11 @@ std::shared_ptr<WindowLink> MakeWindowLink() {
 }
 
 void KillWindowLink(WindowLink& link) {
-  std::lock_guard guard(link.lock);
-  link.alive = false;
-  link.changed.notify_all();
+  MarkLinkDead(link);
+}
+
+LinkState& StateOf(WindowLink& link) {
+  return link;
 }
 
 void BindWindowLink(WindowLink& link, HWND window) {
@@ -37,22 +31,10 @@ void BindWindowLink(WindowLink& link, HWND window) {
   link.window = window;
 }
 
-}  // namespace detail
-
-namespace {
-
-struct Call {
-  std::shared_ptr<detail::WindowLink> link;
-  std::function<void()> task;
-  bool started = false;
-  bool done = false;
-};
-using CallPtr = std::shared_ptr<Call>;
-
 // Posting happens under the link's lock, so a task is either queued before
 // the link dies (and then freed by DropPostedTasks) or refused.
-bool Queue(const CallPtr& call) {
-  auto& link = *call->link;
+bool QueueCall(const CallPtr& call) {
+  WindowLink& link = *call->link;
   std::lock_guard guard(link.lock);
   if (!link.alive || !link.window) return false;
   auto* holder = new CallPtr(call);
@@ -63,23 +45,9 @@ bool Queue(const CallPtr& call) {
   return true;
 }
 
-}  // namespace
-
-namespace detail {
-
 void RunPostedTask(LPARAM task) {
   std::unique_ptr<CallPtr> holder(FromWord<CallPtr*>(task));
-  Call& call = **holder;
-  auto& link = *call.link;
-  {
-    std::lock_guard guard(link.lock);
-    if (!link.alive) return;
-    call.started = true;
-  }
-  call.task();
-  std::lock_guard guard(link.lock);
-  call.done = true;
-  link.changed.notify_all();
+  RunCall(**holder);
 }
 
 void DropPostedTasks(HWND window) {
@@ -89,36 +57,4 @@ void DropPostedTasks(HWND window) {
   }
 }
 
-}  // namespace detail
-
-bool WindowHandle::Send(std::function<void()> task) const {
-  if (!link_) return false;
-  {
-    std::lock_guard guard(link_->lock);
-    if (!link_->alive) return false;
-  }
-  if (std::this_thread::get_id() == link_->thread) {
-    task();
-    return true;
-  }
-  auto call = std::make_shared<Call>(Call{link_, std::move(task)});
-  if (!Queue(call)) return false;
-  std::unique_lock guard(link_->lock);
-  // Wait for the task, or give up once the window is gone and the task has not
-  // begun; a task that has begun is always waited for.
-  link_->changed.wait(guard, [&] { return call->done || (!link_->alive && !call->started); });
-  return call->done;
-}
-
-bool WindowHandle::Post(std::function<void()> task) const {
-  if (!link_) return false;
-  return Queue(std::make_shared<Call>(Call{link_, std::move(task)}));
-}
-
-bool WindowHandle::IsAlive() const {
-  if (!link_) return false;
-  std::lock_guard guard(link_->lock);
-  return link_->alive;
-}
-
-}  // namespace toolkit
+}  // namespace toolkit::detail

@@ -3,24 +3,14 @@
 // window manager's close request.
 #include <gdk/gdkkeysyms.h>
 
-#include "ui/toolkit/option.h"
 #include "ui/toolkit/painter_cairo.h"
+#include "ui/toolkit/pointer_rules.h"
 #include "ui/toolkit/window_impl_gtk.h"
 
 namespace toolkit {
 namespace {
 
 using Impl = SkinWindow::Impl;
-
-bool Interactive(const Control* c) {
-  return c && c->TakesPress() && c->IsEnabled();
-}
-
-void SetBit(Control* c, unsigned bit, bool on) {
-  if (!c) return;
-  unsigned state = on ? (c->State() | bit) : (c->State() & ~bit);
-  c->SetState(state);
-}
 
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   auto* impl = static_cast<Impl*>(data);
@@ -44,19 +34,8 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   return TRUE;
 }
 
-// Hot follows the pointer over enabled interactive controls; a pushed control
-// shows pushed only while the pointer is over it.
 void TrackPointer(Impl* impl, int x, int y) {
-  LayoutDocument* doc = impl->self.Document();
-  Control* over = doc ? doc->ControlAt(x, y) : nullptr;
-  if (!Interactive(over)) over = nullptr;
-  if (impl->pushed && over != impl->pushed) over = nullptr;
-  if (over != impl->hot) {
-    SetBit(impl->hot, kStateHot, false);
-    impl->hot = over;
-    SetBit(impl->hot, kStateHot, true);
-  }
-  if (impl->pushed) SetBit(impl->pushed, kStatePushed, over == impl->pushed);
+  FollowPointer(impl->self.Document(), impl->hot, impl->pushed, x, y);
 }
 
 gboolean OnPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
@@ -79,28 +58,17 @@ gboolean OnPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
   return TRUE;
 }
 
-void Click(SkinWindow& window, Control& control) {
-  auto link = window.Handle();
-  auto* option = As<Option>(&control);
-  if (option && !option->IsSelected()) {
-    option->Selected(true);
-    window.Notify(Notification{"selectchanged", &control});
-    if (!link.IsAlive()) return;
-  }
-  window.Notify(Notification{"click", &control});
-}
-
 gboolean OnRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
   auto* impl = static_cast<Impl*>(data);
   if (event->button != 1 || !impl->pushed) return TRUE;
   Control* pushed = impl->pushed;
   int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
   bool over = impl->self.Document()->ControlAt(x, y) == pushed;
-  SetBit(pushed, kStatePushed, false);
+  SetStateBit(pushed, kStatePushed, false);
   impl->pushed = nullptr;
   TrackPointer(impl, x, y);
   if (over && Interactive(pushed) && impl->self.IsWindowEnabled()) {
-    Click(impl->self, *pushed);  // the window may be gone afterwards
+    ClickControl(impl->self, *pushed);  // the window may be gone afterwards
   }
   return TRUE;
 }
@@ -181,14 +149,7 @@ void Impl::UpdateShape() {
 }
 
 void Impl::ClearPointerState(Control* gone) {
-  if (!gone || hot == gone) {
-    SetBit(hot, kStateHot, false);
-    hot = nullptr;
-  }
-  if (!gone || pushed == gone) {
-    SetBit(pushed, kStatePushed, false);
-    pushed = nullptr;
-  }
+  DropPointerStates(hot, pushed, gone);
 }
 
 }  // namespace toolkit

@@ -5,7 +5,7 @@
 #include <windowsx.h>
 
 #include "ui/toolkit/message_words_win32.h"
-#include "ui/toolkit/option.h"
+#include "ui/toolkit/pointer_rules.h"
 #include "ui/toolkit/window_impl_win32.h"
 #include "ui/toolkit/window_link_win32.h"
 #include "ui/toolkit/window_messages_win32.h"
@@ -15,40 +15,8 @@ namespace {
 
 using Impl = SkinWindow::Impl;
 
-bool Interactive(const Control* c) {
-  return c && c->TakesPress() && c->IsEnabled();
-}
-
-void SetBit(Control* c, unsigned bit, bool on) {
-  if (!c) return;
-  unsigned state = on ? (c->State() | bit) : (c->State() & ~bit);
-  c->SetState(state);
-}
-
-// Hot follows the pointer over enabled interactive controls; a pushed control
-// shows pushed only while the pointer is over it.
 void TrackPointer(Impl& impl, int x, int y) {
-  LayoutDocument* doc = impl.self.Document();
-  Control* over = doc ? doc->ControlAt(x, y) : nullptr;
-  if (!Interactive(over)) over = nullptr;
-  if (impl.pushed && over != impl.pushed) over = nullptr;
-  if (over != impl.hot) {
-    SetBit(impl.hot, kStateHot, false);
-    impl.hot = over;
-    SetBit(impl.hot, kStateHot, true);
-  }
-  if (impl.pushed) SetBit(impl.pushed, kStatePushed, over == impl.pushed);
-}
-
-void Click(SkinWindow& window, Control& control) {
-  auto link = window.Handle();
-  auto* option = As<Option>(&control);
-  if (option && !option->IsSelected()) {
-    option->Selected(true);
-    window.Notify(Notification{"selectchanged", &control});
-    if (!link.IsAlive()) return;
-  }
-  window.Notify(Notification{"click", &control});
+  FollowPointer(impl.self.Document(), impl.hot, impl.pushed, x, y);
 }
 
 void OnPress(Impl& impl, int x, int y) {
@@ -65,12 +33,12 @@ void OnRelease(Impl& impl, int x, int y) {
   if (!impl.pushed) return;
   Control* pushed = impl.pushed;
   bool over = impl.self.Document()->ControlAt(x, y) == pushed;
-  SetBit(pushed, kStatePushed, false);
+  SetStateBit(pushed, kStatePushed, false);
   impl.pushed = nullptr;
   if (GetCapture() == impl.window) ReleaseCapture();
   TrackPointer(impl, x, y);
   if (over && Interactive(pushed) && impl.self.IsWindowEnabled()) {
-    Click(impl.self, *pushed);  // the window may be gone afterwards
+    ClickControl(impl.self, *pushed);  // the window may be gone afterwards
   }
 }
 
@@ -165,7 +133,7 @@ LRESULT Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CAPTURECHANGED:
       if (pushed && FromWord<HWND>(lParam) != window) {
-        SetBit(pushed, kStatePushed, false);
+        SetStateBit(pushed, kStatePushed, false);
         pushed = nullptr;
       }
       return 0;
@@ -197,15 +165,7 @@ LRESULT Impl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Impl::ClearPointerState(Control* gone) {
-  if (!gone || hot == gone) {
-    SetBit(hot, kStateHot, false);
-    hot = nullptr;
-  }
-  if (!gone || pushed == gone) {
-    SetBit(pushed, kStatePushed, false);
-    pushed = nullptr;
-    if (window && GetCapture() == window) ReleaseCapture();
-  }
+  if (DropPointerStates(hot, pushed, gone) && window && GetCapture() == window) ReleaseCapture();
 }
 
 }  // namespace toolkit

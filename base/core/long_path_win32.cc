@@ -1,6 +1,8 @@
-#include "engine/long_path_win32.h"
+#include "base/core/long_path_win32.h"
 
 #include <system_error>
+
+#include "base/core/utf8_path.h"
 
 namespace {
 
@@ -29,4 +31,8 @@ std::wstring LongWin32Path(const std::filesystem::path& path) {
   std::wstring text = WithBackslashes(full.lexically_normal().native());
   if (text.size() >= 3 && text[1] == L':' && text[2] == L'\\') return L"\\\\?\\" + text;
   return text;
+}
+
+std::wstring LongWin32Path(const std::string& utf8Path) {
+  return LongWin32Path(PathFromUtf8(utf8Path));
 }
