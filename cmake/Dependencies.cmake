@@ -31,5 +31,10 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 include(${CMAKE_CURRENT_LIST_DIR}/ShippedLibraries.cmake)
 bramble_link_statically(PkgConfig::MINIZIP minizip ZLIB::ZLIB)
 bramble_link_statically(PkgConfig::PUGIXML pugixml)
+# The crash sender's stack walker: Debian 13's desktop no longer brings libunwind.
+find_library(BRAMBLE_UNWIND_GENERIC NAMES libunwind-generic.a REQUIRED NO_CACHE)
+find_library(BRAMBLE_UNWIND_CORE NAMES libunwind.a REQUIRED NO_CACHE)
+bramble_link_statically(PkgConfig::UNWIND unwind-ptrace ${BRAMBLE_UNWIND_GENERIC}
+                        ${BRAMBLE_UNWIND_CORE} lzma)
 # ...and otherwise travels in the package beside bramble.
 bramble_ship_shared_library(PkgConfig::LIBTORRENT torrent-rasterbar)
