@@ -166,6 +166,13 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
     auto loaded = Load(file);
     if (!loaded) return false;
     text = std::move(*loaded);
+    // A UTF-8 value in a GBK file would turn the whole file into neither: the
+    // file becomes UTF-8 first (a GBK character never spans a line end).
+    std::string whole;
+    for (const std::string& existing : text.lines) whole += existing + '\n';
+    if (!IsValidUtf8(whole)) {
+      for (std::string& existing : text.lines) existing = GbkToUtf8(existing);
+    }
   } else {
     text.endsWithLineEnd = true;
   }

@@ -91,12 +91,18 @@ TEST_F(IniFileTest, WriteKeepsTheMarkAndLineEndsOfAnExistingFile) {
   }
 }
 
-TEST_F(IniFileTest, BytesThatAreNoUtf8AreReplacedWhenReadAndKeptWhenOtherKeysChange) {
+// A file that is no UTF-8 is read as GBK, stray bytes replaced; writing a key
+// turns it into UTF-8 with the same meaning, so that the new value (UTF-8)
+// reads back and the other values read as before.
+TEST_F(IniFileTest, BytesThatAreNoUtf8AreReplacedWhenReadAndKeepTheirMeaningWhenOtherKeysChange) {
   const auto file = Sandbox() / "install.ini";
   WriteFileBytes(file, "[INSTALL]\nDESKTOP=a\xFF.lnk\n#\xE5\xBC\n");
   EXPECT_EQ(GetPrivateProfileString("INSTALL", "DESKTOP", "", file), "a\xEF\xBF\xBD.lnk");
-  ASSERT_TRUE(WritePrivateProfileString("INSTALL", "OTHER", "1", file));
-  EXPECT_EQ(ReadFileBytes(file), "[INSTALL]\nDESKTOP=a\xFF.lnk\n#\xE5\xBC\nOTHER=1\n");
+  ASSERT_TRUE(WritePrivateProfileString("INSTALL", "OTHER", "/\xE6\xB8\xB8", file));
+  EXPECT_EQ(ReadFileBytes(file),
+            "[INSTALL]\nDESKTOP=a\xEF\xBF\xBD.lnk\n#\xE5\xAF\xAE\nOTHER=/\xE6\xB8\xB8\n");
+  EXPECT_EQ(GetPrivateProfileString("INSTALL", "DESKTOP", "", file), "a\xEF\xBF\xBD.lnk");
+  EXPECT_EQ(GetPrivateProfileString("INSTALL", "OTHER", "", file), "/\xE6\xB8\xB8");
 }
 
 // Publishers write install.ini and union.db in GBK (the Chinese Windows code
