@@ -34,11 +34,11 @@ bool IsFaceInstalled(const std::wstring& face) {
   return found;
 }
 
-bool IsLightFace(const FontSpec& font) {
+bool IsLightFace(const LayoutFont& font) {
   return font.face.ends_with(" Light");
 }
 
-std::wstring ResolveFontFace(const FontSpec& font) {
+std::wstring ResolveFontFace(const LayoutFont& font) {
   static std::mutex lock;
   static std::map<std::string, std::wstring> known;
   std::lock_guard guard(lock);
@@ -73,7 +73,7 @@ double DpiScale() {
   return dpi > 0 ? dpi / 96.0 : 1.0;
 }
 
-int FontPixelHeight(const FontSpec& font) {
+int FontPixelHeight(const LayoutFont& font) {
   return std::max(1, static_cast<int>(std::lround(font.size * DpiScale())));
 }
 

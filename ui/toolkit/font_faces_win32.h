@@ -12,13 +12,13 @@ namespace toolkit {
 // The first installed of: the layout's face, the same without " Light",
 // Microsoft YaHei, Noto Sans CJK SC (what Wine finds through fontconfig), and
 // the system's default face when none is.
-std::wstring ResolveFontFace(const FontSpec& font);
+std::wstring ResolveFontFace(const LayoutFont& font);
 // Whether GDI knows the face (by its own or its localised name).
 bool IsFaceInstalled(const std::wstring& face);
 // Light faces ("微软雅黑 Light") are drawn light.
-bool IsLightFace(const FontSpec& font);
+bool IsLightFace(const LayoutFont& font);
 // Character height in pixels on this screen: the layout's 96-dpi size scaled.
-int FontPixelHeight(const FontSpec& font);
+int FontPixelHeight(const LayoutFont& font);
 // Screen dpi over 96.
 double DpiScale();
 

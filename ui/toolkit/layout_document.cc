@@ -86,7 +86,7 @@ Result<std::unique_ptr<LayoutDocument>> LayoutDocument::Parse(std::string_view x
     if (child.type() != pugi::node_element) continue;
     std::string_view name = child.name();
     if (name == "Font") {
-      FontSpec font;
+      LayoutFont font;
       font.face = child.attribute("name").as_string(kDefaultFace);
       font.size = child.attribute("size").as_int(kDefaultFontSize);
       font.bold = ParseBool(child.attribute("bold").value()).value_or(false);
@@ -102,10 +102,10 @@ Result<std::unique_ptr<LayoutDocument>> LayoutDocument::Parse(std::string_view x
   return doc;
 }
 
-FontSpec LayoutDocument::Font(int id) const {
+LayoutFont LayoutDocument::Font(int id) const {
   auto it = fonts_.find(id);
   if (it != fonts_.end()) return it->second;
-  return FontSpec{kDefaultFace, kDefaultFontSize, false, false};
+  return LayoutFont{kDefaultFace, kDefaultFontSize, false, false};
 }
 
 Control* LayoutDocument::FindControl(std::string_view name) const {

@@ -14,12 +14,12 @@
 
 namespace toolkit {
 
-struct FontSpec {
+struct LayoutFont {
   std::string face;  // as the layout names it; fontconfig substitutes
   int size = 12;     // character height in pixels at 96 dpi
   bool bold = false;
   bool italic = false;
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const LayoutFont&) const = default;
 };
 
 // Attributes of the Window element.
@@ -41,9 +41,9 @@ class LayoutDocument {
   static Result<std::unique_ptr<LayoutDocument>> Parse(std::string_view xml);
 
   const WindowSettings& Window() const { return window_; }
-  const std::map<int, FontSpec>& FontTable() const { return fonts_; }
+  const std::map<int, LayoutFont>& FontTable() const { return fonts_; }
   // The font with the id, or the default font for -1 and unknown ids.
-  FontSpec Font(int id) const;
+  LayoutFont Font(int id) const;
   Control* Root() const { return root_.get(); }
   // Control by name anywhere in the tree (including unshown pages); null if none.
   Control* FindControl(std::string_view name) const;
@@ -70,7 +70,7 @@ class LayoutDocument {
 
  private:
   WindowSettings window_;
-  std::map<int, FontSpec> fonts_;
+  std::map<int, LayoutFont> fonts_;
   std::unique_ptr<Control> root_;
   Size placed_;
 };

@@ -27,7 +27,7 @@ std::string CssColor(Argb color, bool opaque) {
   return text;
 }
 
-std::string CssFont(const FontSpec& font, double dpiScale) {
+std::string CssFont(const LayoutFont& font, double dpiScale) {
   std::ostringstream css;
   css << "font-family: ";
   std::string families = FontFamilies(font);
@@ -74,7 +74,7 @@ void ApplyCss(GtkWidget* widget, const std::string& css) {
 
 // The popup list of combo boxes is a separate window; style it once for the
 // screen from the first combo's item colours.
-void StyleComboPopups(const Combo& combo, const FontSpec& font) {
+void StyleComboPopups(const Combo& combo, const LayoutFont& font) {
   static bool done = false;
   if (done) return;
   done = true;
@@ -159,7 +159,7 @@ GtkWidget* MakeCombo(Impl& impl, const Combo& control, std::string& styleName) {
   Argb bk = control.BkColor().value_or(0xFFFFFFFFu);
   Argb text = control.Style().color.value_or(0xFF000000u);
   const Rect& pad = control.Style().padding;
-  FontSpec font = impl.self.Document()->Font(
+  LayoutFont font = impl.self.Document()->Font(
       control.Style().fonts.item >= 0 ? control.Style().fonts.item : control.Style().fonts.normal);
   std::ostringstream css;
   css << "#" << styleName << " button, #" << styleName

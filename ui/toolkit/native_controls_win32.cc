@@ -120,18 +120,18 @@ HWND MakeHost(Impl& impl) {
   return host;
 }
 
-HFONT MakeFont(const FontSpec& spec) {
+HFONT MakeFont(const LayoutFont& layoutFont) {
   LOGFONTW font{};
-  font.lfHeight = -FontPixelHeight(spec);
-  font.lfWeight = spec.bold ? FW_BOLD : IsLightFace(spec) ? FW_LIGHT : FW_NORMAL;
-  font.lfItalic = spec.italic ? TRUE : FALSE;
+  font.lfHeight = -FontPixelHeight(layoutFont);
+  font.lfWeight = layoutFont.bold ? FW_BOLD : IsLightFace(layoutFont) ? FW_LIGHT : FW_NORMAL;
+  font.lfItalic = layoutFont.italic ? TRUE : FALSE;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfQuality = CLEARTYPE_QUALITY;
-  ResolveFontFace(spec).copy(font.lfFaceName, LF_FACESIZE - 1);
+  ResolveFontFace(layoutFont).copy(font.lfFaceName, LF_FACESIZE - 1);
   return CreateFontIndirectW(&font);
 }
 
-void StyleBuiltIn(NativeChild& native, const FontSpec& font, Argb back, Argb text) {
+void StyleBuiltIn(NativeChild& native, const LayoutFont& font, Argb back, Argb text) {
   native.font = MakeFont(font);
   native.backColor = ToColorRef(back);
   native.textColor = ToColorRef(text);
@@ -162,7 +162,7 @@ bool MakeCombo(Impl& impl, NativeChild& native, const Combo& control) {
       native.host, FromWord<HMENU>(kChildId), GetModuleHandleW(nullptr), nullptr);
   if (!native.child) return false;
   const auto& style = control.Style();
-  FontSpec font =
+  LayoutFont font =
       impl.self.Document()->Font(style.fonts.item >= 0 ? style.fonts.item : style.fonts.normal);
   StyleBuiltIn(native, font, control.BkColor().value_or(0xFFFFFFFFu),
                control.ItemColors().itemText.value_or(style.color.value_or(0xFF000000u)));

@@ -172,7 +172,7 @@ void PaintWindow(cairo_t* cr, const LayoutDocument& document) {
   cairo_restore(cr);
 }
 
-std::string FontFamilies(const FontSpec& font) {
+std::string FontFamilies(const LayoutFont& font) {
   std::string face = font.face;
   const std::string light = " Light";
   if (face.size() > light.size() && face.ends_with(light)) face.resize(face.size() - light.size());
@@ -181,7 +181,7 @@ std::string FontFamilies(const FontSpec& font) {
   return families + kCjkFallback + ",sans-serif";
 }
 
-PangoFontDescription* MakeFontDescription(const FontSpec& font, double dpiScale) {
+PangoFontDescription* MakeFontDescription(const LayoutFont& font, double dpiScale) {
   PangoFontDescription* description = pango_font_description_new();
   pango_font_description_set_family(description, FontFamilies(font).c_str());
   pango_font_description_set_absolute_size(description,

@@ -16,9 +16,9 @@ void PaintTree(cairo_t* cr, const LayoutDocument& document, Control& root);
 void PaintWindow(cairo_t* cr, const LayoutDocument& document);
 // A Pango description for a layout font: the layout's face first, then a CJK
 // face fontconfig has, sized in pixels scaled by dpiScale.
-PangoFontDescription* MakeFontDescription(const FontSpec& font, double dpiScale = 1.0);
+PangoFontDescription* MakeFontDescription(const LayoutFont& font, double dpiScale = 1.0);
 // The font family list used for a layout face (for CSS of native widgets).
-std::string FontFamilies(const FontSpec& font);
+std::string FontFamilies(const LayoutFont& font);
 // Screen dpi over 96 (1 without a display).
 double DpiScale();
 

@@ -70,12 +70,12 @@ void DrawText(Graphics& g, const LayoutDocument& document, const Label& control)
   if (area.Empty()) return;
   const Argb color = TextColorFor(control);
 
-  FontSpec spec = document.Font(FontIdFor(control));
-  Gdiplus::FontFamily family(ResolveFontFace(spec).c_str());
+  LayoutFont layoutFont = document.Font(FontIdFor(control));
+  Gdiplus::FontFamily family(ResolveFontFace(layoutFont).c_str());
   if (family.GetLastStatus() != Gdiplus::Ok) return;
-  int style =
-      (spec.bold ? Gdiplus::FontStyleBold : 0) | (spec.italic ? Gdiplus::FontStyleItalic : 0);
-  Gdiplus::Font font(&family, static_cast<Gdiplus::REAL>(FontPixelHeight(spec)), style,
+  int style = (layoutFont.bold ? Gdiplus::FontStyleBold : 0) |
+              (layoutFont.italic ? Gdiplus::FontStyleItalic : 0);
+  Gdiplus::Font font(&family, static_cast<Gdiplus::REAL>(FontPixelHeight(layoutFont)), style,
                      Gdiplus::UnitPixel);
   Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap);
   format.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);

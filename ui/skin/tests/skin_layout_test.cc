@@ -165,7 +165,7 @@ TEST_F(SkinLayoutTest, WindowSettingsAndFontsFollowTheTables) {
     const char* layout;
     Size size;
     Rect caption;
-    std::vector<FontSpec> fonts;
+    std::vector<LayoutFont> fonts;
   } expects[] = {
       {"downloader.xml",
        {875, 565},

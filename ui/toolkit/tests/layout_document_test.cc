@@ -70,8 +70,8 @@ TEST(LayoutDocumentTest, PlacesStackedFloatingAndFillingChildren) {
 
 TEST(LayoutDocumentTest, FontsByIdWithDefaultForUnknownIds) {
   auto doc = MustParse(kStacking);
-  EXPECT_EQ(doc->Font(0), (FontSpec{"Face A", 14, true, false}));
-  EXPECT_EQ(doc->Font(3), (FontSpec{"Face B", 12, false, true}));
+  EXPECT_EQ(doc->Font(0), (LayoutFont{"Face A", 14, true, false}));
+  EXPECT_EQ(doc->Font(3), (LayoutFont{"Face B", 12, false, true}));
   EXPECT_EQ(doc->Font(7).size, 12);
   EXPECT_EQ(doc->Font(-1).face, doc->Font(7).face);
 }
