@@ -5,14 +5,8 @@
 #include <cerrno>
 
 #include "base/core/long_path_win32.h"
+#include "base/core/win32_error.h"
 #include "engine/disk_space.h"
-
-namespace {
-
-// ERROR_DISK_QUOTA_EXCEEDED, which mingw-w64's winerror.h lacks.
-constexpr int kDiskQuotaExceeded = 1295;
-
-}  // namespace
 
 RoomLeft FreeRoom(const std::filesystem::path& path) {
   // The call wants a folder, and a long-path folder with its backslash.
@@ -40,7 +34,7 @@ WriteFailure ClassifyFailure(const lt::error_code& error) {
       case ERROR_DISK_FULL:
       case ERROR_HANDLE_DISK_FULL:
         return WriteFailure::kNoSpace;
-      case kDiskQuotaExceeded:
+      case kErrorDiskQuotaExceeded:
         return WriteFailure::kOverQuota;
       default:
         return WriteFailure::kOther;

@@ -8,14 +8,11 @@
 
 namespace {
 
-// winerror.h's ERROR_DISK_QUOTA_EXCEEDED, which mingw-w64's headers lack.
-constexpr unsigned long kDiskQuotaExceeded = 1295;
-
 int ErrnoFor(unsigned long code) {
   switch (code) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case kDiskQuotaExceeded:
+    case kErrorDiskQuotaExceeded:
       return ENOSPC;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:

@@ -6,6 +6,9 @@
 
 #include "base/core/outcome.h"
 
+// winerror.h's ERROR_DISK_QUOTA_EXCEEDED, which mingw-w64's headers lack.
+inline constexpr unsigned long kErrorDiskQuotaExceeded = 1295;
+
 // The system's own text for a GetLastError() value, without the trailing line end.
 std::string Win32ErrorText(unsigned long code);
 
