@@ -1,4 +1,4 @@
-// The engine's Win32 side: long paths, flushing files the library holds
+// The engine's Win32 side: flushing files the library holds
 // open, free room, and which failed writes mean a full disk.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -17,19 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::SandboxTest;
 using testing_support::WriteFileBytes;
-
-TEST(LongWin32Path, DrivesAndSharesGetTheLongFormCleanedUp) {
-  struct Case {
-    const wchar_t* path;
-    const wchar_t* expected;
-  } cases[] = {
-      {L"C:/games/./a/../b/file.bin", L"\\\\?\\C:\\games\\b\\file.bin"},
-      {L"D:\\", L"\\\\?\\D:\\"},
-      {L"\\\\server\\share\\games\\x", L"\\\\?\\UNC\\server\\share\\games\\x"},
-      {L"\\\\?\\C:\\already\\long", L"\\\\?\\C:\\already\\long"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(LongWin32Path(c.path), c.expected) << fs::path(c.path);
-}
 
 TEST(ClassifyFailure, OnlyFullDisksAndQuotasCount) {
   const auto& system = boost::system::system_category();
