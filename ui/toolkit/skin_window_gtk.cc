@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ui/toolkit/control_follow.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/modal_loops_gtk.h"
 #include "ui/toolkit/painter_cairo.h"
@@ -206,20 +207,12 @@ void SkinWindow::LayoutChanged() {
 
 void SkinWindow::ControlChanged(Control& control) {
   if (!impl_->window) return;
-  for (auto& native : impl_->natives) {
-    if (native.anchor == &control) impl_->SyncNative(native);
-  }
-  if (!control.IsEnabled() && (impl_->hot == &control || impl_->pushed == &control)) {
-    impl_->ClearPointerState(&control);
-  }
+  FollowControlChange(*impl_, control);
   InvalidateControl(control);
 }
 
 void SkinWindow::ControlDetached(Control& control) {
-  impl_->ClearPointerState(&control);
-  for (std::size_t i = impl_->natives.size(); i-- > 0;) {
-    if (impl_->natives[i].anchor == &control) impl_->DropNative(i);
-  }
+  ForgetControl(*impl_, control);
 }
 
 // ---- native children ----

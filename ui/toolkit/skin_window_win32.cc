@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/core/text.h"
+#include "ui/toolkit/control_follow.h"
 #include "ui/toolkit/modal_loop_win32.h"
 #include "ui/toolkit/window_impl_win32.h"
 #include "ui/toolkit/window_link_win32.h"
@@ -186,20 +187,12 @@ void SkinWindow::LayoutChanged() {
 
 void SkinWindow::ControlChanged(Control& control) {
   if (!impl_->window) return;
-  for (auto& native : impl_->natives) {
-    if (native.anchor == &control) impl_->SyncNative(native);
-  }
-  if (!control.IsEnabled() && (impl_->hot == &control || impl_->pushed == &control)) {
-    impl_->ClearPointerState(&control);
-  }
+  FollowControlChange(*impl_, control);
   InvalidateControl(control);
 }
 
 void SkinWindow::ControlDetached(Control& control) {
-  impl_->ClearPointerState(&control);
-  for (std::size_t i = impl_->natives.size(); i-- > 0;) {
-    if (impl_->natives[i].anchor == &control) impl_->DropNative(i);
-  }
+  ForgetControl(*impl_, control);
 }
 
 }  // namespace toolkit
