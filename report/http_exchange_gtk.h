@@ -5,23 +5,9 @@
 // callers use post_form.h and the crash sender's report_upload.h.
 #pragma once
 
-#include <chrono>
-#include <string>
+#include "report/http_exchange.h"
 
 typedef struct _SoupMessage SoupMessage;
-
-struct HttpLimits {
-  // Name lookup and connect; also the longest silence while waiting.
-  std::chrono::milliseconds connect;
-  std::chrono::milliseconds total;
-};
-
-struct HttpAnswer {
-  bool arrived = false;  // an answer came, whatever its status
-  unsigned status = 0;   // 0 when none came
-  std::string error;     // why none came
-  std::string body;      // the answer's first bytes (some receivers say yes or no there)
-};
 
 // Sends message once: no redirect is followed, nothing is retried; of the
 // answer's body only the first few kilobytes are kept.

@@ -5,22 +5,10 @@
 // crash sender's upload.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
-struct HttpLimits {
-  // Name lookup and connect; also the longest silence while waiting.
-  std::chrono::milliseconds connect;
-  std::chrono::milliseconds total;
-};
-
-struct HttpAnswer {
-  bool arrived = false;  // an answer came, whatever its status
-  unsigned status = 0;   // 0 when none came
-  std::string error;     // why none came
-  std::string body;      // the answer's first bytes (some receivers say yes or no there)
-};
+#include "report/http_exchange.h"
 
 struct HttpPost {
   std::string url;  // http:// or https://, UTF-8

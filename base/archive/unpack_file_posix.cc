@@ -28,14 +28,6 @@ Result<std::unique_ptr<PendingFile>> PendingFile::Begin(const std::filesystem::p
   return std::unique_ptr<PendingFile>(new PendingFile(fd, temporary, target));
 }
 
-PendingFile::PendingFile(NativeHandle file, std::filesystem::path temporary,
-                         std::filesystem::path target)
-    : file_(file), temporary_(std::move(temporary)), target_(std::move(target)) {}
-
-PendingFile::~PendingFile() {
-  Discard();
-}
-
 void PendingFile::Discard() {
   if (file_ == kNoNativeHandle) return;
   ::close(static_cast<int>(file_));

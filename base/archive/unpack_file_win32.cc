@@ -68,14 +68,6 @@ Result<std::unique_ptr<PendingFile>> PendingFile::Begin(const std::filesystem::p
   return FromWin32Error("cannot create a file beside " + PathToUtf8(target), ERROR_FILE_EXISTS);
 }
 
-PendingFile::PendingFile(NativeHandle file, std::filesystem::path temporary,
-                         std::filesystem::path target)
-    : file_(file), temporary_(std::move(temporary)), target_(std::move(target)) {}
-
-PendingFile::~PendingFile() {
-  Discard();
-}
-
 void PendingFile::Discard() {
   if (file_ == kNoNativeHandle) return;
   ::CloseHandle(AsHandle(file_));

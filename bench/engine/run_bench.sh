@@ -42,41 +42,10 @@ results=$work/results.txt
 : >"$results"
 tracker_port=16999 webseed_port=18099
 
-log() { echo "$*" | tee -a "$results"; }
-now() { date +%s.%N; }
-load_average() { cut -d ' ' -f 1 /proc/loadavg; }
+# shellcheck source=bench/engine/bench_lib.sh
+source "$top/bench/engine/bench_lib.sh"
 drop_caches() { if ((drop)); then sync; echo 3 >/proc/sys/vm/drop_caches; fi; }
 
-# Runs a command under GNU time; "seconds cpu rss_kb" of it land in $timing.
-timed() {
-  local out=$1; shift
-  /usr/bin/time -f '%e %U %S %M' -o "$out.time" "$@" >"$out.log" 2>&1 || true
-}
-# The last line: a killed program's file starts with "Command terminated by signal".
-cpu_of() { tail -n 1 "$1.time" | awk '{printf "%.1f", $2 + $3}'; }
-rss_mb_of() { tail -n 1 "$1.time" | awk '{printf "%.0f", $4 / 1024}'; }
-
-make_game() {  # name size
-  local dir=$work/$1
-  if [[ ! -f $dir/game.torrent ]]; then
-    "$maker" --payload "$dir/payload" --torrent "$dir/game.torrent" --mib "$2" \
-      --tracker-port $tracker_port --webseed-port $webseed_port >/dev/null
-  fi
-  echo "$dir"
-}
-
-seeders_of() {  # variant
-  case $1 in
-    peers | peers+webseed) echo 2 ;;
-    *) echo 0 ;;
-  esac
-}
-
-start_swarm() {  # game_dir variant [seeders]
-  local args=(--seeders "${3:-$(seeders_of "$2")}")
-  [[ $2 == *webseed* ]] || args+=(--no-webseed)
-  "$swarm" start "$work/swarm" "$1/game.torrent" "$1/payload" "${args[@]}" >/dev/null
-}
 # Seeders that join after the client announced: they learn its address from
 # the tracker and dial it (for transmission-cli, see run_transmission).
 start_late_seeders() {  # game_dir count
@@ -96,26 +65,6 @@ tracker_leechers() {
     "$work/swarm/swarm.out" | sed 's/../%&/g')
   curl -s --noproxy '*' --max-time 2 "http://127.0.0.1:$tracker_port/scrape?info_hash=$hash" |
     grep -aoE 'incompletei[0-9]+e' | grep -oE '[0-9]+' || echo 0
-}
-
-# Each client function: game_dir run_dir; prints "seconds cpu rss_mb".
-run_driver() {
-  local out=$2/driver
-  timed "$out" "$driver" --folder "$2/driver-home" --save "$2/dl" --torrent "$1/game.torrent" \
-    --exit-when-finished --quiet ${DRIVER_OPTIONS:-}
-  local done_at
-  done_at=$(awk '$2 == "finished" {print $1; exit}' "$out.log")
-  echo "${done_at:-nan} $(cpu_of "$out") $(rss_mb_of "$out")"
-}
-
-run_aria2c() {
-  local out=$2/aria2c start
-  start=$(now)
-  timed "$out" aria2c --no-conf --disable-ipv6=true --interface=127.0.0.1 --enable-dht=false \
-    --enable-dht6=false --bt-enable-lpd=false --enable-peer-exchange=false --seed-time=0 \
-    --file-allocation=none --bt-max-peers=0 --summary-interval=0 --console-log-level=warn \
-    -d "$2/dl" "$1/game.torrent"
-  echo "$(awk -v s="$start" -v e="$(now)" 'BEGIN {printf "%.1f", e - s}') $(cpu_of "$out") $(rss_mb_of "$out")"
 }
 
 # transmission-cli seeds forever: watch for "Seeding" and end it there.
@@ -167,9 +116,6 @@ run_transmission() {  # game_dir run_dir [extra options]
 
 per_gib() {  # cpu_seconds mib
   awk -v c="$1" -v m="$2" 'BEGIN {printf "%.1f", c * 1024 / m}'
-}
-ratio() {  # a b
-  awk -v a="$1" -v b="$2" 'BEGIN {if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else print "-"}'
 }
 rss_budget_mb=150
 rss_verdict() {  # rss_mb

@@ -47,6 +47,9 @@ results=$work/results.txt
 : >"$results"
 tracker_port=16998 webseed_port=18098
 
+# shellcheck source=bench/engine/bench_lib.sh
+source "$top/bench/engine/bench_lib.sh"
+
 # shellcheck source=tools/windows/wine-env.sh
 source "$top/tools/windows/wine-env.sh"
 # A prefix of the run's own: the test runs of the build may use theirs meanwhile.
@@ -61,9 +64,6 @@ for pid in $(pgrep wineserver); do
   fi
 done
 
-log() { echo "$*" | tee -a "$results"; }
-now() { date +%s.%N; }
-load_average() { cut -d ' ' -f 1 /proc/loadavg; }
 drop_caches() { sync; echo 3 >/proc/sys/vm/drop_caches 2>/dev/null || true; }
 windows_path() { echo "Z:${1//\//\\}"; }
 # CPU seconds a process has used so far (user + system), from /proc.
@@ -72,35 +72,9 @@ cpu_so_far() {
   awk -v hz="$(getconf CLK_TCK)" '{print ($14 + $15) / hz}' "/proc/$1/stat"
 }
 
-timed() {
-  local out=$1; shift
-  /usr/bin/time -f '%e %U %S %M' -o "$out.time" "$@" >"$out.log" 2>&1 || true
-}
-cpu_of() { tail -n 1 "$1.time" | awk '{printf "%.1f", $2 + $3}'; }
-
-make_game() {
-  local dir=$work/game-$mib
-  if [[ ! -f $dir/game.torrent ]]; then
-    "$maker" --payload "$dir/payload" --torrent "$dir/game.torrent" --mib "$mib" \
-      --tracker-port $tracker_port --webseed-port $webseed_port >/dev/null
-  fi
-  echo "$dir"
-}
-start_swarm() {  # game_dir variant
-  local args=(--seeders 2)
-  [[ $2 == webseed ]] && args=(--seeders 0)
-  [[ $2 == *webseed* ]] || args+=(--no-webseed)
-  "$swarm" start "$work/swarm" "$1/game.torrent" "$1/payload" "${args[@]}" >/dev/null
-}
 stop_swarm() { "$swarm" stop "$work/swarm"; rm -rf "$work/swarm"; }
 
-# Each prints "seconds cpu".
-run_driver() {  # game run
-  local out=$2/driver
-  timed "$out" "$driver" --folder "$2/home" --save "$2/dl" --torrent "$1/game.torrent" \
-    --exit-when-finished --quiet ${DRIVER_OPTIONS:-}
-  echo "$(awk '$2 == "finished" {print $1; exit}' "$out.log") $(cpu_of "$out")"
-}
+# Each prints "seconds cpu" (the others: bench_lib.sh).
 run_wine() {  # game run
   local out=$2/wine before after
   before=$(cpu_so_far "$wineserver_pid")
@@ -112,27 +86,16 @@ run_wine() {  # game run
   echo "$(tr -d '\r' <"$out.log" | awk '$2 == "finished" {print $1; exit}')" \
     "$(awk -v c="$(cpu_of "$out")" -v a="$after" -v b="$before" 'BEGIN {printf "%.1f", c + a - b}')"
 }
-run_aria2c() {  # game run
-  local out=$2/aria2c start
-  start=$(now)
-  timed "$out" aria2c --no-conf --disable-ipv6=true --interface=127.0.0.1 --enable-dht=false \
-    --enable-dht6=false --bt-enable-lpd=false --enable-peer-exchange=false --seed-time=0 \
-    --file-allocation=none --bt-max-peers=0 --summary-interval=0 --console-log-level=warn \
-    -d "$2/dl" "$1/game.torrent"
-  echo "$(awk -v s="$start" -v e="$(now)" 'BEGIN {printf "%.1f", e - s}') $(cpu_of "$out")"
-}
-
 same_bytes() {  # game run
   (cd "$1/payload" && find . -type f -print0 | sort -z | xargs -0 cat | sha1sum | cut -c1-40) >"$2/want"
   (cd "$2/dl" && find . -type f -print0 | sort -z | xargs -0 cat | sha1sum | cut -c1-40) >"$2/got"
   cmp -s "$2/want" "$2/got" && echo "bytes equal" || echo "BYTES DIFFER"
 }
 per_gib() { awk -v v="$1" -v m="$mib" 'BEGIN {if (v + 0 > 0) printf "%.1f", v * 1024 / m; else print "-"}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else print "-"}'; }
 
 log "# engine under Wine $(date -u +%FT%TZ), $(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg), torrent ${mib} MiB, work $work"
 log "# $(wine64 --version 2>/dev/null || "$BRAMBLE_WINE" --version), tree $(git -C "$top" rev-parse --short HEAD)"
-game=$(make_game)
+game=$(make_game "game-$mib" "$mib")
 for variant in $variants; do
   declare -A seconds=() cpus=()
   for client in driver wine aria2c; do
@@ -140,7 +103,7 @@ for variant in $variants; do
     rm -rf "$run"; mkdir -p "$run"
     start_swarm "$game" "$variant"
     drop_caches
-    read -r s cpu <<<"$(run_$client "$game" "$run")"
+    read -r s cpu _ <<<"$(run_$client "$game" "$run")"
     stop_swarm
     seconds[$client]=$s cpus[$client]=$cpu
     log "$(printf '%-14s %-7s %7s s %7s s/GiB  cpu %6s s %6s s/GiB  load %s  %s' "$variant" "$client" \

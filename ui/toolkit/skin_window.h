@@ -153,15 +153,30 @@ class SkinWindow : public ControlHost {
   friend struct Impl;
   friend struct DestroyHook;
 
-  bool BuildWindow(std::string_view title);
+  // The platform's steps (skin_window_gtk.cc, skin_window_win32.cc).
+  // Makes the window for the placed layout, size big.
+  bool BuildWindow(std::string_view title, Size size);
+  // The nested loop of ShowModal: returns once the window is gone.
+  void RunModal();
+  // Brings the window to the front with the keyboard.
+  void BringToFront();
+  // Keeps task for the window's next paint and asks for one.
+  void QueueAfterPaint(std::function<void()> task);
+  // The work area of the monitor showing the owner, else this window (empty
+  // when unknown).
+  Rect WorkArea() const;
+
   void ReportWrongKind(std::string_view name) const;
   void HandleDestroyed();
+  // After a dialog: the window takes input again and comes to the front.
+  void Reactivate();
 
   SkinWindow* owner_ = nullptr;
   std::unique_ptr<LayoutDocument> document_;
   ClickTable clicks_;
   std::unique_ptr<Impl> impl_;
   bool enabled_ = true;
+  int modalResult_ = 0;
   std::shared_ptr<detail::WindowLink> link_;
 };
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ui/toolkit/control_follow.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/modal_loops_gtk.h"
 #include "ui/toolkit/painter_cairo.h"
@@ -14,7 +15,7 @@
 namespace toolkit {
 namespace {
 
-GdkRectangle WorkAreaFor(GtkWidget* window) {
+Rect WorkAreaFor(GtkWidget* window) {
   GdkDisplay* display = gdk_display_get_default();
   GdkMonitor* monitor = nullptr;
   if (window && gtk_widget_get_window(window)) {
@@ -24,7 +25,7 @@ GdkRectangle WorkAreaFor(GtkWidget* window) {
   if (!monitor) monitor = gdk_display_get_monitor(display, 0);
   GdkRectangle area{0, 0, 0, 0};
   if (monitor) gdk_monitor_get_workarea(monitor, &area);
-  return area;
+  return {area.x, area.y, area.x + area.width, area.y + area.height};
 }
 
 // Outside a shaped window the screen shows whatever lies below; leave those
@@ -63,18 +64,7 @@ SkinWindow::~SkinWindow() {
   }
 }
 
-int SkinWindow::ModalResult() const {
-  return impl_->modalResult;
-}
-
-bool SkinWindow::BuildWindow(std::string_view title) {
-  Size size = document_->Window().size;
-  if (size.cx <= 0 || size.cy <= 0) {
-    size = {std::max(1, document_->Root()->FixedWidth()),
-            std::max(1, document_->Root()->FixedHeight())};
-  }
-  document_->Place(size);
-
+bool SkinWindow::BuildWindow(std::string_view title, Size size) {
   impl_->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* win = GTK_WINDOW(impl_->window);
   gtk_window_set_title(win, std::string(title).c_str());
@@ -137,25 +127,8 @@ GtkWindow* GtkHandle(const SkinWindow& window) {
   return widget ? GTK_WINDOW(widget) : nullptr;
 }
 
-void SkinWindow::CenterWindow() {
-  if (!impl_->window) return;
-  Size size = document_->PlacedSize();
-  GdkRectangle area =
-      WorkAreaFor(owner_ && owner_->impl_->window ? owner_->impl_->window : impl_->window);
-  int cx = area.x + area.width / 2;
-  int cy = area.y + area.height / 2;
-  if (owner_ && owner_->impl_->window) {
-    Rect owner = owner_->WindowRect();
-    cx = owner.left + owner.Width() / 2;
-    cy = owner.top + owner.Height() / 2;
-  }
-  int x = cx - size.cx / 2;
-  int y = cy - size.cy / 2;
-  if (area.width > 0 && area.height > 0) {
-    x = std::max(area.x, std::min(x, area.x + area.width - size.cx));
-    y = std::max(area.y, std::min(y, area.y + area.height - size.cy));
-  }
-  MoveWindow(x, y);
+Rect SkinWindow::WorkArea() const {
+  return WorkAreaFor(owner_ && owner_->impl_->window ? owner_->impl_->window : impl_->window);
 }
 
 void SkinWindow::MoveWindow(int x, int y) {
@@ -180,41 +153,17 @@ void SkinWindow::ShowWindow(bool show, bool activate) {
   if (activate) gtk_window_present(GTK_WINDOW(impl_->window));
 }
 
-int SkinWindow::ShowModal() {
-  if (!impl_->window) return impl_->modalResult;
-  SkinWindow* owner = owner_;
-  auto ownerLink = owner ? owner->link_ : nullptr;
+void SkinWindow::RunModal() {
   gtk_window_set_modal(GTK_WINDOW(impl_->window), TRUE);
-  ShowWindow(true, true);
-  if (owner) owner->EnableWindow(false);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   impl_->modalLoop = loop;
   RunModalLoop(loop);
   g_main_loop_unref(loop);
   impl_->modalLoop = nullptr;
-  int result = impl_->modalResult;
-  if (owner && WindowHandle(ownerLink).IsAlive()) {
-    owner->EnableWindow(true);
-    gtk_window_present(GTK_WINDOW(owner->impl_->window));
-  }
-  return result;
 }
 
-void SkinWindow::Close(int result) {
-  if (!impl_->window) {
-    impl_->modalResult = result;
-    return;
-  }
-  // A posted request, like the close message it stands for: handlers that
-  // close their own window finish before it goes.
-  Handle().Post([this, result] {
-    impl_->modalResult = result;
-    if (owner_ && owner_->impl_->window) {
-      owner_->EnableWindow(true);
-      gtk_window_present(GTK_WINDOW(owner_->impl_->window));
-    }
-    DestroyWindow();
-  });
+void SkinWindow::BringToFront() {
+  if (impl_->window) gtk_window_present(GTK_WINDOW(impl_->window));
 }
 
 void SkinWindow::DestroyWindow() {
@@ -225,11 +174,7 @@ void SkinWindow::Minimize() {
   if (impl_->window) gtk_window_iconify(GTK_WINDOW(impl_->window));
 }
 
-void SkinWindow::AfterNextPaint(std::function<void()> task) {
-  if (!impl_->window) {
-    task();
-    return;
-  }
+void SkinWindow::QueueAfterPaint(std::function<void()> task) {
   impl_->afterPaint.push_back(std::move(task));
   gtk_widget_queue_draw(impl_->canvas);
 }
@@ -262,20 +207,12 @@ void SkinWindow::LayoutChanged() {
 
 void SkinWindow::ControlChanged(Control& control) {
   if (!impl_->window) return;
-  for (auto& native : impl_->natives) {
-    if (native.anchor == &control) impl_->SyncNative(native);
-  }
-  if (!control.IsEnabled() && (impl_->hot == &control || impl_->pushed == &control)) {
-    impl_->ClearPointerState(&control);
-  }
+  FollowControlChange(*impl_, control);
   InvalidateControl(control);
 }
 
 void SkinWindow::ControlDetached(Control& control) {
-  impl_->ClearPointerState(&control);
-  for (std::size_t i = impl_->natives.size(); i-- > 0;) {
-    if (impl_->natives[i].anchor == &control) impl_->DropNative(i);
-  }
+  ForgetControl(*impl_, control);
 }
 
 // ---- native children ----

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/core/text.h"
+#include "ui/toolkit/control_follow.h"
 #include "ui/toolkit/modal_loop_win32.h"
 #include "ui/toolkit/window_impl_win32.h"
 #include "ui/toolkit/window_link_win32.h"
@@ -30,12 +31,13 @@ bool RegisterWindowClass(const std::wstring& name) {
   return RegisterClassExW(&wc) != 0;
 }
 
-RECT WorkAreaFor(HWND window) {
+Rect WorkAreaFor(HWND window) {
   HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  if (!monitor || !GetMonitorInfoW(monitor, &info)) return RECT{0, 0, 0, 0};
-  return info.rcWork;
+  if (!monitor || !GetMonitorInfoW(monitor, &info)) return {};
+  const RECT& work = info.rcWork;
+  return {work.left, work.top, work.right, work.bottom};
 }
 
 }  // namespace
@@ -49,18 +51,7 @@ SkinWindow::~SkinWindow() {
   }
 }
 
-int SkinWindow::ModalResult() const {
-  return impl_->modalResult;
-}
-
-bool SkinWindow::BuildWindow(std::string_view title) {
-  Size size = document_->Window().size;
-  if (size.cx <= 0 || size.cy <= 0) {
-    size = {std::max(1, document_->Root()->FixedWidth()),
-            std::max(1, document_->Root()->FixedHeight())};
-  }
-  document_->Place(size);
-
+bool SkinWindow::BuildWindow(std::string_view title, Size size) {
   std::wstring className = Utf8ToWide(GetWindowClassName());
   if (!RegisterWindowClass(className)) return false;
   HWND ownerWindow = owner_ ? owner_->impl_->window : nullptr;
@@ -96,25 +87,9 @@ HWND NativeHandle(const SkinWindow& window) {
   return window.Internals().window;
 }
 
-void SkinWindow::CenterWindow() {
-  if (!impl_->window) return;
-  Size size = document_->PlacedSize();
+Rect SkinWindow::WorkArea() const {
   HWND owner = owner_ ? owner_->impl_->window : nullptr;
-  RECT area = WorkAreaFor(owner ? owner : impl_->window);
-  int cx = (area.left + area.right) / 2;
-  int cy = (area.top + area.bottom) / 2;
-  if (owner) {
-    Rect ownerRect = owner_->WindowRect();
-    cx = ownerRect.left + ownerRect.Width() / 2;
-    cy = ownerRect.top + ownerRect.Height() / 2;
-  }
-  int x = cx - size.cx / 2;
-  int y = cy - size.cy / 2;
-  if (area.right > area.left && area.bottom > area.top) {
-    x = std::max<int>(area.left, std::min<int>(x, area.right - size.cx));
-    y = std::max<int>(area.top, std::min<int>(y, area.bottom - size.cy));
-  }
-  MoveWindow(x, y);
+  return WorkAreaFor(owner ? owner : impl_->window);
 }
 
 void SkinWindow::MoveWindow(int x, int y) {
@@ -145,41 +120,14 @@ void SkinWindow::ShowWindow(bool show, bool activate) {
   impl_->RequestPaint();
 }
 
-int SkinWindow::ShowModal() {
-  if (!impl_->window) return impl_->modalResult;
-  SkinWindow* owner = owner_;
-  auto ownerHandle = owner ? owner->Handle() : WindowHandle();
-  ShowWindow(true, true);
-  if (owner) owner->EnableWindow(false);
+void SkinWindow::RunModal() {
   impl_->modalRunning = true;
   RunModalLoop(Handle());
-  // The window object may be gone only if it was not run modally; a modal one
-  // is deleted by whoever ran it, after this returns.
   impl_->modalRunning = false;
-  int result = impl_->modalResult;
-  if (owner && ownerHandle.IsAlive()) {
-    owner->EnableWindow(true);
-    SetForegroundWindow(owner->impl_->window);
-  }
-  return result;
 }
 
-void SkinWindow::Close(int result) {
-  if (!impl_->window) {
-    impl_->modalResult = result;
-    return;
-  }
-  // A posted request, like the close message it stands for: handlers that
-  // close their own window finish before it goes. The owner is enabled before
-  // the window goes, or Windows would activate another program's window.
-  Handle().Post([this, result] {
-    impl_->modalResult = result;
-    if (owner_ && owner_->impl_->window) {
-      owner_->EnableWindow(true);
-      SetForegroundWindow(owner_->impl_->window);
-    }
-    DestroyWindow();
-  });
+void SkinWindow::BringToFront() {
+  if (impl_->window) SetForegroundWindow(impl_->window);
 }
 
 void SkinWindow::DestroyWindow() {
@@ -190,11 +138,7 @@ void SkinWindow::Minimize() {
   if (impl_->window) SendMessageW(impl_->window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
 }
 
-void SkinWindow::AfterNextPaint(std::function<void()> task) {
-  if (!impl_->window) {
-    task();
-    return;
-  }
+void SkinWindow::QueueAfterPaint(std::function<void()> task) {
   impl_->afterPaint.push_back(std::move(task));
   impl_->RequestPaint();
 }
@@ -243,20 +187,12 @@ void SkinWindow::LayoutChanged() {
 
 void SkinWindow::ControlChanged(Control& control) {
   if (!impl_->window) return;
-  for (auto& native : impl_->natives) {
-    if (native.anchor == &control) impl_->SyncNative(native);
-  }
-  if (!control.IsEnabled() && (impl_->hot == &control || impl_->pushed == &control)) {
-    impl_->ClearPointerState(&control);
-  }
+  FollowControlChange(*impl_, control);
   InvalidateControl(control);
 }
 
 void SkinWindow::ControlDetached(Control& control) {
-  impl_->ClearPointerState(&control);
-  for (std::size_t i = impl_->natives.size(); i-- > 0;) {
-    if (impl_->natives[i].anchor == &control) impl_->DropNative(i);
-  }
+  ForgetControl(*impl_, control);
 }
 
 }  // namespace toolkit

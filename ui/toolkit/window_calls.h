@@ -38,7 +38,4 @@ bool QueueCall(const CallPtr& call);
 // start, and wakes the sender.
 void RunCall(Call& call);
 
-// Marks the window gone and wakes every waiting sender.
-void MarkLinkDead(LinkState& state);
-
 }  // namespace toolkit::detail

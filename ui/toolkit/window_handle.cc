@@ -18,7 +18,9 @@ void RunCall(Call& call) {
   state.changed.notify_all();
 }
 
-void MarkLinkDead(LinkState& state) {
+// Wakes every waiting sender: it gives up unless its task has begun.
+void KillWindowLink(WindowLink& link) {
+  LinkState& state = StateOf(link);
   std::lock_guard guard(state.lock);
   state.alive = false;
   state.changed.notify_all();

@@ -18,10 +18,6 @@ std::shared_ptr<WindowLink> MakeWindowLink() {
   return std::make_shared<WindowLink>();
 }
 
-void KillWindowLink(WindowLink& link) {
-  MarkLinkDead(link);
-}
-
 LinkState& StateOf(WindowLink& link) {
   return link;
 }

@@ -36,7 +36,6 @@ struct SkinWindow::Impl {
   bool syncing = false;  // control -> widget updates in progress
   GMainLoop* modalLoop = nullptr;
   std::vector<std::function<void()>> afterPaint;  // AfterNextPaint tasks
-  int modalResult = 0;
   struct Timer {
     guint source = 0;
     std::function<void()> task;

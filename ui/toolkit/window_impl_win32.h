@@ -52,7 +52,6 @@ struct SkinWindow::Impl {
   Frame frame;
   std::vector<std::function<void()>> afterPaint;  // AfterNextPaint tasks
   std::map<unsigned, std::function<void()>> timers;
-  int modalResult = 0;
 
   // window_proc_win32.cc
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

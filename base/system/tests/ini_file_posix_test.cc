@@ -135,23 +135,14 @@ TEST_F(IniFileTest, GbkFilesAreReadAsGbk) {
   }
 }
 
+// The files here are UTF-8, so any text reads back that the rules for every
+// platform let through (ini_file_common_test.cc), Chinese too.
 TEST(ProfileValueTest, ValuesThatReadBackExactly) {
   struct Row {
     const char* value;
     bool readsBack;
   } rows[] = {
-      {"", true},
       {"/home/u/\xE6\xB8\xB8\xE6\x88\x8F", true},
-      {"a b", true},
-      {" a", false},
-      {"a\t", false},
-      {"a\nb", false},
-      {"a\rb", false},
-      {"\xE3\x80\x80"
-       "a",
-       false},                   // ideographic space
-      {"a\xE2\x80\x80", false},  // en quad
-      {"a\xC2\xA0", false},      // no-break space
       {"\xE6\xB8\xB8", true},
   };
   for (const Row& row : rows) {

@@ -3,72 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <sstream>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "base/log/log_file.h"
-#include "tests/support/sandbox.h"
+#include "base/util/tests/fake_drives.h"
 #include "tests/support/small_disk.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ReadFileBytes;
-
 constexpr std::uint64_t kRequired = 3'600'000'000;
 
-// A machine played from a table: its drives in list order and their space.
-struct FakeDrive {
-  const char* root;
-  DriveKind kind;
-  std::optional<DiskSpace> space;  // nothing: the space cannot be read
-};
+using testing_support::FakeDrive;
+using testing_support::Free;
 
-class DiskSpaceTest : public testing_support::SandboxTest {
- protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    log_ = std::make_unique<CLogFile>(Sandbox() / "logs",
-                                      [] { return LogTime{2026, 12, 15, 8, 30, 0, 0}; });
-  }
-
-  DiskProbe Machine(std::vector<FakeDrive> drives) {
-    DiskProbe probe;
-    probe.drives = [drives] {
-      std::vector<DriveRoot> roots;
-      for (const auto& d : drives) roots.push_back({d.root, d.kind});
-      return roots;
-    };
-    probe.space = [drives](const fs::path& path) -> std::optional<DiskSpace> {
-      for (const auto& d : drives) {
-        if (path == d.root || path.string().rfind(std::string(d.root) + "/", 0) == 0) {
-          return d.space;
-        }
-      }
-      return std::nullopt;
-    };
-    probe.log = log_.get();
-    return probe;
-  }
-
-  // The log's lines without their time prefix.
-  std::vector<std::string> LogLines() {
-    std::vector<std::string> lines;
-    std::istringstream in(ReadFileBytes(log_->Path()));
-    for (std::string line; std::getline(in, line);) {
-      const auto end = line.find("] ");
-      lines.push_back(end == std::string::npos ? line : line.substr(end + 2));
-    }
-    return lines;
-  }
-
-  std::unique_ptr<CLogFile> log_;
-};
-
-DiskSpace Free(std::uint64_t bytes) {
-  return DiskSpace{bytes, bytes * 4, bytes + 1};
+// A path is on a drive when the drive is mounted on it or on a folder above it.
+bool OnMountPoint(const fs::path& path, const fs::path& root) {
+  return path == root || path.string().rfind(root.string() + "/", 0) == 0;
 }
+
+class DiskSpaceTest : public testing_support::FakeDrivesTest {
+ protected:
+  DiskSpaceTest() : FakeDrivesTest(OnMountPoint) {}
+};
 
 struct FindCase {
   const char* what;
@@ -123,9 +81,7 @@ TEST_F(DiskSpaceTest, FindDriveWithSpacePrefersOtherFixedDrives) {
   };
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove(log_->Path());
-    log_ = std::make_unique<CLogFile>(Sandbox() / "logs",
-                                      [] { return LogTime{2026, 12, 15, 8, 30, 0, 0}; });
+    OpenLog();
     const DiskProbe probe = Machine(c.drives);
 
     const std::optional<fs::path> expected =

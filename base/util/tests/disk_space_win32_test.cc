@@ -4,77 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/core/text.h"
 #include "base/core/utf8_path.h"
-#include "base/log/log_file.h"
 #include "base/util/disk_space.h"
-#include "tests/support/sandbox.h"
+#include "base/util/tests/fake_drives.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ReadFileBytes;
 
 constexpr std::uint64_t kRequired = 3'600'000'000;
 
-struct FakeDrive {
-  const wchar_t* name;  // letter and colon
-  DriveKind kind;
-  std::optional<DiskSpace> space;
-};
+using testing_support::FakeDrive;
+using testing_support::Free;
 
-class DiskSpaceWin32Test : public testing_support::SandboxTest {
- protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    OpenLog();
-  }
-
-  void OpenLog() {
-    log_ = std::make_unique<CLogFile>(Sandbox() / ("logs" + std::to_string(logs_++)),
-                                      [] { return LogTime{2026, 12, 15, 8, 30, 0, 0}; });
-  }
-
-  DiskProbe Machine(std::vector<FakeDrive> drives) {
-    DiskProbe probe;
-    probe.drives = [drives] {
-      std::vector<DriveRoot> roots;
-      for (const auto& d : drives) roots.push_back({fs::path(d.name), d.kind});
-      return roots;
-    };
-    // A path is on the drive its first two characters name.
-    probe.space = [drives](const fs::path& path) -> std::optional<DiskSpace> {
-      for (const auto& d : drives) {
-        if (path.native().substr(0, 2) == d.name) return d.space;
-      }
-      return std::nullopt;
-    };
-    probe.log = log_.get();
-    return probe;
-  }
-
-  std::vector<std::string> LogLines() {
-    std::vector<std::string> lines;
-    std::istringstream in(ReadFileBytes(log_->Path()));
-    for (std::string line; std::getline(in, line);) {
-      const auto end = line.find("] ");
-      lines.push_back(end == std::string::npos ? line : line.substr(end + 2));
-    }
-    return lines;
-  }
-
-  std::unique_ptr<CLogFile> log_;
-  int logs_ = 0;
-};
-
-DiskSpace Free(std::uint64_t bytes) {
-  return DiskSpace{bytes, bytes * 4, bytes + 1};
+// A path is on the drive its first two characters name.
+bool OnDriveLetter(const fs::path& path, const fs::path& root) {
+  return path.native().substr(0, 2) == root.native();
 }
+
+class DiskSpaceWin32Test : public testing_support::FakeDrivesTest {
+ protected:
+  DiskSpaceWin32Test() : FakeDrivesTest(OnDriveLetter) {}
+};
 
 TEST_F(DiskSpaceWin32Test, TheDriveIsNamedByLetterAndColon) {
   struct Case {
