@@ -2,8 +2,11 @@
 // a web view does: placed and kept at the control's rectangle, moved with the
 // window, shown with its control, its presses its own (no caption drag),
 // destroyed with the window.
+#include <windows.h>
+
 #include "ui/toolkit/control_factory.h"
-#include "ui/toolkit/tests/gui_support_win32.h"
+#include "ui/toolkit/skin_window_win32.h"
+#include "ui/toolkit/tests/gui_support.h"
 
 namespace guitest {
 namespace {
@@ -53,8 +56,6 @@ class NativeBoxUI : public toolkit::Control {
   int detaches = 0;
 };
 
-class CustomControlGuiTest : public GuiTest {};
-
 TEST_F(CustomControlGuiTest, NativeChildFollowsItsControlAndTakesItsPresses) {
   toolkit::RegisterControlType("NativeBoxUI", [] { return std::make_unique<NativeBoxUI>(); });
   LayoutWindow window("downloader.xml");
@@ -87,7 +88,7 @@ TEST_F(CustomControlGuiTest, NativeChildFollowsItsControlAndTakesItsPresses) {
   Xdotool("mousemove " + Point(at.left + 400, at.top + 180) + " click 1");
   EXPECT_TRUE(PumpUntil([&] { return control->presses == 1; }, 5s));
   toolkit::Rect still;
-  ASSERT_TRUE(XGeometry("custom", &still));
+  ASSERT_TRUE(OnScreen(window, "custom", &still));
   EXPECT_EQ(still, at);
 
   // Moved with the window.

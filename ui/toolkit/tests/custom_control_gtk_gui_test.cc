@@ -1,6 +1,8 @@
 // A custom control type hosting a native widget over its container's area, as
 // the web view does: placed and kept at the control's rectangle, shown with
 // its page, its presses its own (no caption drag), let go with the window.
+#include <gtk/gtk.h>
+
 #include "ui/toolkit/control_factory.h"
 #include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/tests/gui_support.h"
@@ -41,8 +43,6 @@ class NativeBoxUI : public toolkit::Control {
   int detaches = 0;
 };
 
-class CustomControlGuiTest : public GuiTest {};
-
 TEST_F(CustomControlGuiTest, NativeChildFollowsItsControlAndTakesItsPresses) {
   toolkit::RegisterControlType("NativeBoxUI", [] { return std::make_unique<NativeBoxUI>(); });
   LayoutWindow window("downloader.xml");
@@ -56,7 +56,7 @@ TEST_F(CustomControlGuiTest, NativeChildFollowsItsControlAndTakesItsPresses) {
   EXPECT_EQ(control->attaches, 1);
   EXPECT_EQ(control->Pos(), web->Pos());  // the only child fills the container
 
-  ShowAt(window, 40, 30);
+  ShowAt(window, "custom", 40, 30);
   int x = -1, y = -1;
   gtk_widget_translate_coordinates(control->box, GTK_WIDGET(toolkit::GtkHandle(window)), 0, 0, &x,
                                    &y);
