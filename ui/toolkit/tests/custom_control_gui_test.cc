@@ -1,57 +1,34 @@
 // A custom control type hosting a native window over its container's area, as
 // a web view does: placed and kept at the control's rectangle, moved with the
-// window, shown with its control, its presses its own (no caption drag),
-// destroyed with the window.
-#include <windows.h>
+// window, shown with its control, its presses its own (no caption drag), let
+// go with the window.
+#include <memory>
 
 #include "ui/toolkit/control_factory.h"
-#include "ui/toolkit/skin_window_win32.h"
 #include "ui/toolkit/tests/gui_support.h"
+#include "ui/toolkit/tests/native_box.h"
 
 namespace guitest {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr wchar_t kBoxClass[] = L"BrambleTestNativeBox";
-
 class NativeBoxUI : public toolkit::Control {
  public:
-  NativeBoxUI() : Control("NativeBoxUI") {
-    static const bool registered = [] {
-      WNDCLASSEXW wc{};
-      wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-        if (message == WM_LBUTTONDOWN) {
-          ++reinterpret_cast<NativeBoxUI*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))->presses;
-          return 0;
-        }
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-      };
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.hbrBackground = CreateSolidBrush(RGB(0xE0, 0x20, 0x20));
-      wc.lpszClassName = kBoxClass;
-      return RegisterClassExW(&wc) != 0;
-    }();
-    EXPECT_TRUE(registered);
-    box = CreateWindowExW(0, kBoxClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                          GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  }
+  NativeBoxUI() : Control("NativeBoxUI") {}
   void OnAttach(toolkit::ControlHost& host) override {
     window = dynamic_cast<toolkit::SkinWindow*>(&host);
-    if (window) toolkit::AddNativeChild(*window, *this, box);
+    if (window) box.AddTo(*window, *this);
     ++attaches;
   }
   void OnDetach() override {
-    if (window) toolkit::RemoveNativeChild(*window, box);
+    if (window) box.RemoveFrom(*window);
     window = nullptr;
     ++detaches;
   }
 
-  HWND box = nullptr;
+  NativeBox box;
   toolkit::SkinWindow* window = nullptr;
-  int presses = 0;
   int attaches = 0;
   int detaches = 0;
 };
@@ -79,14 +56,14 @@ TEST_F(CustomControlGuiTest, NativeChildFollowsItsControlAndTakesItsPresses) {
   };
   const int area = web->Pos().Width() * web->Pos().Height();
   EXPECT_GT(redOnScreen(at), area * 9 / 10);
-  RECT placed{};
-  GetWindowRect(control->box, &placed);
-  EXPECT_EQ((toolkit::Rect{placed.left, placed.top, placed.right, placed.bottom}),
-            web->Pos().Offset(at.left, at.top));
+  EXPECT_EQ(control->box.Placed(window), web->Pos().Offset(at.left, at.top));
+  EXPECT_TRUE(control->box.Visible());
 
   // (400, 180) lies in the caption strip, but the press belongs to the view.
-  Xdotool("mousemove " + Point(at.left + 400, at.top + 180) + " click 1");
-  EXPECT_TRUE(PumpUntil([&] { return control->presses == 1; }, 5s));
+  Xdotool("mousemove " + Point(at.left + 400, at.top + 180) + " mousedown 1 mousemove " +
+          Point(at.left + 450, at.top + 220) + " mouseup 1");
+  EXPECT_TRUE(PumpUntil([&] { return control->box.Presses() == 1; }, 5s));
+  PumpFor(200ms);
   toolkit::Rect still;
   ASSERT_TRUE(OnScreen(window, "custom", &still));
   EXPECT_EQ(still, at);
@@ -98,15 +75,14 @@ TEST_F(CustomControlGuiTest, NativeChildFollowsItsControlAndTakesItsPresses) {
 
   // Hidden with its container, shown again with it.
   web->SetVisible(false);
-  EXPECT_FALSE(IsWindowVisible(control->box));
+  EXPECT_FALSE(control->box.Visible());
   EXPECT_LT(redOnScreen({100, 60, 0, 0}), area / 100);
   web->SetVisible(true);
-  EXPECT_TRUE(IsWindowVisible(control->box));
+  EXPECT_TRUE(control->box.Visible());
 
-  HWND box = control->box;
   window.DestroyWindow();
   EXPECT_EQ(control->detaches, 1);
-  EXPECT_FALSE(IsWindow(box));
+  EXPECT_TRUE(control->box.Released());
 }
 
 }  // namespace
