@@ -5,7 +5,9 @@
 #include <memory>
 #include <thread>
 
+#include "ui/toolkit/message_box.h"
 #include "ui/toolkit/tests/gui_support.h"
+#include "ui/toolkit/tests/real_message_boxes.h"
 
 namespace guitest {
 namespace {
@@ -153,6 +155,28 @@ TEST_F(ModalGuiTest, PostedTasksRunInOrderAndAreDroppedWithTheWindow) {
   ExpectQueuedTaskFreedOnDestroy(witness);
   PumpFor(100ms);
   EXPECT_EQ(order.size(), 5u);
+}
+
+TEST_F(ModalGuiTest, MessageBoxesAnswerWithTheButtonChosen) {
+  LayoutWindow main("downloader.xml");
+  ASSERT_TRUE(main.Create(nullptr, "box owner"));
+  ShowAt(main, "box owner", 40, 30);
+
+  // The test hook answers without showing anything.
+  toolkit::MessageBoxRequest seen;
+  toolkit::SetMessageBoxHook([&](const toolkit::MessageBoxRequest& r) -> std::optional<int> {
+    seen = r;
+    return toolkit::kAnswerCancel;
+  });
+  EXPECT_EQ(toolkit::MessageBox(&main, "加载种子文件失败", "DEBUG", toolkit::MessageIcon::kError,
+                                toolkit::MessageButtons::kOkCancel),
+            toolkit::kAnswerCancel);
+  EXPECT_EQ(seen.text, "加载种子文件失败");
+  EXPECT_EQ(seen.caption, "DEBUG");
+  EXPECT_TRUE(seen.owned);
+  toolkit::SetMessageBoxHook(nullptr);
+
+  ExpectRealBoxesAnswer(main);
 }
 
 }  // namespace
