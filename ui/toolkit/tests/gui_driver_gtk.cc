@@ -2,6 +2,7 @@
 // places come from GDK.
 #include <gtk/gtk.h>
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "ui/toolkit/skin_window_gtk.h"
@@ -47,7 +48,8 @@ std::string ScreenPixels(int x, int y, int width, int height) {
   const int channels = gdk_pixbuf_get_n_channels(shot);
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
-      const guchar* p = pixels + row * stride + column * channels;
+      const guchar* p = pixels + (static_cast<std::ptrdiff_t>(row) * stride) +
+                        (static_cast<std::ptrdiff_t>(column) * channels);
       rgb.append(reinterpret_cast<const char*>(p), 3);
     }
   }

@@ -24,9 +24,9 @@ namespace {
 // encoding; with wait, the program's exit code. Null outside Wine.
 using UnixSpawn = long (*)(char* const* argv, int wait);
 UnixSpawn WineUnixSpawn() {
-  static const auto spawn = reinterpret_cast<UnixSpawn>(reinterpret_cast<void*>(
+  static const auto kSpawn = reinterpret_cast<UnixSpawn>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
-  return spawn;
+  return kSpawn;
 }
 
 // A scratch file of this test program under /tmp, by its Unix and its Wine name.

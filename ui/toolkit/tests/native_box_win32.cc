@@ -18,6 +18,8 @@ struct NativeBox::Native {
   HWND box = nullptr;
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_LBUTTONDOWN) {
+      // The window's user data is where Win32 keeps the owner's pointer.
+      // NOLINTNEXTLINE(performance-no-int-to-ptr)
       ++reinterpret_cast<NativeBox*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))->presses_;
       return 0;
     }
@@ -26,7 +28,7 @@ struct NativeBox::Native {
 };
 
 NativeBox::NativeBox() : native_(std::make_unique<Native>()) {
-  static const bool registered = [] {
+  static const bool kRegistered = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = Native::Proc;
@@ -35,7 +37,7 @@ NativeBox::NativeBox() : native_(std::make_unique<Native>()) {
     wc.lpszClassName = kBoxClass;
     return RegisterClassExW(&wc) != 0;
   }();
-  EXPECT_TRUE(registered);
+  EXPECT_TRUE(kRegistered);
   native_->box = CreateWindowExW(0, kBoxClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(native_->box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
