@@ -31,7 +31,7 @@ class DialogsGuiTest : public guitest::GuiTest {
     gdk_pixbuf_fill(icon, 0x3366ccff);
     gtk_window_set_icon(toolkit::GtkHandle(owner_), icon);
     g_object_unref(icon);
-    guitest::ShowAt(owner_, 40, 30);
+    guitest::ShowAt(owner_, "DownLoader", 40, 30);
   }
 
   LayoutWindow owner_{"downloader.xml"};

@@ -30,7 +30,7 @@ class FolderGuiTest : public guitest::GuiTest {
   void SetUp() override {
     sandbox_ = testing_support::MakeTempFolder("folder-gui");
     ASSERT_TRUE(owner_.Create(nullptr, "DownLoader"));
-    guitest::ShowAt(owner_, 40, 30);
+    guitest::ShowAt(owner_, "DownLoader", 40, 30);
   }
   void TearDown() override {
     toolkit::SetMessageBoxHook(nullptr);

@@ -146,7 +146,7 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
     engine->SetResumeFolder(work_);
     window_ = std::make_unique<CDlgDownloader>(std::move(engine));
     ASSERT_TRUE(window_->Create(nullptr, "DownLoader"));
-    guitest::ShowAt(*window_, 40, 30);
+    guitest::ShowAt(*window_, "DownLoader", 40, 30);
   }
 
   int Page() { return window_->FindControl<toolkit::TabLayout>(downloader_ids::kTools)->CurSel(); }

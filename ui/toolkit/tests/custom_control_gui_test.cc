@@ -1,9 +1,12 @@
-// A custom control type hosting a native widget over its container's area, as
-// the web view does: placed and kept at the control's rectangle, shown with
-// its page, its presses its own (no caption drag), let go with the window.
+// A custom control type hosting a native window over its container's area, as
+// a web view does: placed and kept at the control's rectangle, moved with the
+// window, shown with its control, its presses its own (no caption drag), let
+// go with the window.
+#include <memory>
+
 #include "ui/toolkit/control_factory.h"
-#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/tests/gui_support.h"
+#include "ui/toolkit/tests/native_box.h"
 
 namespace guitest {
 namespace {
@@ -12,36 +15,23 @@ using namespace std::chrono_literals;
 
 class NativeBoxUI : public toolkit::Control {
  public:
-  NativeBoxUI() : Control("NativeBoxUI") {
-    box = gtk_event_box_new();
-    g_object_ref_sink(box);
-    gtk_widget_add_events(box, GDK_BUTTON_PRESS_MASK);
-    g_signal_connect(box, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer p) {
-                       ++static_cast<NativeBoxUI*>(p)->presses;
-                       return TRUE;
-                     }),
-                     this);
-  }
-  ~NativeBoxUI() override { g_object_unref(box); }
+  NativeBoxUI() : Control("NativeBoxUI") {}
   void OnAttach(toolkit::ControlHost& host) override {
     window = dynamic_cast<toolkit::SkinWindow*>(&host);
-    if (window) toolkit::AddNativeChild(*window, *this, box);
+    if (window) box.AddTo(*window, *this);
     ++attaches;
   }
   void OnDetach() override {
-    if (window) toolkit::RemoveNativeChild(*window, box);
+    if (window) box.RemoveFrom(*window);
     window = nullptr;
     ++detaches;
   }
 
-  GtkWidget* box = nullptr;
+  NativeBox box;
   toolkit::SkinWindow* window = nullptr;
-  int presses = 0;
   int attaches = 0;
   int detaches = 0;
 };
-
-class CustomControlGuiTest : public GuiTest {};
 
 TEST_F(CustomControlGuiTest, NativeChildFollowsItsControlAndTakesItsPresses) {
   toolkit::RegisterControlType("NativeBoxUI", [] { return std::make_unique<NativeBoxUI>(); });
@@ -56,34 +46,43 @@ TEST_F(CustomControlGuiTest, NativeChildFollowsItsControlAndTakesItsPresses) {
   EXPECT_EQ(control->attaches, 1);
   EXPECT_EQ(control->Pos(), web->Pos());  // the only child fills the container
 
-  ShowAt(window, 40, 30);
-  int x = -1, y = -1;
-  gtk_widget_translate_coordinates(control->box, GTK_WIDGET(toolkit::GtkHandle(window)), 0, 0, &x,
-                                   &y);
-  EXPECT_EQ((toolkit::Rect{x, y, x + gtk_widget_get_allocated_width(control->box),
-                           y + gtk_widget_get_allocated_height(control->box)}),
-            web->Pos());
-  EXPECT_TRUE(gtk_widget_get_visible(control->box));
+  toolkit::Rect at = ShowAt(window, "custom", 40, 30);
+  const Rgb red{0xE0, 0x20, 0x20};
+  auto redOnScreen = [&](toolkit::Rect origin) {
+    PumpFor(200ms);
+    toolkit::Rect r = web->Pos().Offset(origin.left, origin.top);
+    Screen screen(r.left, r.top, r.Width(), r.Height());
+    return screen.Count(r.left, r.top, r.right, r.bottom, red, 8);
+  };
+  const int area = web->Pos().Width() * web->Pos().Height();
+  EXPECT_GT(redOnScreen(at), area * 9 / 10);
+  EXPECT_EQ(control->box.Placed(window), web->Pos().Offset(at.left, at.top));
+  EXPECT_TRUE(control->box.Visible());
 
   // (400, 180) lies in the caption strip, but the press belongs to the view.
-  toolkit::Rect before = Origin(window);
-  Xdotool("mousemove " + std::to_string(before.left + 400) + " " +
-          std::to_string(before.top + 180) + " mousedown 1 mousemove " +
-          std::to_string(before.left + 450) + " " + std::to_string(before.top + 220) +
-          " mouseup 1");
-  EXPECT_TRUE(PumpUntil([&] { return control->presses == 1; }, 5s));
+  Xdotool("mousemove " + Point(at.left + 400, at.top + 180) + " mousedown 1 mousemove " +
+          Point(at.left + 450, at.top + 220) + " mouseup 1");
+  EXPECT_TRUE(PumpUntil([&] { return control->box.Presses() == 1; }, 5s));
   PumpFor(200ms);
-  EXPECT_EQ(Origin(window), before);
+  toolkit::Rect still;
+  ASSERT_TRUE(OnScreen(window, "custom", &still));
+  EXPECT_EQ(still, at);
+
+  // Moved with the window.
+  window.MoveWindow(100, 60);
+  PumpFor(200ms);
+  EXPECT_GT(redOnScreen({100, 60, 0, 0}), area * 9 / 10);
 
   // Hidden with its container, shown again with it.
   web->SetVisible(false);
-  EXPECT_FALSE(gtk_widget_get_visible(control->box));
+  EXPECT_FALSE(control->box.Visible());
+  EXPECT_LT(redOnScreen({100, 60, 0, 0}), area / 100);
   web->SetVisible(true);
-  EXPECT_TRUE(gtk_widget_get_visible(control->box));
+  EXPECT_TRUE(control->box.Visible());
 
   window.DestroyWindow();
   EXPECT_EQ(control->detaches, 1);
-  EXPECT_EQ(gtk_widget_get_parent(control->box), nullptr);
+  EXPECT_TRUE(control->box.Released());
 }
 
 }  // namespace

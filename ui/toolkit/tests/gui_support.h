@@ -1,20 +1,23 @@
-// Helpers for tests on a real X display: pumping the GTK loop while waiting,
-// reading screen pixels, driving the pointer with xdotool, and a window class
-// that shows any layout of the real skin archive.
+// Helpers for tests on the test's X display, whichever host draws the window:
+// pumping while waiting, reading screen pixels, driving the pointer and keys
+// with xdotool, and a window class that shows any layout of the real skin
+// archive. What differs by platform is behind gui_driver.h.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "base/core/utf8_path.h"
 #include "ui/toolkit/missing_control.h"
-#include "ui/toolkit/skin_window_gtk.h"
+#include "ui/toolkit/skin_window.h"
+#include "ui/toolkit/tests/gui_driver.h"
 #include "ui/toolkit/toolkit.h"
 
 namespace guitest {
@@ -32,8 +35,8 @@ inline bool PumpUntil(const std::function<bool()>& done, std::chrono::millisecon
   auto end = std::chrono::steady_clock::now() + deadline;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return done();
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    g_usleep(5000);
+    PumpPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
 }
@@ -42,27 +45,36 @@ inline void PumpFor(std::chrono::milliseconds time) {
   PumpUntil([] { return false; }, time);
 }
 
+// Runs xdotool and waits for it; the window thread is not pumped meanwhile, so
+// only use it for input that the window may handle afterwards.
+inline int Xdotool(const std::string& args) {
+  return RunTool("timeout 15 xdotool " + args + " >/dev/null 2>&1", true);
+}
+
+// Runs xdotool in the background, so the test can pump while it acts.
+inline void XdotoolAsync(const std::string& args) {
+  RunTool("timeout 15 xdotool " + args + " >/dev/null 2>&1", false);
+}
+
+inline std::string Point(int x, int y) {
+  return std::to_string(x) + " " + std::to_string(y);
+}
+
 struct Rgb {
   int r, g, b;
 };
 
-// Pixels as the X server shows them (root window coordinates).
+// Pixels as the X server shows them (screen coordinates).
 class Screen {
  public:
-  Screen(int x, int y, int w, int h) : x_(x), y_(y) {
-    gdk_display_sync(gdk_display_get_default());
-    pixels_ = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, w, h);
+  Screen(int x, int y, int w, int h) : x_(x), y_(y), w_(w), h_(h) {
+    pixels_ = ScreenPixels(x, y, w, h);
   }
-  ~Screen() {
-    if (pixels_) g_object_unref(pixels_);
-  }
-  bool Ok() const { return pixels_ != nullptr; }
+  bool Ok() const { return pixels_.size() == static_cast<std::size_t>(w_) * h_ * 3; }
   Rgb At(int x, int y) const {
-    x -= x_;
-    y -= y_;
-    const guchar* p = gdk_pixbuf_get_pixels(pixels_) + y * gdk_pixbuf_get_rowstride(pixels_) +
-                      x * gdk_pixbuf_get_n_channels(pixels_);
-    return {p[0], p[1], p[2]};
+    std::size_t at = (static_cast<std::size_t>(y - y_) * w_ + (x - x_)) * 3;
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(pixels_[at + i]); };
+    return {byte(0), byte(1), byte(2)};
   }
   // Pixels in the rectangle within tolerance of color.
   int Count(int left, int top, int right, int bottom, Rgb color, int tolerance) const {
@@ -80,30 +92,11 @@ class Screen {
   }
 
  private:
-  int x_, y_;
-  GdkPixbuf* pixels_ = nullptr;
+  int x_, y_, w_, h_;
+  std::string pixels_;
 };
 
-// Runs xdotool and waits for it; the window thread is not pumped meanwhile, so
-// only use it for input that GTK may handle afterwards.
-inline int Xdotool(const std::string& args) {
-  return std::system(("timeout 15 xdotool " + args + " >/dev/null 2>&1").c_str());
-}
-
-// Runs xdotool in the background, so the test can pump the loop while it acts.
-inline void XdotoolAsync(const std::string& args) {
-  std::system(("(timeout 15 xdotool " + args + " >/dev/null 2>&1 &)").c_str());
-}
-
-// Screen origin of a window, asked from the X server.
-inline toolkit::Rect Origin(toolkit::SkinWindow& window) {
-  int x = 0, y = 0;
-  gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(toolkit::GtkHandle(window))), &x, &y);
-  auto size = window.Document()->PlacedSize();
-  return {x, y, x + size.cx, y + size.cy};
-}
-
-// A window on any layout of the skin, with its clicks counted.
+// A window on any layout of the skin, with its notifications recorded.
 class LayoutWindow : public toolkit::SkinWindow {
  public:
   explicit LayoutWindow(std::string layout) : layout_(std::move(layout)) {}
@@ -129,29 +122,54 @@ class LayoutWindow : public toolkit::SkinWindow {
   std::string layout_;
 };
 
-// Shows the window at x, y and waits until it is mapped and painted.
-inline void ShowAt(toolkit::SkinWindow& window, int x, int y) {
+inline int CountNotes(const LayoutWindow& window, const std::string& note) {
+  int n = 0;
+  for (const auto& seen : window.notes) n += seen == note;
+  return n;
+}
+
+// Shows the window where it was placed and waits until X has it, painted;
+// returns where X has it.
+inline toolkit::Rect Show(toolkit::SkinWindow& window, const std::string& title) {
+  window.ShowWindow();
+  toolkit::Rect at;
+  PumpUntil([&] { return OnScreen(window, title, &at); }, std::chrono::seconds(10));
+  PumpFor(std::chrono::milliseconds(200));
+  OnScreen(window, title, &at);
+  return at;
+}
+
+// Shows the window at x, y and waits until X has it there, painted; returns
+// where X has it.
+inline toolkit::Rect ShowAt(toolkit::SkinWindow& window, const std::string& title, int x, int y) {
   window.MoveWindow(x, y);
   window.ShowWindow();
-  PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(toolkit::GtkHandle(window))); },
-            std::chrono::seconds(5));
-  PumpUntil([&] { return Origin(window).left == x && Origin(window).top == y; },
-            std::chrono::seconds(2));
+  toolkit::Rect at;
+  PumpUntil([&] { return OnScreen(window, title, &at) && at.left == x && at.top == y; },
+            std::chrono::seconds(10));
   PumpFor(std::chrono::milliseconds(300));
+  return at;
 }
 
 class GuiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    std::string unavailable = DisplayUnavailable();
+    ASSERT_TRUE(unavailable.empty()) << unavailable;
     ASSERT_TRUE(toolkit::Initialize()) << "no X display (DISPLAY unset?)";
-    std::filesystem::path archive = BRAMBLE_SKIN_ARCHIVE_PATH;
+    std::filesystem::path archive = PathFromUtf8(BRAMBLE_SKIN_ARCHIVE_PATH);
     toolkit::SetResourcePath(archive.parent_path());
-    toolkit::SetResourceZip(archive.filename().string());
+    toolkit::SetResourceZip(PathToUtf8(archive.filename()));
   }
   void TearDown() override {
     Xdotool("mousemove 1200 1000");
     PumpFor(std::chrono::milliseconds(50));
   }
 };
+
+// The suites' fixtures, one type wherever their cases are written.
+class WindowGuiTest : public GuiTest {};
+class ModalGuiTest : public GuiTest {};
+class CustomControlGuiTest : public GuiTest {};
 
 }  // namespace guitest

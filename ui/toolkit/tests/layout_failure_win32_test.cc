@@ -1,9 +1,14 @@
 // A layout that cannot be loaded ends the program with the error box
 // "加载资源文件失败：<file>" (caption "Duilib", button "确定") and exit code 1.
-#include <filesystem>
+#include <windows.h>
 
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "base/core/text.h"
+#include "base/core/utf8_path.h"
 #include "tests/support/sandbox.h"
-#include "ui/toolkit/tests/gui_support_win32.h"
 
 namespace guitest {
 namespace {

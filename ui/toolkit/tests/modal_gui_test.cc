@@ -1,37 +1,25 @@
-// Modal dialogs, message boxes and cross-thread send/post on a real display.
+// Modal dialogs and cross-thread send/post on the X display, whichever host
+// draws the windows.
 #include <atomic>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "ui/toolkit/message_box.h"
-#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/tests/gui_support.h"
+#include "ui/toolkit/tests/real_message_boxes.h"
 
 namespace guitest {
 namespace {
 
 using namespace std::chrono_literals;
 
-class ModalGuiTest : public GuiTest {};
-
-// Runs fn on the window thread once the loop is idle (from inside a modal loop).
-void Later(std::function<void()> fn, int ms = 100) {
-  auto* holder = new std::function<void()>(std::move(fn));
-  g_timeout_add_full(
-      G_PRIORITY_DEFAULT, ms,
-      [](gpointer data) {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      holder, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
-
 TEST_F(ModalGuiTest, ModalDialogDisablesItsOwnerAndReturnsTheCloseResult) {
   LayoutWindow main("downloader.xml");
   ASSERT_TRUE(main.Create(nullptr, "owner"));
   int browsed = 0;
   main.Clicks().Bind("btnBrowse", [&] { ++browsed; });
-  ShowAt(main, 100, 80);
+  toolkit::Rect owner = ShowAt(main, "owner", 100, 80);
 
   LayoutWindow dialog("settings.xml");
   ASSERT_TRUE(dialog.Create(&main, "设置"));
@@ -41,50 +29,46 @@ TEST_F(ModalGuiTest, ModalDialogDisablesItsOwnerAndReturnsTheCloseResult) {
   bool ownerDisabled = false;
   bool ownerClickIgnored = false;
   toolkit::Rect dialogAt;
-  Later(
+  RunLater(
       [&] {
-        ownerDisabled = !main.IsWindowEnabled();
+        ownerDisabled = !main.IsWindowEnabled() && !SystemEnablesInput(main);
         dialogAt = Origin(dialog);
         // A click on the owner's button while the dialog runs reaches nothing.
-        toolkit::Rect owner = Origin(main);
         toolkit::Rect browse = main.FindControl("btnBrowse")->Pos().Offset(owner.left, owner.top);
-        Xdotool("mousemove " + std::to_string(browse.left + 10) + " " +
-                std::to_string(browse.top + 10) + " click 1");
-        Later(
+        Xdotool("mousemove " + Point(browse.left + 10, browse.top + 10) + " click 1");
+        RunLater(
             [&] {
               ownerClickIgnored = browsed == 0;
               toolkit::Rect ok =
                   dialog.FindControl("btnOK")->Pos().Offset(dialogAt.left, dialogAt.top);
-              XdotoolAsync("mousemove " + std::to_string(ok.left + 50) + " " +
-                           std::to_string(ok.top + 14) + " click 1");
+              XdotoolAsync("mousemove " + Point(ok.left + 50, ok.top + 14) + " click 1");
             },
             300);
       },
-      300);
+      500);
   int result = dialog.ShowModal();
 
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(ownerDisabled);
   EXPECT_TRUE(ownerClickIgnored);
   EXPECT_TRUE(main.IsWindowEnabled());
+  EXPECT_TRUE(SystemEnablesInput(main));
   EXPECT_FALSE(dialog.IsWindow());
   // Centred over the owner.
-  toolkit::Rect owner = Origin(main);
   EXPECT_NEAR(dialogAt.left + dialogAt.Width() / 2, owner.left + owner.Width() / 2, 1);
   EXPECT_NEAR(dialogAt.top + dialogAt.Height() / 2, owner.top + owner.Height() / 2, 1);
 }
 
 TEST_F(ModalGuiTest, DialogCentredNearTheScreenEdgeStaysInsideTheWorkArea) {
   LayoutWindow main("downloader.xml");
-  ASSERT_TRUE(main.Create(nullptr, "owner"));
-  ShowAt(main, -400, -200);
+  ASSERT_TRUE(main.Create(nullptr, "edge owner"));
+  ShowAt(main, "edge owner", -400, -200);
   LayoutWindow dialog("exit_confirm.xml");
   ASSERT_TRUE(dialog.Create(&main, "CONFIRM"));
   dialog.CenterWindow();
-  dialog.ShowWindow();
-  PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(toolkit::GtkHandle(dialog))); }, 5s);
-  PumpFor(200ms);
-  toolkit::Rect at = Origin(dialog);
+  toolkit::Rect at = Show(dialog, "CONFIRM");
+  EXPECT_EQ(dialog.WindowRect().left, 0);
+  EXPECT_EQ(dialog.WindowRect().top, 0);
   EXPECT_EQ(at.left, 0);
   EXPECT_EQ(at.top, 0);
 }
@@ -92,19 +76,17 @@ TEST_F(ModalGuiTest, DialogCentredNearTheScreenEdgeStaysInsideTheWorkArea) {
 TEST_F(ModalGuiTest, SendFromAnotherThreadRunsDuringAModalLoop) {
   LayoutWindow main("downloader.xml");
   ASSERT_TRUE(main.Create(nullptr, "owner"));
-  ShowAt(main, 40, 30);
+  ShowAt(main, "owner", 40, 30);
   LayoutWindow dialog("exit_confirm.xml");
   ASSERT_TRUE(dialog.Create(&main, "CONFIRM"));
   dialog.CenterWindow();
 
   std::atomic<bool> sent{false};
   bool ranInsideModal = false;
-  std::string label;
   std::thread worker([&] {
     // Wait until the dialog is up, then talk to the main window like the
     // torrent thread does, then close the dialog with a posted request.
-    while (!gtk_widget_get_visible(GTK_WIDGET(toolkit::GtkHandle(dialog))))
-      std::this_thread::sleep_for(10ms);
+    while (!IsShown(dialog)) std::this_thread::sleep_for(10ms);
     char text[] = "正在下载";  // lives on this thread's stack: valid because sent
     sent = main.Handle().Send([&] {
       main.FindControl<toolkit::Label>("_label")->SetText(text);
@@ -164,17 +146,21 @@ TEST_F(ModalGuiTest, PostedTasksRunInOrderAndAreDroppedWithTheWindow) {
   PumpUntil([&] { return order.size() == 5; }, 2s);
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 
+  // Queued but never run: the closure is freed with the window, not leaked.
   auto handle = window.Handle();
-  EXPECT_TRUE(handle.Post([&] { order.push_back(99); }));
+  auto witness = std::make_shared<int>(0);
+  EXPECT_TRUE(handle.Post([&order, witness] { order.push_back(99); }));
+  EXPECT_EQ(witness.use_count(), 2);
   window.DestroyWindow();
+  ExpectQueuedTaskFreedOnDestroy(witness);
   PumpFor(100ms);
   EXPECT_EQ(order.size(), 5u);
 }
 
 TEST_F(ModalGuiTest, MessageBoxesAnswerWithTheButtonChosen) {
   LayoutWindow main("downloader.xml");
-  ASSERT_TRUE(main.Create(nullptr, "owner"));
-  ShowAt(main, 40, 30);
+  ASSERT_TRUE(main.Create(nullptr, "box owner"));
+  ShowAt(main, "box owner", 40, 30);
 
   // The test hook answers without showing anything.
   toolkit::MessageBoxRequest seen;
@@ -190,29 +176,7 @@ TEST_F(ModalGuiTest, MessageBoxesAnswerWithTheButtonChosen) {
   EXPECT_TRUE(seen.owned);
   toolkit::SetMessageBoxHook(nullptr);
 
-  // A real box: the owner is disabled while it is up; Return picks OK.
-  bool ownerDisabled = false;
-  Later([&] {
-    ownerDisabled = !main.IsWindowEnabled();
-    XdotoolAsync(
-        "search --sync --onlyvisible --name '^BoxCaption$' mousemove --window %1 30 30 sleep 0.2 "
-        "exec xdotool key Return");
-  });
-  EXPECT_EQ(toolkit::MessageBox(&main, "问题", "BoxCaption", toolkit::MessageIcon::kQuestion,
-                                toolkit::MessageButtons::kOkCancel),
-            toolkit::kAnswerOk);
-  EXPECT_TRUE(ownerDisabled);
-  EXPECT_TRUE(main.IsWindowEnabled());
-
-  // Escape dismisses: Cancel.
-  Later([] {
-    XdotoolAsync(
-        "search --sync --onlyvisible --name '^BoxCaption$' mousemove --window %1 30 30 sleep 0.2 "
-        "exec xdotool key Escape");
-  });
-  EXPECT_EQ(toolkit::MessageBox(&main, "问题", "BoxCaption", toolkit::MessageIcon::kWarning,
-                                toolkit::MessageButtons::kOkCancel),
-            toolkit::kAnswerCancel);
+  ExpectRealBoxesAnswer(main);
 }
 
 }  // namespace

@@ -1,22 +1,15 @@
-// Real windows on the X display: what they show, clicks, dragging, pages and
-// option groups.
+// Real windows on the X display, whichever host draws them: what they show,
+// clicks, dragging, pages, option groups, close requests, typing into native
+// fields, button faces, timers.
+#include <memory>
 #include <string>
 
-#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/tests/gui_support.h"
 
 namespace guitest {
 namespace {
 
 using namespace std::chrono_literals;
-
-int CountClicks(const LayoutWindow& window, const std::string& name) {
-  int n = 0;
-  for (const auto& note : window.notes) n += note == "click:" + name;
-  return n;
-}
-
-class WindowGuiTest : public GuiTest {};
 
 TEST_F(WindowGuiTest, ScreenshotsShowBackgroundsAndTextsInPlace) {
   struct TextCheck {
@@ -54,14 +47,16 @@ TEST_F(WindowGuiTest, ScreenshotsShowBackgroundsAndTextsInPlace) {
        {300, 150, 560, 165},
        {0x18, 0x21, 0x2B}},
   };
+  int shot = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.layout) + " page " + std::to_string(c.page));
+    std::string title = "shot" + std::to_string(++shot);
     LayoutWindow window(c.layout);
-    ASSERT_TRUE(window.Create(nullptr, "shot"));
+    ASSERT_TRUE(window.Create(nullptr, title));
     if (window.HasControl("tools"))
       window.FindControl<toolkit::TabLayout>("tools")->SelectItem(c.page);
-    ShowAt(window, 40, 30);
-    toolkit::Rect at = Origin(window);
+    toolkit::Rect at = ShowAt(window, title, 40, 30);
+    ASSERT_EQ(at.Width(), window.Document()->PlacedSize().cx);
     Screen screen(at.left, at.top, at.Width(), at.Height());
     ASSERT_TRUE(screen.Ok());
     int panel = screen.Count(at.left + c.panel.left, at.top + c.panel.top, at.left + c.panel.right,
@@ -78,8 +73,7 @@ TEST_F(WindowGuiTest, ScreenshotsShowBackgroundsAndTextsInPlace) {
 TEST_F(WindowGuiTest, MainWindowShowsOnlyTheFirstPageAndFollowsPageChanges) {
   LayoutWindow window("downloader.xml");
   ASSERT_TRUE(window.Create(nullptr, "pages"));
-  ShowAt(window, 40, 30);
-  toolkit::Rect at = Origin(window);
+  toolkit::Rect at = ShowAt(window, "pages", 40, 30);
   auto startText = [&] {
     Screen screen(at.left, at.top, at.Width(), at.Height());
     toolkit::Rect r = window.FindControl("btnStart")->Pos().Offset(at.left, at.top);
@@ -120,15 +114,14 @@ TEST_F(WindowGuiTest, AfterNextPaintWaitsUntilThePictureIsOnScreen) {
   ASSERT_TRUE(window.Create(nullptr, "after paint"));
   window.MoveWindow(40, 30);
   auto panelOnScreen = [&] {
-    toolkit::Rect at = Origin(window);
-    Screen screen(at.left, at.top, at.Width(), at.Height());
-    return screen.Count(at.left + panel.left, at.top + panel.top, at.left + panel.right,
-                        at.top + panel.bottom, {0x0E, 0x14, 0x1A}, 12);
+    toolkit::Rect r = panel.Offset(Origin(window).left, Origin(window).top);
+    Screen screen(r.left, r.top, r.Width(), r.Height());
+    return screen.Count(r.left, r.top, r.right, r.bottom, {0x0E, 0x14, 0x1A}, 12);
   };
   auto startText = [&] {
     toolkit::Rect at = Origin(window);
-    Screen screen(at.left, at.top, at.Width(), at.Height());
     toolkit::Rect r = window.FindControl("btnStart")->Pos().Offset(at.left, at.top);
+    Screen screen(r.left, r.top, r.Width(), r.Height());
     return screen.Count(r.left, r.top, r.right, r.bottom, {0xFF, 0xFB, 0xF5}, 40);
   };
 
@@ -180,22 +173,22 @@ TEST_F(WindowGuiTest, ClickReachesTheNamedHandlerOnlyForPressAndReleaseOnIt) {
   ASSERT_TRUE(window.Create(nullptr, "clicks"));
   int browsed = 0;
   window.Clicks().Bind("btnBrowse", [&] { ++browsed; });
-  ShowAt(window, 40, 30);
-  toolkit::Rect at = Origin(window);
+  toolkit::Rect at = ShowAt(window, "clicks", 40, 30);
   toolkit::Rect browse = window.FindControl("btnBrowse")->Pos().Offset(at.left, at.top);
   toolkit::Rect start = window.FindControl("btnStart")->Pos().Offset(at.left, at.top);
   auto center = [](const toolkit::Rect& r) {
-    return std::to_string(r.left + r.Width() / 2) + " " + std::to_string(r.top + r.Height() / 2);
+    return Point(r.left + r.Width() / 2, r.top + r.Height() / 2);
   };
 
   Xdotool("mousemove " + center(browse) + " click 1");
   EXPECT_TRUE(PumpUntil([&] { return browsed == 1; }, 5s));
 
   // Pressed on one control, released on another: no click anywhere.
-  Xdotool("mousemove " + center(start) + " mousedown 1 mousemove " + center(browse) + " mouseup 1");
-  PumpFor(300ms);
+  XdotoolAsync("mousemove " + center(start) + " mousedown 1 sleep 0.2 mousemove " + center(browse) +
+               " sleep 0.2 mouseup 1");
+  PumpFor(1500ms);
   EXPECT_EQ(browsed, 1);
-  EXPECT_EQ(CountClicks(window, "btnStart"), 0);
+  EXPECT_EQ(CountNotes(window, "click:btnStart"), 0);
 
   // A disabled button gets no click.
   window.FindControl("btnBrowse")->SetEnabled(false);
@@ -209,22 +202,20 @@ TEST_F(WindowGuiTest, PictureInTheCaptionDragsWhileTheSettingButtonClicks) {
   ASSERT_TRUE(window.Create(nullptr, "drag"));
   int settings = 0;
   window.Clicks().Bind("btnSetting", [&] { ++settings; });
-  ShowAt(window, 40, 30);
-  toolkit::Rect before = Origin(window);
+  toolkit::Rect before = ShowAt(window, "drag", 40, 30);
 
-  Xdotool("mousemove " + std::to_string(before.left + 800) + " " + std::to_string(before.top + 60) +
-          " click 1");
+  Xdotool("mousemove " + Point(before.left + 800, before.top + 60) + " click 1");
   EXPECT_TRUE(PumpUntil([&] { return settings == 1; }, 5s));
   EXPECT_EQ(Origin(window), before);
 
   int x = before.left + 100, y = before.top + 100;
-  XdotoolAsync("mousemove " + std::to_string(x) + " " + std::to_string(y) +
-               " mousedown 1 sleep 0.3 mousemove " + std::to_string(x + 40) + " " +
-               std::to_string(y + 20) + " sleep 0.2 mousemove " + std::to_string(x + 120) + " " +
-               std::to_string(y + 60) + " sleep 0.3 mouseup 1");
-  EXPECT_TRUE(PumpUntil([&] { return Origin(window).left == before.left + 120; }, 5s));
+  XdotoolAsync("mousemove " + Point(x, y) + " mousedown 1 sleep 0.3 mousemove " +
+               Point(x + 40, y + 20) + " sleep 0.2 mousemove " + Point(x + 120, y + 60) +
+               " sleep 0.3 mouseup 1");
+  EXPECT_TRUE(PumpUntil([&] { return Origin(window).left == before.left + 120; }, 8s));
   PumpFor(500ms);
-  toolkit::Rect after = Origin(window);
+  toolkit::Rect after;
+  ASSERT_TRUE(OnScreen(window, "drag", &after));
   EXPECT_EQ(after.left, before.left + 120);
   EXPECT_EQ(after.top, before.top + 60);
   EXPECT_EQ(settings, 1);
@@ -233,19 +224,19 @@ TEST_F(WindowGuiTest, PictureInTheCaptionDragsWhileTheSettingButtonClicks) {
 TEST_F(WindowGuiTest, ClickingOptionsKeepsExactlyOneOfTheGroupSelected) {
   LayoutWindow window("exit_confirm.xml");
   ASSERT_TRUE(window.Create(nullptr, "options"));
-  ShowAt(window, 40, 30);
-  toolkit::Rect at = Origin(window);
+  toolkit::Rect at = ShowAt(window, "options", 40, 30);
   auto* limit = window.FindControl<toolkit::Option>("cbLimit");
   auto* exit = window.FindControl<toolkit::Option>("cbExit");
   auto click = [&](toolkit::Control* c) {
+    int before = CountNotes(window, "click:" + c->Name());
     toolkit::Rect r = c->Pos().Offset(at.left, at.top);
-    Xdotool("mousemove " + std::to_string(r.left + 30) + " " + std::to_string(r.top + 8) +
-            " click 1");
-    PumpUntil([&] { return CountClicks(window, c->Name()) > 0; }, 5s);
+    Xdotool("mousemove " + Point(r.left + 30, r.top + 8) + " click 1");
+    PumpUntil([&] { return CountNotes(window, "click:" + c->Name()) > before; }, 5s);
   };
   auto tick = [&](toolkit::Control* c) {  // the gold tick of check_Normal.png
-    Screen screen(at.left, at.top, at.Width(), at.Height());
+    PumpFor(100ms);
     toolkit::Rect r = c->Pos().Offset(at.left, at.top);
+    Screen screen(r.left, r.top, 14, r.Height());
     return screen.Count(r.left, r.top, r.left + 14, r.bottom, {0xFF, 0xD2, 0x7A}, 40);
   };
   EXPECT_TRUE(limit->IsSelected());
@@ -255,7 +246,6 @@ TEST_F(WindowGuiTest, ClickingOptionsKeepsExactlyOneOfTheGroupSelected) {
   click(exit);
   EXPECT_TRUE(exit->IsSelected());
   EXPECT_FALSE(limit->IsSelected());
-  PumpFor(100ms);
   EXPECT_EQ(tick(limit), 0);
   EXPECT_GT(tick(exit), 3);
   EXPECT_EQ(window.notes, (std::vector<std::string>{"selectchanged:cbExit", "click:cbExit"}));
@@ -273,73 +263,50 @@ TEST_F(WindowGuiTest, CloseRequestsGoToTheWindowAndEscapeIsSwallowedInDialogs) {
   LayoutWindow main("downloader.xml");
   ASSERT_TRUE(main.Create(nullptr, "main"));
   main.closeOnRequest = false;
-  ShowAt(main, 40, 30);
-  GdkEvent* del = gdk_event_new(GDK_DELETE);
-  del->any.window =
-      GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(toolkit::GtkHandle(main)))));
-  gtk_main_do_event(del);
-  gdk_event_free(del);
+  ShowAt(main, "main", 40, 30);
+  RequestClose(main);
+  PumpFor(200ms);
   EXPECT_EQ(main.closeRequests, 1);
   EXPECT_TRUE(main.IsWindow());
 
   LayoutWindow dialog("settings.xml");
   ASSERT_TRUE(dialog.Create(&main, "dialog"));
-  auto escape = [](toolkit::SkinWindow& w) {
-    GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
-    key->key.window =
-        GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(toolkit::GtkHandle(w)))));
-    key->key.keyval = GDK_KEY_Escape;
-    gboolean handled = gtk_widget_event(GTK_WIDGET(toolkit::GtkHandle(w)), key);
-    gdk_event_free(key);
-    return handled;
-  };
-  dialog.ShowWindow();
-  PumpFor(100ms);
-  EXPECT_TRUE(escape(dialog));
+  ShowAt(dialog, "dialog", 100, 100);
+  EXPECT_TRUE(PressEscape(dialog, "dialog"));
+  PumpFor(300ms);
   EXPECT_TRUE(dialog.IsWindow());
 
-  // The window manager's close of a dialog: closed with result 0 by default.
+  // The close request of a dialog: closed with result 0 by default.
   main.closeOnRequest = true;
-  GdkEvent* close = gdk_event_new(GDK_DELETE);
-  close->any.window =
-      GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(toolkit::GtkHandle(dialog)))));
-  gtk_main_do_event(close);
-  gdk_event_free(close);
+  RequestClose(dialog);
   EXPECT_TRUE(PumpUntil([&] { return !dialog.IsWindow(); }, 2s));
   EXPECT_EQ(dialog.finalMessages, 1);
+  EXPECT_EQ(dialog.ModalResult(), 0);
 }
-
-}  // namespace
-}  // namespace guitest
-
-namespace guitest {
-namespace {
-
-using namespace std::chrono_literals;
 
 TEST_F(WindowGuiTest, TypingIntoEditsReachesTheControlsUnlessReadOnly) {
   LayoutWindow dialog("settings.xml");
   ASSERT_TRUE(dialog.Create(nullptr, "typing"));
-  ShowAt(dialog, 40, 30);
-  toolkit::Rect at = Origin(dialog);
+  toolkit::Rect at = ShowAt(dialog, "typing", 40, 30);
   auto typeInto = [&](toolkit::Control* edit, const std::string& text) {
     toolkit::Rect r = edit->Pos().Offset(at.left, at.top);
-    Xdotool("mousemove " + std::to_string(r.left + r.Width() / 2) + " " +
-            std::to_string(r.top + r.Height() / 2) + " click 1 sleep 0.1 key ctrl+a type " + text);
+    XdotoolAsync("mousemove " + Point(r.left + r.Width() / 2, r.top + r.Height() / 2) +
+                 " click 1 sleep 0.3 key End shift+Home sleep 0.1 type " + text);
   };
   auto* speed = dialog.FindControl<toolkit::Edit>("txtSpeed");
   typeInto(speed, "200");
-  EXPECT_TRUE(PumpUntil([&] { return speed->Text() == "200"; }, 5s)) << speed->Text();
+  EXPECT_TRUE(PumpUntil([&] { return speed->Text() == "200"; }, 8s)) << speed->Text();
+  EXPECT_GE(CountNotes(dialog, "textchanged:txtSpeed"), 1);
 
   auto* upload = dialog.FindControl<toolkit::Edit>("txtSpeed2");
   upload->SetReadOnly(true);
   typeInto(upload, "77");
-  PumpFor(300ms);
+  PumpFor(2s);
   EXPECT_EQ(upload->Text(), "0");
 
   // Text set by the window's logic shows in the native field.
   upload->SetText("1500");
-  PumpFor(100ms);
+  PumpFor(200ms);
   Screen screen(at.left, at.top, at.Width(), at.Height());
   toolkit::Rect r = upload->Pos().Offset(at.left, at.top);
   EXPECT_GT(screen.Count(r.left, r.top, r.right, r.bottom, {0xCA, 0xD2, 0xD7}, 40), 20);
@@ -350,28 +317,19 @@ TEST_F(WindowGuiTest, TypingIntoEditsReachesTheControlsUnlessReadOnly) {
   EXPECT_EQ(combo->Text(), "不使用代理服务器");
 }
 
-}  // namespace
-}  // namespace guitest
-
-namespace guitest {
-namespace {
-
-using namespace std::chrono_literals;
-
 TEST_F(WindowGuiTest, ButtonsShowTheirHoverAndPushedImages) {
   LayoutWindow window("downloader.xml");
   ASSERT_TRUE(window.Create(nullptr, "states"));
-  ShowAt(window, 40, 30);
-  toolkit::Rect at = Origin(window);
+  toolkit::Rect at = ShowAt(window, "states", 40, 30);
   toolkit::Control* start = window.FindControl("btnStart");
   toolkit::Rect r = start->Pos().Offset(at.left, at.top);
   auto sample = [&] {  // a spot of the face beside the text
-    PumpFor(150ms);
+    PumpFor(200ms);
     Screen screen(r.left, r.top, r.Width(), r.Height());
     return screen.At(r.left + 6, r.top + r.Height() - 8);
   };
   auto same = [](Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
-  std::string middle = std::to_string(r.left + 20) + " " + std::to_string(r.top + 18);
+  std::string middle = Point(r.left + 20, r.top + 18);
 
   Rgb normal = sample();
   Xdotool("mousemove " + middle);
@@ -393,14 +351,6 @@ TEST_F(WindowGuiTest, ButtonsShowTheirHoverAndPushedImages) {
   EXPECT_TRUE(same(normal, after));
   EXPECT_LT(std::abs(disabled.r - disabled.b), 24);  // grey, not orange
 }
-
-}  // namespace
-}  // namespace guitest
-
-namespace guitest {
-namespace {
-
-using namespace std::chrono_literals;
 
 TEST_F(WindowGuiTest, TimersTickUntilKilledAndStopWithTheWindow) {
   auto window = std::make_unique<LayoutWindow>("exit_confirm.xml");
