@@ -1,6 +1,6 @@
-# A cross build (for Windows) runs two programs of this tree on the build host:
-# the skin's art generator (it draws with Cairo) and zippack, which packs the
-# skin and thistle's package. Both come from a configured native build of the
+# A cross build (for Windows) runs three programs of this tree on the build
+# host: the skin's art generator (it draws with Cairo), zippack, which packs the
+# skin and thistle's package, and make_demo_game, which makes the demo torrent. Both come from a configured native build of the
 # same tree, named by BRAMBLE_HOST_TOOLS_DIR (by default build/dev beside the
 # sources), which builds them when they are missing or stale.
 set(_default_host_tools "")
@@ -16,8 +16,10 @@ if(NOT EXISTS "${BRAMBLE_HOST_TOOLS_DIR}/CMakeCache.txt")
 endif()
 set(BRAMBLE_HOST_SKIN_IMAGES ${BRAMBLE_HOST_TOOLS_DIR}/ui/skin/skin_images)
 set(BRAMBLE_HOST_ZIPPACK ${BRAMBLE_HOST_TOOLS_DIR}/tools/zippack/zippack)
+set(BRAMBLE_HOST_MAKE_DEMO_GAME ${BRAMBLE_HOST_TOOLS_DIR}/tools/demo_game/make_demo_game)
 add_custom_target(host_tools
-  COMMAND ${CMAKE_COMMAND} --build ${BRAMBLE_HOST_TOOLS_DIR} --target skin_images zippack
-  BYPRODUCTS ${BRAMBLE_HOST_SKIN_IMAGES} ${BRAMBLE_HOST_ZIPPACK}
+  COMMAND ${CMAKE_COMMAND} --build ${BRAMBLE_HOST_TOOLS_DIR}
+          --target skin_images zippack make_demo_game
+  BYPRODUCTS ${BRAMBLE_HOST_SKIN_IMAGES} ${BRAMBLE_HOST_ZIPPACK} ${BRAMBLE_HOST_MAKE_DEMO_GAME}
   COMMENT "Building the host tools in the native build ${BRAMBLE_HOST_TOOLS_DIR}"
   VERBATIM)

@@ -2,6 +2,7 @@
 # Runs inside the private network namespace made by tools/test.sh (or tools/demo.sh):
 # brings loopback up, starts a private X server, then runs the given build's tests.
 # Usage: in-namespace.sh BUILD_DIR [ctest arguments...]
+#        in-namespace.sh BUILD_DIR --run COMMAND [ARGS...]   (a program instead of ctest)
 set -euo pipefail
 build=$1; shift
 
@@ -42,6 +43,12 @@ if grep -q '^BRAMBLE_WIN_DEPS:PATH=.' "$build/CMakeCache.txt" 2>/dev/null; then
   source "$(dirname "${BASH_SOURCE[0]}")/windows/wine-env.sh"
   bramble_wine_start "$(cd "$build" && pwd)"
   trap 'bramble_wine_stop; kill $xvfb 2>/dev/null || true; rm -f "$fifo"' EXIT
+fi
+
+if [[ ${1:-} == --run ]]; then
+  shift
+  "$@"
+  exit
 fi
 
 cd "$build"

@@ -1,9 +1,7 @@
 #include <glib.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "app/crash/deliberate_crash.h"
 #include "app/main/crash_on_request.h"
@@ -21,12 +19,4 @@ void ScheduleCrashOnRequest() {
   const char* kind = std::getenv("BRAMBLE_CRASH");
   if (!kind || !IsDeliberateCrashKind(kind)) return;
   g_timeout_add(1000, CrashNow, new std::string(kind));
-}
-
-void CrashTorrentThreadOnRequest() {
-  const char* kind = std::getenv("BRAMBLE_CRASH");
-  if (!kind || std::string(kind) != "torrent-overflow") return;
-  // Let the window be shown first, as for the other kinds.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  CrashDeliberately("overflow");
 }

@@ -1,5 +1,7 @@
 #include "app/main/torrent_thread.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,27 @@
 #include "app/main/crash_on_request.h"
 #endif
 
+namespace {
+
+std::mutex g_endMutex;
+std::condition_variable g_endChanged;
+bool g_ended = false;
+
+void NoteEnd() {
+  {
+    std::lock_guard lock(g_endMutex);
+    g_ended = true;
+  }
+  g_endChanged.notify_all();
+}
+
+}  // namespace
+
+bool WaitForTorrentThreadEnd(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(g_endMutex);
+  return g_endChanged.wait_for(lock, timeout, [] { return g_ended; });
+}
+
 int RunTorrentThread(CDlgDownloader* window) {
   // A stack overflow here must reach the crash guard too.
   ThreadSignalStack signalStack;
@@ -22,5 +45,6 @@ int RunTorrentThread(CDlgDownloader* window) {
   AddConfiguredDhtRouters(engine);
   engine.SetErrorCallback(&CDlgDownloader::OnTorrentError);
   engine.RunAlertLoop(&CDlgDownloader::OnTorrentStatus, window);
+  NoteEnd();
   return 0;
 }

@@ -240,6 +240,9 @@ bool AskRunningInstanceToPresent(const std::filesystem::path& folder,
                                  std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   const std::wstring name = PipeName(folder);
+  // The player just started us, so we may come to the front; the running
+  // downloader may only when we hand that on.
+  ::AllowSetForegroundWindow(ASFW_ANY);
   auto left = [&] {
     const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());

@@ -8,6 +8,7 @@
 
 #include "base/core/long_path_win32.h"
 #include "base/core/utf8_path.h"
+#include "base/util/delete_tree.h"
 #include "engine/disk_space.h"
 #include "engine/storage_sync.h"
 #include "tests/support/sandbox.h"
@@ -101,6 +102,11 @@ TEST_F(StorageWin32Test, PathsLongerThanTheOldLimitWork) {
   EXPECT_TRUE(SyncFileData(file));
   EXPECT_TRUE(SyncFolderEntries(deep));
   EXPECT_GT(FreeRoom(deep).bytes, 0);
+  // The C library's tree removal behind the sandbox cannot reach this deep
+  // (it left such trees in the prefix's temporary folder, and once it never
+  // returned): the long-path removal does.
+  DeleteFolderTree(Sandbox() / PathFromUtf8("长长的文件夹名字"));
+  EXPECT_FALSE(fs::exists(Sandbox() / PathFromUtf8("长长的文件夹名字")));
 }
 
 }  // namespace

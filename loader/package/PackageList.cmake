@@ -1,7 +1,8 @@
 # The distribution package: every file the downloader needs beside it, in
 # archive order. This is the one place that lists them.
 #
-# bramble_package_entries(<entries> <depends> <targets>) sets <entries> to the
+# bramble_package_entries(<entries> <depends> <targets> [DOWNLOADER <target>])
+# sets <entries> to the
 # "stored name|source|mode" lines for zippack, <depends> to the source files
 # and <targets> to the targets that build them. The parts that make a file
 # say where it is through a global property:
@@ -12,10 +13,13 @@
 #   BRAMBLE_ERROR_PAGE          the web view's error page (ui/web)
 #   BRAMBLE_SHIPPED_LIBRARIES   "soname|file" of each library shipped beside bramble
 # Programs get 0100700 (they must start), data 0100600; their names carry the
-# platform's suffix (bramble.exe on Windows). The Windows build packs what its
-# layers make so far: until the downloader runs there, a stand-in bramble.exe
-# (stand_in/), and the parts of other layers once they are built.
+# platform's suffix (bramble.exe on Windows). DOWNLOADER names the target
+# packed as bramble (tests pack a stand-in that records its start).
 function(bramble_package_entries out_entries out_depends out_targets)
+  cmake_parse_arguments(PARSE_ARGV 3 ARG "" "DOWNLOADER" "")
+  if(NOT ARG_DOWNLOADER)
+    set(ARG_DOWNLOADER bramble)
+  endif()
   set(entries "")
   set(depends "")
   set(targets "")
@@ -65,10 +69,8 @@ function(bramble_package_entries out_entries out_depends out_targets)
     _add_property_file(/downloader.skin BRAMBLE_SKIN_ARCHIVE 0100600)
     list(APPEND targets skin_archive)
   endif()
-  if(TARGET bramble OR NOT WIN32)
-    _add_built_code(/bramble${_exe} bramble 0100700)
-  else()
-    _add_built_code(/bramble${_exe} bramble_stand_in 0100700)
+  if(TARGET ${ARG_DOWNLOADER} OR NOT WIN32)
+    _add_built_code(/bramble${_exe} ${ARG_DOWNLOADER} 0100700)
   endif()
   if(EXISTS "${BRAMBLE_PACKAGE_INSTALL_INI}")
     _add_file(/install.ini "${BRAMBLE_PACKAGE_INSTALL_INI}" 0100600)

@@ -22,6 +22,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "windows"))
+from wine_prefix import local_app_data  # noqa: E402
+
 FAILURES = []
 
 
@@ -29,16 +32,6 @@ def check(condition, what):
     if not condition:
         FAILURES.append(what)
         print("FAIL: " + what, flush=True)
-
-
-def local_app_data(prefix):
-    """The profile's local application data folder, and its Windows spelling."""
-    users = pathlib.Path(prefix) / "drive_c" / "users"
-    for user in sorted(users.iterdir()):
-        local = user / "AppData" / "Local"
-        if user.name != "Public" and local.is_dir():
-            return local, "C:\\users\\%s\\AppData\\Local" % user.name
-    sys.exit("no user profile with AppData\\Local in " + str(users))
 
 
 def package_entries(listing):

@@ -6,6 +6,7 @@
 #include <libtorrent/create_torrent.hpp>
 #include <libtorrent/file_storage.hpp>
 #include <libtorrent/hasher.hpp>
+#include <optional>
 #include <string_view>
 
 namespace demo_game {
@@ -38,10 +39,14 @@ constexpr FixedFile kFixedFiles[] = {
     {"crashrpt_lang.ini", kCrashLang}, {"hotpatch/hotpatch.lst", kPatchList},
 };
 
-const FixedFile* FindFixed(std::string_view path) {
-  for (const FixedFile& file : kFixedFiles)
-    if (file.path == path) return &file;
-  return nullptr;
+// A fixed file's bytes, the launcher's replaced when one is given.
+std::optional<std::string_view> FixedText(std::string_view path, std::string_view launcher) {
+  for (const FixedFile& file : kFixedFiles) {
+    if (file.path != path) continue;
+    if (path == "GameLauncher.exe" && !launcher.empty()) return launcher;
+    return file.text;
+  }
+  return std::nullopt;
 }
 
 std::uint64_t SplitMix(std::uint64_t x) {
@@ -69,23 +74,24 @@ void FillGenerated(std::uint64_t key, std::uint64_t offset, char* out, std::size
   }
 }
 
-void FillFile(const File& file, std::uint64_t offset, char* out, std::size_t size) {
-  if (const FixedFile* fixed = FindFixed(file.path)) {
-    std::copy_n(fixed->text.data() + offset, size, out);
+void FillFile(const File& file, std::uint64_t offset, char* out, std::size_t size,
+              std::string_view launcher) {
+  if (const auto fixed = FixedText(file.path, launcher)) {
+    std::copy_n(fixed->data() + offset, size, out);
     return;
   }
   FillGenerated(PathKey(file.path), offset, out, size);
 }
 
 // The file on disk has the expected size and the same first and last blocks.
-bool LooksCurrent(const std::filesystem::path& path, const File& file) {
+bool LooksCurrent(const std::filesystem::path& path, const File& file, std::string_view launcher) {
   std::error_code ec;
   if (std::filesystem::file_size(path, ec) != file.size || ec) return false;
   std::ifstream in(path, std::ios::binary);
   const std::size_t probe = static_cast<std::size_t>(std::min<std::uint64_t>(file.size, 4096));
   std::string expected(probe, '\0'), actual(probe, '\0');
   for (std::uint64_t offset : {std::uint64_t{0}, file.size - probe}) {
-    FillFile(file, offset, expected.data(), probe);
+    FillFile(file, offset, expected.data(), probe, launcher);
     in.seekg(static_cast<std::streamoff>(offset));
     in.read(actual.data(), static_cast<std::streamsize>(probe));
     if (!in || actual != expected) return false;
@@ -95,12 +101,13 @@ bool LooksCurrent(const std::filesystem::path& path, const File& file) {
 
 }  // namespace
 
-std::vector<File> Layout(std::uint64_t totalBytes) {
+std::vector<File> Layout(std::uint64_t totalBytes, std::string_view launcher) {
   std::vector<File> files;
   std::uint64_t used = 0;
   for (const FixedFile& fixed : kFixedFiles) {
-    files.push_back({std::string(fixed.path), fixed.text.size()});
-    used += fixed.text.size();
+    const std::uint64_t size = FixedText(fixed.path, launcher)->size();
+    files.push_back({std::string(fixed.path), size});
+    used += size;
   }
   // Odd sizes so that pieces straddle file boundaries, as in a real client.
   std::uint64_t patch1 = totalBytes / 32 + 4097;
@@ -121,7 +128,7 @@ std::vector<File> Layout(std::uint64_t totalBytes) {
 
 std::string FileContent(const std::string& path, std::uint64_t size) {
   std::string bytes(size, '\0');
-  FillFile(File{path, size}, 0, bytes.data(), bytes.size());
+  FillFile(File{path, size}, 0, bytes.data(), bytes.size(), {});
   return bytes;
 }
 
@@ -136,7 +143,7 @@ std::string WebSeedUrl(const Options& options) {
 }
 
 Outcome Generate(const Options& options) {
-  const std::vector<File> files = Layout(options.totalBytes);
+  const std::vector<File> files = Layout(options.totalBytes, options.launcher);
   lt::file_storage storage;
   for (const File& file : files) {
     lt::file_flags_t flags = file.path == "GameLauncher.exe" && options.launcherExecutableAttribute
@@ -159,7 +166,7 @@ Outcome Generate(const Options& options) {
     const std::filesystem::path target = gameFolder / file.path;
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
-    bool write = !(options.reuseExistingFiles && LooksCurrent(target, file));
+    bool write = !(options.reuseExistingFiles && LooksCurrent(target, file, options.launcher));
     std::ofstream out;
     if (write) {
       out.open(target, std::ios::binary | std::ios::trunc);
@@ -168,7 +175,7 @@ Outcome Generate(const Options& options) {
     for (std::uint64_t offset = 0; offset < file.size;) {
       std::size_t take = static_cast<std::size_t>(
           std::min<std::uint64_t>(kPieceSize - filled, file.size - offset));
-      FillFile(file, offset, buffer.data() + filled, take);
+      FillFile(file, offset, buffer.data() + filled, take, options.launcher);
       if (write) out.write(buffer.data() + filled, static_cast<std::streamsize>(take));
       filled += take;
       offset += take;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/core/outcome.h"
@@ -30,6 +31,9 @@ struct Options {
   // Whether the torrent marks GameLauncher.exe executable (the "x" file
   // attribute); torrents made by common tools such as mktorrent carry none.
   bool launcherExecutableAttribute = true;
+  // GameLauncher.exe's bytes; empty for the script that records each start on
+  // a POSIX system (a Windows build gives a program of its own that does).
+  std::string launcher;
 };
 
 struct File {
@@ -37,10 +41,12 @@ struct File {
   std::uint64_t size;
 };
 
-// The files of a game of about totalBytes, in torrent order.
-std::vector<File> Layout(std::uint64_t totalBytes);
+// The files of a game of about totalBytes, in torrent order; launcher as in
+// Options.
+std::vector<File> Layout(std::uint64_t totalBytes, std::string_view launcher = {});
 
-// The bytes of one file (deterministic in path and size).
+// The bytes of one file (deterministic in path and size), the script launcher's
+// for GameLauncher.exe.
 std::string FileContent(const std::string& path, std::uint64_t size);
 
 // The tracker tiers and the web seed the torrent names.

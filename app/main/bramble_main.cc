@@ -1,6 +1,8 @@
 // bramble: the downloader. Sets up the process-wide facilities in a fixed
 // order, shows the main window, runs the torrent thread beside the window's
 // loop, and tears everything down in reverse once the window is gone.
+#include "app/main/bramble_main.h"
+
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "app/crash/install_error_box.h"
 #include "app/main/torrent_thread.h"
 #include "app/main/window_session.h"
+#include "app/main/window_thread.h"
 #include "base/core/build_settings.h"
 #include "base/core/folders.h"
 #include "base/desktop/trusted_launcher.h"
@@ -19,7 +22,6 @@
 #include "base/system/single_instance.h"
 #include "report/usage_report.h"
 #include "ui/main/downloader_window.h"
-#include "ui/toolkit/skin_window_gtk.h"
 #include "ui/toolkit/toolkit.h"
 #ifdef BRAMBLE_CRASH_ON_REQUEST
 #include "app/main/crash_on_request.h"
@@ -30,14 +32,13 @@
 
 namespace {
 
-constexpr char kWindowTitle[] = "DownLoader";
 // How long a second start waits for the running downloader to answer.
 constexpr auto kPresentTimeout = std::chrono::seconds(10);
 constexpr char kBanner[] = "=============================================================\r\n";
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int BrambleMain(int* argc, char*** argv) {
   // One downloader per folder, decided before anything else starts: a second
   // engine would write the same resume file and game files.
   std::unique_ptr<SingleInstance> instance = SingleInstance::Claim(GetModuleFolder());
@@ -66,15 +67,17 @@ int main(int argc, char** argv) {
   UseStatsBaseFromEnvironment();
 #endif
 
-  if (!toolkit::Initialize(&argc, &argv)) {
+  if (!toolkit::Initialize(argc, argv)) {
     std::fprintf(stderr, "bramble: cannot open the display\n");
     return 1;
   }
   toolkit::SetResourcePath(GetModuleFolder());
   toolkit::SetResourceZip("downloader.skin");
+  const std::string title = DownloaderWindowTitle();
+  if (!EnterWindowThreadServices()) return 0;
 
   CDlgDownloader window;
-  window.Create(nullptr, kWindowTitle);
+  window.Create(nullptr, title);
   window.CenterWindow();
   window.ShowWindow(true, true);
   SetCrashGuardWindow(WindowSystemId(window));
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
   SetQuitTarget(nullptr);
   SetCrashGuardWindow(0);
   toolkit::Terminate();
+  LeaveWindowThreadServices();
   // The reports still queued get a short while to go out; what is left after
   // that is dropped with a log line. A request still running only means the
   // HTTP library is left to the end of the process.

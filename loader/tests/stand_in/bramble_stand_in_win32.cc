@@ -1,6 +1,6 @@
-// Stands in for bramble.exe in the Windows package until the downloader runs
-// there: records where and how it was started in "started" (its working folder,
-// the number of arguments, then each argument, a line each, UTF-8) and ends.
+// Stands in for bramble.exe in the loader's test package: records where and how it was started in
+// "started" (its working folder, the number of arguments, then each argument, a line each, UTF-8)
+// and ends.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
