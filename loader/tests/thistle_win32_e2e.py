@@ -10,7 +10,9 @@ source in the package list, and the record the stand-in bramble.exe writes of
 its start (working folder, no arguments). Then a second start restores a file
 removed by hand and replaces a damaged read-only one, leaving the downloader's
 own files alone. With --hostile, a package whose names try to leave the
-folder (drives among them) writes nothing outside it. Prints the time from
+folder (drives among them) writes nothing outside it. A profile whose local
+application data folder cannot be had (the shell folder on a drive the prefix
+lacks) ends thistle with -3 before anything is written. Prints the time from
 start to the downloader's record.
 """
 
@@ -123,6 +125,7 @@ def main():
 
     if args.hostile:
         hostile(args.wine, args.hostile, kestrane, vrel)
+    no_local_folder(args.wine, args.thistle, kestrane)
     sys.exit(1 if FAILURES else 0)
 
 
@@ -152,6 +155,31 @@ def hostile(wine, thistle, kestrane, vrel):
     strays = {path for path in strays if not path.endswith(".reg")}
     check(not strays, "hostile package: nothing written outside the folder: %s" % sorted(strays))
     print("hostile package: %d files around the folder unchanged" % len(before), flush=True)
+
+
+SHELL_FOLDERS = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"
+
+
+def set_local_app_data(wine, value):
+    subprocess.run([wine, "reg", "add", SHELL_FOLDERS, "/v", "Local AppData", "/t",
+                    "REG_EXPAND_SZ", "/d", value, "/f"], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def no_local_folder(wine, thistle, kestrane):
+    """A profile whose local application data folder cannot be had: exit -3."""
+    subprocess.run(["rm", "-rf", str(kestrane)], check=True)
+    set_local_app_data(wine, "Q:\\nowhere")  # a drive the prefix does not have
+    try:
+        code, output, _ = run(wine, thistle)
+    finally:
+        set_local_app_data(wine, "%USERPROFILE%\\AppData\\Local")
+    # Wine hands the exit code on as Linux keeps it: its low 8 bits.
+    check(code == (-3) & 0xFF, "no local folder: exit code -3, not %d" % code)
+    check(output.startswith("Get Local Path Failed LastErrorID:"),
+          "no local folder: says so: %r" % output[:120])
+    check(not kestrane.exists(), "no local folder: nothing unpacked")
+    print("no local folder: exit code %d, %r" % (code, output), flush=True)
 
 
 if __name__ == "__main__":
