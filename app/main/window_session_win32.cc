@@ -160,7 +160,7 @@ void Watch(PresentRequestWatch::Watched* watched, HANDLE asked) {
 }  // namespace
 
 PresentRequestWatch::PresentRequestWatch(SingleInstance& instance, CDlgDownloader& window)
-    : watched_(new Watched{instance, window}) {
+    : watched_(new Watched{instance, window, nullptr, nullptr, {}}) {
   const NativeHandle asked = instance.ListenHandle();
   if (asked == kNoNativeHandle) return;
   watched_->stop = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
