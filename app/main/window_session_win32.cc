@@ -22,8 +22,9 @@ namespace {
 
 constexpr wchar_t kSessionWindowClass[] = L"BrambleSessionWatch";
 constexpr UINT kQuitMessage = WM_APP + 1;
-// Windows ends a program this long after its console's close or the
-// session's end; the engine's stop and its resume data must fit in it.
+// Windows ends a program soon after its console's close or the session's
+// end (5 s by default). The engine's stop writes the resume data at once; its
+// loop then lingers for the trackers' goodbyes, which may be cut short.
 constexpr auto kEndingWait = std::chrono::seconds(4);
 
 struct QuitRequest {

@@ -2,7 +2,8 @@
 """The Windows downloader as a player meets it, under Wine.
 
   downloader_win32_e2e.py --wine WINE --thistle thistle.exe --host-build DIR
-                          --demo DIR [--rate BPS] [--shots DIR]
+                          --demo DIR [--scenario first-run|interrupted]
+                          [--rate BPS] [--shots DIR]
 
 thistle.exe (the real package: bramble.exe, the skin, the demo game's torrent)
 is started in the test run's Wine prefix on a fresh account. The Linux side
@@ -15,10 +16,19 @@ The player's part: wait for the window, click "开始安装" (btnStart), wait fo
 the "finish" report, click "开始游戏" (btnInstall). Checked: the reports in
 order, every game file byte for byte against the seeds', the desktop link
 the downloader places, the game's start (its launcher records it), the
-downloader's end, dl.ini and the log. With --shots, a screenshot of each
-step (the demo). Exit code 77 (skipped) without the build host's tools.
+downloader's end, dl.ini and the log.
+
+The interrupted scenario (seeds slowed): while the game downloads, a second
+start of thistle.exe brings the running window forward and ends; then Windows
+ends the session (wineboot --end-session) and the downloader stops as its
+close button does, with one "close" report and its resume data on disk; the
+next start continues the download to the finish.
+
+With --shots, a screenshot of each step (the demo). Exit code 77 (skipped)
+without the build host's tools.
 """
 import argparse
+import base64
 import configparser
 import filecmp
 import json
@@ -64,16 +74,19 @@ class Reports:
         self.record = record
 
     def events(self):
+        """Reports are POSTs to /client/downloader with a form body."""
         found = []
         if not self.record.exists():
             return found
         for line in self.record.read_text(errors="replace").splitlines():
             try:
-                path = json.loads(line).get("path", "")
+                request = json.loads(line)
             except ValueError:
                 continue
-            query = urllib.parse.parse_qs(urllib.parse.urlsplit(path).query)
-            found += query.get("eventType", [])
+            if request.get("method") != "POST" or request.get("path") != "/client/downloader":
+                continue
+            body = base64.b64decode(request.get("body_b64", "")).decode("utf-8", "replace")
+            found += urllib.parse.parse_qs(body).get("eventType", [])
         return found
 
     def wait_for(self, event, seconds):
@@ -87,6 +100,7 @@ class Scene:
         self.prefix = os.environ["WINEPREFIX"]
         self.services = []
         self.drive = None
+        self.vrel = pathlib.Path("/nonexistent")
         host = pathlib.Path(args.host_build)
         self.click = str(host / "tools" / "demo" / "demo_click")
         self.swarm_run = str(host / "tests" / "support" / "swarm" / "swarm_run")
@@ -119,9 +133,13 @@ class Scene:
         self.vrel = local / "kestrane" / "downloader" / "vrel"
         self.desktop = wine_prefix.desktop(self.prefix)
         self.drive_d = self.work / "drive_d"
-        self.drive = wine_prefix.Drive(self.prefix, "D", self.drive_d)
+        self.drive = wine_prefix.Drive(self.args.wine, self.prefix, "D", self.drive_d)
         install = configparser.ConfigParser()
-        install.read(TOP / "loader" / "package" / "install.ini", encoding="gbk")
+        raw = (TOP / "loader" / "package" / "install.ini").read_bytes()
+        try:
+            install.read_string(raw.decode("utf-8"))
+        except UnicodeDecodeError:
+            install.read_string(raw.decode("gbk"))  # as publishers' files often are
         self.link = self.desktop / install.get("INSTALL", "DESKTOP", fallback="start.lnk")
         self.link.unlink(missing_ok=True)
 
@@ -168,16 +186,27 @@ def same_tree(mine, theirs):
     return wrong
 
 
-def play(scene, args):
-    started = time.monotonic()
+def run_thistle(scene, args):
     thistle = subprocess.run([args.wine, args.thistle], stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, timeout=180)
-    check(thistle.returncode == 0, "thistle.exe ends with 0 (not %d)" % thistle.returncode)
+    return check(thistle.returncode == 0,
+                 "thistle.exe ends with 0 (not %d)" % thistle.returncode)
+
+
+def start_player(scene, args):
+    """thistle.exe to the shown window and its 'open' report."""
+    started = time.monotonic()
+    run_thistle(scene, args)
     if not check(subprocess.run([scene.click, "wait", "DownLoader", "120"]).returncode == 0,
                  "the window DownLoader is shown"):
-        return
+        return False
     print("thistle.exe to the window: %.1f s" % (time.monotonic() - started), flush=True)
-    check(scene.reports.wait_for("open", 30), "the 'open' report arrives")
+    return check(scene.reports.wait_for("open", 30), "the 'open' report arrives")
+
+
+def play(scene, args):
+    if not start_player(scene, args):
+        return
     time.sleep(2)
     scene.shot("1-start")
 
@@ -191,7 +220,9 @@ def play(scene, args):
 
     game = game_folder(scene.drive_d)
     if check(game is not None, "the game folder is on drive D: under GameDownload"):
-        wrong = same_tree(game, pathlib.Path(args.demo) / "payload" / game.name)
+        # The channel file is the one file the downloader replaces with its own.
+        wrong = [name for name in same_tree(game, pathlib.Path(args.demo) / "payload" / game.name)
+                 if name != "union.db"]
         check(not wrong, "every game file equals the seeds' byte for byte: %s" % wrong[:5])
         check((game / "union.db").read_bytes() == (scene.vrel / "union.db").read_bytes()
               if (game / "union.db").exists() else False,
@@ -216,8 +247,63 @@ def play(scene, args):
     logs = list((scene.vrel / "logs").glob("*")) if (scene.vrel / "logs").is_dir() else []
     check(any(b"Program Start" in log.read_bytes() for log in logs), "the day's log was written")
     events = scene.reports.events()
-    order = [e for e in ("open", "start", "finish", "launch") if e in events]
-    check(order == sorted(order, key=events.index), "reports in order: %s" % events)
+    milestones = ("open", "begin", "finish", "launch")
+    check(all(e in events for e in milestones) and
+          [e for e in events if e in milestones] == list(milestones),
+          "the reports' milestones once each and in order: %s" % events)
+
+
+def log_text(scene):
+    logs = sorted((scene.vrel / "logs").glob("*")) if (scene.vrel / "logs").is_dir() else []
+    return "".join(log.read_text(errors="replace") for log in logs)
+
+
+def interrupted(scene, args):
+    """A second start while downloading, then the session's end, then the next
+    start goes on from where the download was."""
+    if not start_player(scene, args):
+        return
+    check(scene.click_control("btnStart"), "开始安装 clicked")
+    check(scene.reports.wait_for("progress", 60), "the download is under way")
+
+    # The player starts the game's file again: the running window is asked for
+    # and the new downloader ends.
+    first = wine_prefix.processes(scene.prefix, "bramble.exe")
+    run_thistle(scene, args)
+    check(wait(lambda: "Another start asked for the window" in log_text(scene), 30),
+          "the running downloader is asked for its window")
+    check(wait(lambda: wine_prefix.processes(scene.prefix, "bramble.exe") == first, 30),
+          "one downloader runs, the first: %s" % wine_prefix.processes(scene.prefix, "bramble.exe"))
+    scene.shot("1-second-start")
+
+    # Windows ends the session: the downloader stops the way its close button
+    # does, without a question, and keeps what it has.
+    before = scene.reports.events()
+    subprocess.run([args.wine, "wineboot", "--end-session"], check=False,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    check(wait(lambda: not scene.bramble_running(), 30), "the downloader ends with the session")
+    # The engine's stop writes the resume data at once; its loop then lingers
+    # for the trackers' goodbyes, which the session's end may cut short.
+    log = log_text(scene)
+    ending = log.find("The session ends")
+    check(ending >= 0 and log.find("resume data written", ending) > ending,
+          "it wrote its resume data as the session ended")
+    check(scene.reports.events()[len(before):] == ["close"],
+          "one 'close' report: %s" % scene.reports.events()[len(before):])
+    check(list(scene.vrel.glob("*.cfg")) != [] or list(scene.vrel.glob("*.resume")) != [],
+          "the resume data is on disk: %s" % sorted(p.name for p in scene.vrel.iterdir()))
+
+    # The next start goes on.
+    mark = len(scene.reports.events())
+    if not start_player(scene, args):
+        return
+    check(scene.click_control("btnStart"), "开始安装 clicked again")
+    check(wait(lambda: "continue" in scene.reports.events()[mark:], 30),
+          "the download continues: %s" % scene.reports.events()[mark:])
+    check(scene.reports.wait_for("finish", args.finish_limit), "and finishes")
+    subprocess.run([args.wine, "wineboot", "--end-session"], check=False,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    check(wait(lambda: not scene.bramble_running(), 30), "the downloader ends with the session")
 
 
 def main():
@@ -229,7 +315,10 @@ def main():
     parser.add_argument("--rate", type=int, default=0, help="each seed's bytes/s")
     parser.add_argument("--shots", help="screenshot folder")
     parser.add_argument("--finish-limit", type=int, default=300)
+    parser.add_argument("--scenario", choices=["first-run", "interrupted"], default="first-run")
     args = parser.parse_args()
+    if args.scenario == "interrupted" and not args.rate:
+        args.rate = 512 * 1024  # the download must still run when the session ends
     if "WINEPREFIX" not in os.environ:
         sys.exit("WINEPREFIX is not set: run through tools/in-namespace.sh")
 
@@ -242,7 +331,10 @@ def main():
     try:
         scene.fresh_player()
         scene.start_services()
-        play(scene, args)
+        if args.scenario == "interrupted":
+            interrupted(scene, args)
+        else:
+            play(scene, args)
     finally:
         scene.close()
         if FAILURES:

@@ -6,6 +6,7 @@ drives given to the prefix for a run, and the Wine processes of one prefix.
 import os
 import pathlib
 import signal
+import subprocess
 import sys
 
 
@@ -31,19 +32,34 @@ def desktop(prefix):
     return folder.resolve()
 
 
-class Drive:
-    """A drive letter of the prefix pointing at a Linux folder while it lives."""
+def restart(wine):
+    """Restarts the prefix's wineserver (kept running, as tools/windows/wine-env.sh
+    keeps it) and Wine's services, which learn the drives only when they start.
+    Every Wine program of the prefix ends: for tests that run alone."""
+    subprocess.run(["wineserver", "-k"], check=False)
+    subprocess.run(["wineserver", "-w"], check=False)
+    subprocess.run(["wineserver", "-p"], check=True)
+    subprocess.run([wine, "wineboot"], check=False, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
 
-    def __init__(self, prefix, letter, folder):
+
+class Drive:
+    """A drive letter of the prefix pointing at a Linux folder while it lives.
+    Wine is restarted around it (see restart)."""
+
+    def __init__(self, wine, prefix, letter, folder):
+        self.wine = wine
         self.link = pathlib.Path(prefix) / "dosdevices" / (letter.lower() + ":")
         if self.link.is_symlink() or self.link.exists():
             sys.exit("the prefix already has a drive " + letter)
         folder.mkdir(parents=True, exist_ok=True)
         self.link.symlink_to(folder)
+        restart(wine)
 
     def close(self):
         if self.link.is_symlink():
             self.link.unlink()
+            restart(self.wine)
 
 
 def processes(prefix, name):
