@@ -60,9 +60,8 @@ HRESULT STDMETHODCALLTYPE CBrowserEvents::GetIDsOfNames(REFIID, LPOLESTR*, UINT,
   return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE CBrowserEvents::Invoke(DISPID id, REFIID, LCID, WORD,
-                                                 DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                                                 UINT*) {
+HRESULT STDMETHODCALLTYPE CBrowserEvents::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params,
+                                                 VARIANT*, EXCEPINFO*, UINT*) {
   if (!page_ || !params) return S_OK;
   Dispatch(id, params->rgvarg, params->cArgs);
   return S_OK;
@@ -92,7 +91,8 @@ void CBrowserEvents::Dispatch(DISPID id, const VARIANT* args, UINT count) {
       return;
     case DISPID_NAVIGATEERROR:  // (frame, URL, TargetFrame, StatusCode, Cancel)
       if (count != 5) return;
-      SetCancel(arg(4), page_->NavigateError(Text(arg(1)), IsMainFrame(arg(0)), VariantLong(arg(3))));
+      SetCancel(arg(4),
+                page_->NavigateError(Text(arg(1)), IsMainFrame(arg(0)), VariantLong(arg(3))));
       return;
     case DISPID_NEWWINDOW3: {  // (ppDisp, Cancel, Flags, UrlContext, Url)
       if (count != 5) return;

@@ -16,6 +16,11 @@
 
 namespace {
 
+// mshtml.h's CLSID_HTMLDocument, which it declares but no mingw-w64 library
+// defines: the HTML renderer itself.
+constexpr CLSID kHtmlDocument = {
+    0x25336920, 0x03f9, 0x11cf, {0x8f, 0xd0, 0x00, 0xaa, 0x00, 0x68, 0x6f, 0x13}};
+
 bool CanCreate(REFCLSID clsid) {
   IUnknown* object = nullptr;
   if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
@@ -245,7 +250,7 @@ void CBrowser::Resize(int width, int height) {
 
 bool MshtmlAvailable() {
   // The WebBrowser control alone can exist without a renderer to show pages.
-  static const bool kAvailable = CanCreate(CLSID_HTMLDocument) && CanCreate(CLSID_WebBrowser);
+  static const bool kAvailable = CanCreate(kHtmlDocument) && CanCreate(CLSID_WebBrowser);
   return kAvailable;
 }
 

@@ -10,9 +10,9 @@ namespace {
 // What the page may fetch: its pictures, videos and sounds; never an ActiveX
 // control, Java or a binary behaviour; no dialog of the engine's own (script
 // errors) over the window.
-constexpr long kDownloadControl = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS |
-                                  DLCTL_NO_JAVA | DLCTL_NO_DLACTIVEXCTLS |
-                                  DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_BEHAVIORS | DLCTL_SILENT;
+constexpr long kDownloadControl = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS | DLCTL_NO_JAVA |
+                                  DLCTL_NO_DLACTIVEXCTLS | DLCTL_NO_RUNACTIVEXCTLS |
+                                  DLCTL_NO_BEHAVIORS | DLCTL_SILENT;
 
 }  // namespace
 
@@ -208,8 +208,8 @@ HRESULT STDMETHODCALLTYPE COleSite::ShowContextMenu(DWORD, POINT*, IUnknown*, ID
 HRESULT STDMETHODCALLTYPE COleSite::GetHostInfo(DOCHOSTUIINFO* info) {
   if (!info) return E_POINTER;
   info->cbSize = sizeof *info;
-  info->dwFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_DISABLE_HELP_MENU |
-                  DOCHOSTUIFLAG_THEME | DOCHOSTUIFLAG_DPI_AWARE;
+  info->dwFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_DISABLE_HELP_MENU | DOCHOSTUIFLAG_THEME |
+                  DOCHOSTUIFLAG_DPI_AWARE;
   info->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
   info->pchHostCss = nullptr;
   info->pchHostNS = nullptr;

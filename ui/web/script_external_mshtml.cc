@@ -44,8 +44,8 @@ HRESULT STDMETHODCALLTYPE CScriptExternal::GetTypeInfo(UINT, LCID, ITypeInfo** i
   return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE CScriptExternal::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count,
-                                                         LCID, DISPID* ids) {
+HRESULT STDMETHODCALLTYPE CScriptExternal::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
+                                                         DISPID* ids) {
   if (!names || !ids || count == 0) return E_INVALIDARG;
   for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
   if (!names[0] || lstrcmpW(names[0], L"jsToNative") != 0) return DISP_E_UNKNOWNNAME;

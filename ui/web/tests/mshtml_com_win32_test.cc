@@ -142,9 +142,9 @@ class MshtmlComTest : public ::testing::Test {
     DISPPARAMS params = args.Params();
     VARIANT result;
     VariantInit(&result);
-    EXPECT_EQ(external_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr,
-                                nullptr),
-              S_OK);
+    EXPECT_EQ(
+        external_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr),
+        S_OK);
     return result;
   }
   void ShowPage() {

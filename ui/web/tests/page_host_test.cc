@@ -197,7 +197,7 @@ TEST_F(PageHostTest, NewWindowsNeverOpenHereFollowedLinksGoToTheBrowser) {
       {"http://127.0.0.1:18082/more", true, {"http://127.0.0.1:18082/more"}},
       {"https://127.0.0.2/shop", true, {"https://127.0.0.2/shop"}},
       {"http://127.0.0.1:18082/popup", false, {}},  // a script's window.open
-      {"file:///C:/Windows/win.ini", true, {}},      // never anything but the web
+      {"file:///C:/Windows/win.ini", true, {}},     // never anything but the web
   };
   for (const auto& row : cases) {
     launched_.clear();
