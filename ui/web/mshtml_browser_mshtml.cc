@@ -5,9 +5,11 @@
 #include <mshtml.h>
 #include <ole2.h>
 
+#include <memory>
 #include <optional>
 
 #include "base/log/log_file.h"
+#include "ui/web/accelerator_hook_mshtml.h"
 #include "ui/web/browser_events_mshtml.h"
 #include "ui/web/com_values_mshtml.h"
 #include "ui/web/ole_site_mshtml.h"
@@ -77,6 +79,7 @@ class CBrowser final : public CMshtmlBrowser {
   IWebBrowser2* browser_ = nullptr;
   IConnectionPoint* point_ = nullptr;
   DWORD cookie_ = 0;
+  std::unique_ptr<CAcceleratorHook> keys_;
   // The load asked for and not yet handed over: the engine is never asked to
   // navigate from within one of its own events.
   std::optional<std::string> pending_;
@@ -138,10 +141,17 @@ bool CBrowser::Open() {
     CLogFile::Instance().Write("web view: the WebBrowser's events are not available\r\n");
     return false;
   }
+  IOleInPlaceActiveObject* active = nullptr;
+  if (SUCCEEDED(object_->QueryInterface(IID_IOleInPlaceActiveObject,
+                                        reinterpret_cast<void**>(&active)))) {
+    keys_ = std::make_unique<CAcceleratorHook>(parent_, active);
+    active->Release();
+  }
   return true;
 }
 
 void CBrowser::Close() {
+  keys_.reset();
   if (post_) {
     SetWindowLongPtrW(post_, GWLP_USERDATA, 0);
     DestroyWindow(post_);
@@ -211,6 +221,27 @@ void CBrowser::OfferScriptBridge(const std::string& token) {
     CLogFile::Instance().Write("web view: jsToNative could not be offered to the page\r\n");
 }
 
+// window.eval(script) through the window's own dispatch: what a document in
+// IE 11's standards mode, where execScript is gone, still answers.
+bool Evaluate(IHTMLWindow2* window, const std::string& script) {
+  wchar_t name[] = L"eval";
+  LPOLESTR names[] = {name};
+  DISPID id = DISPID_UNKNOWN;
+  if (FAILED(window->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) return false;
+  VARIANT code;
+  VariantInit(&code);
+  code.vt = VT_BSTR;
+  code.bstrVal = Utf8ToBstr(script);
+  DISPPARAMS params{&code, nullptr, 1, 0};
+  VARIANT ignored;
+  VariantInit(&ignored);
+  const bool ran = SUCCEEDED(window->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                                            &params, &ignored, nullptr, nullptr));
+  VariantClear(&ignored);
+  VariantClear(&code);
+  return ran;
+}
+
 bool CBrowser::RunScript(const std::string& script) {
   if (!browser_) return false;
   IDispatch* documentDispatch = nullptr;
@@ -229,6 +260,7 @@ bool CBrowser::RunScript(const std::string& script) {
     VariantClear(&ignored);
     SysFreeString(language);
     SysFreeString(code);
+    if (!ran) ran = Evaluate(window, script);
   }
   ReleaseAndClear(window);
   ReleaseAndClear(document);

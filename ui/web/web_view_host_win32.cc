@@ -132,6 +132,8 @@ void CWebViewHost::ShowNotice() {
   noticeButton_ = CreateWindowExW(
       0, L"BUTTON", Utf8ToWide(texts::kOpenPageInBrowser).c_str(),
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 10, 10, frame_,
+      // A child's id travels where a menu handle would: Win32's own convention.
+      // NOLINTNEXTLINE(performance-no-int-to-ptr)
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOpenInBrowserButtonId)), instance, nullptr);
   SendMessageW(noticeText_, WM_SETFONT, reinterpret_cast<WPARAM>(textFont_), FALSE);
   SendMessageW(noticeButton_, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), FALSE);
@@ -169,11 +171,15 @@ LRESULT CALLBACK CWebViewHost::FrameProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_ERASEBKGND: {
       RECT client{};
       GetClientRect(hwnd, &client);
+      // The message's wParam is the drawing context.
+      // NOLINTNEXTLINE(performance-no-int-to-ptr)
       FillRect(reinterpret_cast<HDC>(wParam), &client, self->background_);
       return 1;
     }
     case WM_CTLCOLORSTATIC: {
-      auto dc = reinterpret_cast<HDC>(wParam);
+      // The message's wParam is the drawing context.
+      // NOLINTNEXTLINE(performance-no-int-to-ptr)
+      auto* dc = reinterpret_cast<HDC>(wParam);
       SetTextColor(dc, kTextColour);
       SetBkColor(dc, kBackground);
       return reinterpret_cast<LRESULT>(self->background_);
