@@ -1,6 +1,7 @@
 #include "ui/web/browser_launcher.h"
 
 #include <string>
+#include <utility>
 
 #include "base/log/log_file.h"
 
@@ -18,7 +19,16 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+BrowserLaunch& LaunchSlot() {
+  static BrowserLaunch launch;
+  return launch;
+}
+
 }  // namespace
+
+void SetBrowserLaunchForTesting(BrowserLaunch launch) {
+  LaunchSlot() = std::move(launch);
+}
 
 bool IsBrowserAddress(std::string_view url) {
   std::string_view rest;
@@ -39,7 +49,9 @@ bool OpenInDefaultBrowser(std::string_view url) {
         "web view: not opening %s (only http and https go to the browser)\r\n", address.c_str());
     return false;
   }
-  if (const Outcome launched = LaunchDesktopBrowser(address); !launched) {
+  const BrowserLaunch& standIn = LaunchSlot();
+  if (const Outcome launched = standIn ? standIn(address) : LaunchDesktopBrowser(address);
+      !launched) {
     CLogFile::Instance().Write("web view: cannot open %s in the browser: %s\r\n", address.c_str(),
                                launched.message().c_str());
     return false;

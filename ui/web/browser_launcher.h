@@ -3,6 +3,7 @@
 // local files or custom-scheme handlers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,3 +18,9 @@ bool OpenInDefaultBrowser(std::string_view url);
 
 // The desktop's own launch of an address already found fit for the browser.
 [[nodiscard]] Outcome LaunchDesktopBrowser(const std::string& address);
+
+// Tests stand in for the desktop's browser: while set, OpenInDefaultBrowser
+// hands the addresses fit for the browser to launch instead (an empty function
+// restores the desktop's). Window thread only.
+using BrowserLaunch = std::function<Outcome(const std::string& address)>;
+void SetBrowserLaunchForTesting(BrowserLaunch launch);
