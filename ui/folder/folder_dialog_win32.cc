@@ -1,10 +1,8 @@
 // The shell's own folder dialog: SHBrowseForFolderW over the desktop's name
 // space, with an edit box for a player who would rather type the path.
-#include <windows.h>
-#include <shlobj.h>
+#include "ui/folder/folder_dialog_win32.h"
 
 #include <array>
-#include <string>
 
 #include "base/core/text.h"
 #include "base/desktop/com_scope_win32.h"
@@ -13,10 +11,8 @@
 
 namespace folder {
 
-// The dialog is rooted at the desktop and opens there: the start folder is
-// not handed over, as that would take a callback.
-std::optional<std::string> ChooseFolder(toolkit::SkinWindow* owner, std::string_view title,
-                                        std::string_view /*start*/) {
+std::optional<std::string> ChooseFolderWith(toolkit::SkinWindow* owner, std::string_view title,
+                                            BrowseForFolderCall browse) {
   // The new-style dialog is an OLE client and wants a single-threaded
   // apartment; the window thread has one already and keeps it.
   const desktop::ComScope com;
@@ -35,7 +31,7 @@ std::optional<std::string> ChooseFolder(toolkit::SkinWindow* owner, std::string_
   // follows, so the skinned controls do not react meanwhile.
   const bool ownerWasEnabled = owner && owner->IsWindowEnabled();
   if (ownerWasEnabled) owner->EnableWindow(false);
-  PIDLIST_ABSOLUTE item = ::SHBrowseForFolderW(&info);
+  PIDLIST_ABSOLUTE item = browse(&info);
   std::optional<std::string> chosen;
   if (item) {
     // A virtual folder (the network, the printers) has no path: an empty
@@ -49,6 +45,13 @@ std::optional<std::string> ChooseFolder(toolkit::SkinWindow* owner, std::string_
     ::SetForegroundWindow(ownerWindow);
   }
   return chosen;
+}
+
+// The dialog is rooted at the desktop and opens there: the start folder is
+// not handed over, as that would take a callback.
+std::optional<std::string> ChooseFolder(toolkit::SkinWindow* owner, std::string_view title,
+                                        std::string_view /*start*/) {
+  return ChooseFolderWith(owner, title, &::SHBrowseForFolderW);
 }
 
 }  // namespace folder

@@ -16,6 +16,23 @@ using folder::CDownloadFolder;
 using folder::ToText;
 using folder_test::DownloadFolderTest;
 
+TEST_F(DownloadFolderTest, SavedFolderRoundTripsNonAsciiNames) {
+  folder_->SetFolder(ToText(data_ / "游戏 下载"));
+  ASSERT_TRUE(folder_->CheckDiskSpace());
+  ASSERT_TRUE(folder_->SaveFolder());
+  CDownloadFolder nextRun(host_, settingsFile_, Probe());
+  ASSERT_TRUE(nextRun.LoadSavedFolder());
+  EXPECT_EQ(nextRun.Folder(), ToText(data_ / "游戏 下载"));
+}
+
+TEST_F(DownloadFolderTest, AnIdeographicSpaceInsideANameIsKept) {
+  folder_->SetFolder(ToText(data_) + "/inner\u3000space");
+  ASSERT_TRUE(folder_->CheckDiskSpace() && folder_->SaveFolder());
+  CDownloadFolder nextRun(host_, settingsFile_, Probe());
+  ASSERT_TRUE(nextRun.LoadSavedFolder());
+  EXPECT_EQ(nextRun.Folder(), ToText(data_) + "/inner\u3000space");
+}
+
 // The locale the downloader runs in decides what the reader trims; the check
 // must refuse the same names in any of them.
 TEST_F(DownloadFolderTest, RefusalOfBlankEndsHoldsInAUtf8Locale) {

@@ -1,17 +1,24 @@
-// The shell's folder dialog opened by the folder host under Wine: found among
-// this thread's windows, a path typed into its edit box with xdotool.
+// The shell's folder dialog opened by the folder host under Wine, found among
+// this thread's windows and answered with its own buttons; and the call the
+// dialog is opened with, through a stand-in for the player's choice (Wine's
+// dialog answers from its tree: neither typing into its edit box nor
+// selecting a folder by message makes it return that folder).
 #include <gtest/gtest.h>
+#include <shlobj.h>
 #include <windows.h>
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/core/text.h"
 #include "base/core/utf8_path.h"
+#include "base/system/special_folders.h"
 #include "ui/dialogs/tests/dialog_driver.h"
 #include "ui/folder/download_folder.h"
+#include "ui/folder/folder_dialog_win32.h"
 #include "ui/folder/folder_rules.h"
 #include "ui/folder/tests/folder_gui_fixture.h"
 #include "ui/folder/window_folder_host.h"
@@ -108,28 +115,28 @@ class FolderChooserWin32GuiTest : public folder_test::FolderGuiTest {
                          seen->prompt = ShowsText(children, kChooserTitle);
                          HWND edit = EditOf(children);
                          seen->editBox = edit != nullptr;
-                         seen->ownerDisabled = !::IsWindowEnabled(owner) &&
-                                               !owner_.IsWindowEnabled();
+                         seen->ownerDisabled =
+                             !::IsWindowEnabled(owner) && !owner_.IsWindowEnabled();
                          answer(chooser, edit);
                        });
   }
 };
 
-TEST_F(FolderChooserWin32GuiTest, TypedFolderComesBackIntoTxtPath) {
-  const fs::path picked = sandbox_ / "Games";
-  fs::create_directories(picked);
+// Presses one of the chooser's buttons.
+void Press(HWND chooser, int button) {
+  ::PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(chooser, button)));
+}
+
+TEST_F(FolderChooserWin32GuiTest, OpensOverTheDesktopAndItsChoiceComesBackIntoTxtPath) {
+  const std::optional<fs::path> desktop = DesktopFolder();
+  ASSERT_TRUE(desktop);
   CWindowFolderHost host(owner_, nullptr);
   folder::CDownloadFolder downloadFolder(host, sandbox_ / "dl.ini");
   downloadFolder.SetFolder(ToText(sandbox_ / "missing" / "GameDownload"));
 
   ChooserSeen seen;
-  OnChooser(&seen, [&picked](HWND chooser, HWND edit) {
-    ::SetForegroundWindow(chooser);
-    if (edit) ::SetFocus(edit);
-    guitest::RunTool("xdotool type --delay 20 '" + PathToUtf8(picked) +
-                         "'; sleep 0.5; xdotool key Return",
-                     false);
-  });
+  OnChooser(&seen, [](HWND chooser, HWND) { Press(chooser, IDOK); });
   downloadFolder.BrowseFolder();
   EXPECT_TRUE(seen.opened);
   EXPECT_TRUE(seen.prompt);
@@ -137,9 +144,10 @@ TEST_F(FolderChooserWin32GuiTest, TypedFolderComesBackIntoTxtPath) {
   EXPECT_TRUE(seen.ownerDisabled);
   EXPECT_TRUE(owner_.IsWindowEnabled());
   EXPECT_TRUE(::IsWindowEnabled(toolkit::NativeHandle(owner_)));
-  EXPECT_EQ(fs::path(PathFromUtf8(downloadFolder.Folder())), picked);
+  // Rooted at the desktop, with nothing else selected: the desktop itself.
+  EXPECT_EQ(downloadFolder.Folder(), PathToUtf8(*desktop));
   EXPECT_EQ(owner_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)->Text(),
-            downloadFolder.Folder());
+            PathToUtf8(*desktop));
   EXPECT_EQ(downloadFolder.NeedsSpaceCheck(), 1);
 }
 
@@ -149,15 +157,70 @@ TEST_F(FolderChooserWin32GuiTest, CancellingTheChooserKeepsTheFolder) {
   downloadFolder.SetFolder("D:\\before");
   owner_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)->SetText("D:\\before");
   ChooserSeen seen;
-  OnChooser(&seen, [](HWND chooser, HWND) {
-    ::SetForegroundWindow(chooser);
-    guitest::RunTool("xdotool key Escape", false);
-  });
+  OnChooser(&seen, [](HWND chooser, HWND) { Press(chooser, IDCANCEL); });
   downloadFolder.BrowseFolder();
   EXPECT_TRUE(seen.opened);
   EXPECT_EQ(downloadFolder.Folder(), "D:\\before");
   EXPECT_EQ(owner_.FindControl<toolkit::Edit>(downloader_ids::kTxtPath)->Text(), "D:\\before");
   EXPECT_TRUE(owner_.IsWindowEnabled());
+}
+
+// What the stand-in saw of the call, and what it answers.
+struct BrowseCall {
+  int calls = 0;
+  BROWSEINFOW info = {};
+  std::wstring prompt;
+  bool displayNameZeroed = false;
+  bool ownerDisabled = false;
+  fs::path answer;  // empty: the player cancels
+};
+BrowseCall g_browse;
+
+PIDLIST_ABSOLUTE WINAPI StandInBrowse(LPBROWSEINFOW info) {
+  ++g_browse.calls;
+  g_browse.info = *info;
+  g_browse.prompt = info->lpszTitle ? info->lpszTitle : L"";
+  g_browse.displayNameZeroed = true;
+  for (int i = 0; i < MAX_PATH; ++i) g_browse.displayNameZeroed &= info->pszDisplayName[i] == 0;
+  g_browse.ownerDisabled = !::IsWindowEnabled(info->hwndOwner);
+  if (g_browse.answer.empty()) return nullptr;
+  // What the dialog does with the item: the display name into the buffer.
+  PIDLIST_ABSOLUTE item = nullptr;
+  if (FAILED(::SHParseDisplayName(g_browse.answer.c_str(), nullptr, &item, 0, nullptr)))
+    return nullptr;
+  const std::wstring name = g_browse.answer.filename().wstring();
+  name.copy(info->pszDisplayName, MAX_PATH - 1);
+  return item;
+}
+
+TEST_F(FolderChooserWin32GuiTest, TheShellIsAskedAsTheDownloaderAlwaysHasAsked) {
+  const fs::path picked = sandbox_ / PathFromUtf8("游戏 下载");
+  fs::create_directories(picked);
+  const struct {
+    const char* what;
+    fs::path answer;
+    std::optional<std::string> chosen;
+  } cases[] = {
+      {"a Chinese folder", picked, PathToUtf8(picked)},
+      {"cancelled", fs::path(), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_browse = BrowseCall{};
+    g_browse.answer = c.answer;
+    const std::optional<std::string> chosen =
+        folder::ChooseFolderWith(&owner_, kChooserTitle, &StandInBrowse);
+    EXPECT_EQ(chosen, c.chosen);
+    ASSERT_EQ(g_browse.calls, 1);
+    EXPECT_EQ(g_browse.info.hwndOwner, toolkit::NativeHandle(owner_));
+    EXPECT_EQ(g_browse.info.pidlRoot, nullptr);  // the desktop
+    EXPECT_EQ(g_browse.prompt, Utf8ToWide(kChooserTitle));
+    EXPECT_EQ(g_browse.info.ulFlags, 0x50u);  // BIF_EDITBOX | BIF_NEWDIALOGSTYLE
+    EXPECT_EQ(g_browse.info.lpfn, nullptr);
+    EXPECT_TRUE(g_browse.displayNameZeroed);
+    EXPECT_TRUE(g_browse.ownerDisabled);
+    EXPECT_TRUE(owner_.IsWindowEnabled());
+  }
 }
 
 }  // namespace
