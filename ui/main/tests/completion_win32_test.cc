@@ -128,7 +128,11 @@ TEST_F(CompletionWin32Test, MissingGameOnlyLogsAndNeitherStartsNorReports) {
             std::string::npos);
 }
 
+// install.ini is read in the ANSI code page, which is GBK on the players'
+// systems; a prefix with another code page reads other characters.
 TEST_F(CompletionWin32Test, ALauncherNameInGbkIsReadAsChinese) {
+  constexpr UINT kGbk = 936;
+  if (::GetACP() != kGbk) GTEST_SKIP() << "the ANSI code page here is " << ::GetACP();
   WriteFileBytes(setup_.executableFolder / "install.ini",
                  "[INSTALL]\r\nDESKTOP=\xCE\xD2\xB5\xC4\xD3\xCE\xCF\xB7.lnk\r\n");
   EXPECT_EQ(LauncherFileName(setup_.executableFolder), PathFromUtf8("我的游戏.lnk"));
