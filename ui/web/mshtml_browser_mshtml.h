@@ -1,6 +1,12 @@
 // MSHTML's WebBrowser control embedded as an OLE object in a child window:
 // the engine behind the Win32 web view host. Its page events go to a
 // CPageHost, which decides; this side only speaks COM. Window thread only.
+//
+// Why MSHTML: it is part of every Windows 10 and 11, so nothing ships with
+// the downloader and nothing is needed to build it beyond mingw-w64's own
+// headers (WebView2 needs its SDK and a runtime); and window.external,
+// handed over by IDocHostUIHandler::GetExternal, is called synchronously, so
+// jsToNative returns its answer as the call's value, as on every platform.
 #pragma once
 
 #include <windows.h>

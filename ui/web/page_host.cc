@@ -169,7 +169,6 @@ bool CPageHost::MayUseScript(const std::string& url) const {
   return !scriptOrigin_.empty() && WebOrigin(url) == scriptOrigin_;
 }
 
-void CPageHost::Report(const std::string& url, WkeLoadingResult result,
-                       const std::string& reason) {
+void CPageHost::Report(const std::string& url, WkeLoadingResult result, const std::string& reason) {
   if (owner_) owner_->OnLoadingFinish(control_, url, result, reason);
 }

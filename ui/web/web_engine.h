@@ -1,6 +1,7 @@
-// Process-wide set-up of the web engine: the script bridge socket, the web
-// process extension that offers jsToNative to the publisher's page, and the
-// refusal of every download.
+// Process-wide set-up of the web engine: with WebKitGTK the script bridge
+// socket, the web process extension that offers jsToNative to the publisher's
+// page and the refusal of every download; with MSHTML (Windows) OLE, IE 11's
+// standards mode and the user agent.
 #pragma once
 
 #include <filesystem>
@@ -11,9 +12,10 @@ inline constexpr const char kWebUserAgent[] =
     "Mozilla/5.0 (Windows NT 6.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/52.0.2228.0 "
     "Safari/537.36";
 
-// Once per process, on the GTK thread, before the first web view. Later calls do
-// nothing. False when the script bridge could not be set up (pages then work,
-// but jsToNative answers undefined).
+// Once per process, on the window thread, before the first web view. Later
+// calls do nothing. False when the script bridge could not be set up (pages
+// then work, but jsToNative answers undefined) or, on Windows, when no engine
+// can show pages (the page area then shows a notice).
 bool StartWebEngine();
 
 // The one origin whose pages get jsToNative, in their main frame only (the

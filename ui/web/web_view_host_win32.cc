@@ -68,8 +68,8 @@ CWebViewHost::CWebViewHost(CWkeWebkitUI* control)
   RegisterFrameClass(&FrameProc);
   // A popup until the toolkit makes it the child of the window's holder; it
   // exists from the start so that the page can load before it is placed.
-  frame_ = CreateWindowExW(0, kWebPageWindowClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 500,
-                           288, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  frame_ = CreateWindowExW(0, kWebPageWindowClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 500, 288,
+                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!frame_) {
     CLogFile::Instance().Write("web view: CreateWindowExW failed (%lu)\r\n", GetLastError());
     return;
@@ -129,11 +129,12 @@ void CWebViewHost::ShowNotice() {
   noticeText_ = CreateWindowExW(0, L"STATIC", Utf8ToWide(texts::kWebPageUnavailable).c_str(),
                                 WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 10, 10,
                                 frame_, nullptr, instance, nullptr);
-  noticeButton_ =
-      CreateWindowExW(0, L"BUTTON", Utf8ToWide(texts::kOpenPageInBrowser).c_str(),
-                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 10, 10, frame_,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOpenInBrowserButtonId)),
-                      instance, nullptr);
+  noticeButton_ = CreateWindowExW(
+      0, L"BUTTON", Utf8ToWide(texts::kOpenPageInBrowser).c_str(),
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 10, 10, frame_,
+      // A child's id travels where a menu handle would: Win32's own convention.
+      // NOLINTNEXTLINE(performance-no-int-to-ptr)
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOpenInBrowserButtonId)), instance, nullptr);
   SendMessageW(noticeText_, WM_SETFONT, reinterpret_cast<WPARAM>(textFont_), FALSE);
   SendMessageW(noticeButton_, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), FALSE);
   RECT client{};
@@ -170,11 +171,15 @@ LRESULT CALLBACK CWebViewHost::FrameProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_ERASEBKGND: {
       RECT client{};
       GetClientRect(hwnd, &client);
+      // The message's wParam is the drawing context.
+      // NOLINTNEXTLINE(performance-no-int-to-ptr)
       FillRect(reinterpret_cast<HDC>(wParam), &client, self->background_);
       return 1;
     }
     case WM_CTLCOLORSTATIC: {
-      auto dc = reinterpret_cast<HDC>(wParam);
+      // The message's wParam is the drawing context.
+      // NOLINTNEXTLINE(performance-no-int-to-ptr)
+      auto* dc = reinterpret_cast<HDC>(wParam);
       SetTextColor(dc, kTextColour);
       SetBkColor(dc, kBackground);
       return reinterpret_cast<LRESULT>(self->background_);

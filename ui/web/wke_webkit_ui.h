@@ -1,9 +1,9 @@
 // The web view control of the skinned windows: a toolkit control (class name
-// "WkeWebkitUI") that shows one WebKit view as a native child over its own
-// rectangle and reports the page's events to an owner through IWkeCallback.
-// A failed load shows the local error page, and the publisher's page (main
-// frame, its own origin) can call jsToNative(method, argument); "refresh"
-// reloads the last real page. Nothing a page does saves a file.
+// "WkeWebkitUI") that shows one web view (WebKitGTK's; MSHTML's on Windows) as
+// a native child over its own rectangle and reports the page's events to an owner through
+// IWkeCallback. A failed load shows the local error page, and the publisher's page (main frame, its
+// own origin) can call jsToNative(method, argument); "refresh" reloads the last real page. Nothing
+// a page does saves a file.
 //
 // Owner's sequence: CWkeWebkitUI::InitializeWebEngine() once, construct,
 // SetPageURL, SetPageCallback, ReloadPage, then add the control to its
