@@ -12,8 +12,8 @@ constexpr char kSkinIconImage[] = "skin/downloader/icon.png";
 
 HICON FromResource(int width, int height) {
   return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr),
-                                         MAKEINTRESOURCEW(kProgramIconResource), IMAGE_ICON,
-                                         width, height, LR_SHARED));
+                                         MAKEINTRESOURCEW(kProgramIconResource), IMAGE_ICON, width,
+                                         height, LR_SHARED));
 }
 
 // Windows takes a PNG as icon image data since Vista, alpha included.

@@ -79,7 +79,8 @@ class DownloadFolderTest : public testing_support::SandboxTest {
   std::filesystem::path PlantOldDownload(const std::filesystem::path& folder) {
     WriteFileBytes(folder / "DemoGame" / "game.bin", "old data");
     WriteFileBytes(folder / "DemoGame" / "sub" / "deep.txt", "more");
-    std::filesystem::permissions(folder / "DemoGame" / "game.bin", std::filesystem::perms::owner_read);
+    std::filesystem::permissions(folder / "DemoGame" / "game.bin",
+                                 std::filesystem::perms::owner_read);
     WriteFileBytes(folder / "notes.txt", "not ours");
     return folder / "DemoGame";
   }

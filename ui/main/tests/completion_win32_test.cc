@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include <array>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>

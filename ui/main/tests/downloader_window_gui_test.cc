@@ -280,7 +280,9 @@ TEST_F(DownloaderWindowGuiTest, TheFinishPageAppearsOnlyWhenTheGameIsReady) {
   const auto files = torrent.torrent_file();
   bool found = false;
   for (lt::file_index_t i : files->files().file_range()) {
-    if (torrent_->files().file_path(i) != std::string(kGameName) + "/union.db") continue;
+    // The library joins the path with the system's separator.
+    if (PathFromUtf8(torrent_->files().file_path(i)) != PathFromUtf8(kGameName) / "union.db")
+      continue;
     found = true;
     const fs::path kept = sandbox_ / "dl" / PathFromUtf8(files->files().file_path(i));
     EXPECT_NE(kept, GameFolder() / "union.db");

@@ -16,8 +16,7 @@ struct TestDesktop::Saved {
 TestDesktop::TestDesktop(const fs::path& sandbox) : saved_(std::make_unique<Saved>()) {
   for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
     const char* value = std::getenv(name);
-    saved_->variables.emplace_back(name,
-                                   value ? std::optional<std::string>(value) : std::nullopt);
+    saved_->variables.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
   }
   ::setenv("HOME", (sandbox / "home").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (sandbox / "home" / ".config").c_str(), 1);
