@@ -1,13 +1,11 @@
-// The main window's real folder host on the X display: the folder chooser,
-// the txtPath field, the message boxes and the engine behind them.
+// The main window's real folder host on the X display: the txtPath field, the
+// message boxes and the engine behind them (the chooser has a file per host).
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
+#include <vector>
 
-#include "tests/support/sandbox.h"
 #include "ui/dialogs/tests/engine_fixture.h"
-#include "ui/folder/download_folder.h"
-#include "ui/folder/folder_rules.h"
 #include "ui/folder/tests/folder_gui_fixture.h"
 #include "ui/folder/window_folder_host.h"
 #include "ui/skin/ids/downloader_ids.h"
@@ -16,9 +14,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using folder::CWindowFolderHost;
-using folder::ToText;
 using folder_test::FolderGuiTest;
 using guitest::LayoutWindow;
 
