@@ -3,8 +3,9 @@
 // and ignores what the edit box holds).
 #pragma once
 
-#include <shlobj.h>
 #include <windows.h>
+// shlobj.h after the declarations of windows.h.
+#include <shlobj.h>
 
 #include <optional>
 #include <string>

@@ -4,8 +4,9 @@
 // dialog answers from its tree: neither typing into its edit box nor
 // selecting a folder by message makes it return that folder).
 #include <gtest/gtest.h>
-#include <shlobj.h>
 #include <windows.h>
+// shlobj.h after the declarations of windows.h.
+#include <shlobj.h>
 
 #include <array>
 #include <filesystem>
