@@ -14,9 +14,12 @@ void UseOwnerIcon(toolkit::SkinWindow& dialog) {
   for (const WPARAM which : {static_cast<WPARAM>(ICON_BIG), static_cast<WPARAM>(ICON_SMALL)}) {
     // The owner's own icon where it has one; otherwise the program's, which
     // is what the owner shows as well.
-    auto icon = ownerWindow
-                    ? reinterpret_cast<HICON>(::SendMessageW(ownerWindow, WM_GETICON, which, 0))
-                    : nullptr;
+    HICON icon = nullptr;
+    if (ownerWindow) {
+      // WM_GETICON answers with the icon's handle.
+      // NOLINTNEXTLINE(performance-no-int-to-ptr)
+      icon = reinterpret_cast<HICON>(::SendMessageW(ownerWindow, WM_GETICON, which, 0));
+    }
     if (!icon) icon = ProgramIcon(which);
     if (icon) ::SendMessageW(window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
   }
