@@ -17,8 +17,7 @@ HHOOK g_hook = nullptr;
 CAcceleratorHook::CAcceleratorHook(HWND area, IOleInPlaceActiveObject* active)
     : area_(area), active_(active) {
   if (active_) active_->AddRef();
-  if (!g_hook)
-    g_hook = SetWindowsHookExW(WH_GETMESSAGE, &OnMessage, nullptr, GetCurrentThreadId());
+  if (!g_hook) g_hook = SetWindowsHookExW(WH_GETMESSAGE, &OnMessage, nullptr, GetCurrentThreadId());
   Open().push_back(this);
 }
 

@@ -5,8 +5,9 @@
 // would make them, against a fake engine under the page host.
 #include <gtest/gtest.h>
 #include <windows.h>
-// After windows.h: the browser's event numbers.
+// After windows.h: the browser's event numbers and the ambient properties.
 #include <exdispid.h>
+#include <mshtmdid.h>
 
 #include <string>
 #include <vector>
@@ -14,10 +15,12 @@
 #include "ui/web/browser_events_mshtml.h"
 #include "ui/web/browser_launcher.h"
 #include "ui/web/com_values_mshtml.h"
+#include "ui/web/ole_site_mshtml.h"
 #include "ui/web/page_host.h"
 #include "ui/web/script_external_mshtml.h"
 #include "ui/web/tests/fake_page_engine.h"
 #include "ui/web/tests/recording_owner.h"
+#include "ui/web/web_engine.h"
 
 namespace {
 
@@ -295,6 +298,66 @@ TEST_F(MshtmlComTest, TheOwnerDecidesMainFrameNavigations) {
     Fire(DISPID_BEFORENAVIGATE2, before);
     EXPECT_EQ(before.Cancelled(), row.cancelled) << row.main;
   }
+}
+
+}  // namespace
+
+namespace {
+
+VARIANT Ambient(COleSite* site, DISPID id) {
+  VARIANT value;
+  VariantInit(&value);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  EXPECT_EQ(site->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr),
+            S_OK);
+  return value;
+}
+
+TEST(MshtmlSiteTest, TheContainerLetsPagesRunScriptButNoControlsAndShowsNoMenus) {
+  auto* external = new CScriptExternal(nullptr);
+  auto* site = new COleSite(nullptr, external);
+
+  VARIANT control = Ambient(site, DISPID_AMBIENT_DLCONTROL);
+  ASSERT_EQ(control.vt, VT_I4);
+  const struct {
+    const char* name;
+    long flag;
+    bool set;
+  } flags[] = {
+      {"pictures", DLCTL_DLIMAGES, true},
+      {"no engine dialogs", DLCTL_SILENT, true},
+      {"no ActiveX download", DLCTL_NO_DLACTIVEXCTLS, true},
+      {"no ActiveX run", DLCTL_NO_RUNACTIVEXCTLS, true},
+      {"no Java", DLCTL_NO_JAVA, true},
+      {"scripts run", DLCTL_NO_SCRIPTS, false},
+      {"not only downloading", DLCTL_DOWNLOADONLY, false},
+      {"online", DLCTL_FORCEOFFLINE, false},
+  };
+  for (const auto& row : flags) EXPECT_EQ((control.lVal & row.flag) != 0, row.set) << row.name;
+
+  VARIANT agent = Ambient(site, DISPID_AMBIENT_USERAGENT);
+  ASSERT_EQ(agent.vt, VT_BSTR);
+  EXPECT_EQ(BstrToUtf8(agent.bstrVal), kWebUserAgent);
+  VariantClear(&agent);
+
+  // The page's window.external is ours, and no browser menu opens on it.
+  IDispatch* given = nullptr;
+  EXPECT_EQ(site->GetExternal(&given), S_OK);
+  EXPECT_TRUE(SameObject(given, external));
+  if (given) given->Release();
+  POINT at{10, 10};
+  EXPECT_EQ(site->ShowContextMenu(0, &at, nullptr, nullptr), S_OK);
+  DOCHOSTUIINFO info{};
+  EXPECT_EQ(site->GetHostInfo(&info), S_OK);
+  EXPECT_NE(info.dwFlags & DOCHOSTUIFLAG_NO3DBORDER, 0u);
+
+  // Gone with its control: no window.external any more.
+  site->Detach();
+  given = nullptr;
+  EXPECT_EQ(site->GetExternal(&given), S_FALSE);
+  EXPECT_EQ(given, nullptr);
+  site->Release();
+  external->Release();
 }
 
 }  // namespace
