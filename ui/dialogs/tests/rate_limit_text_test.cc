@@ -28,6 +28,10 @@ TEST(ReadKbNumber, ReadsLikeTheCRuntime) {
       {"007", 7},
       {"99999999999999999999999", 9223372036854775807LL},  // saturates, no wrap
       {"-99999999999999999999999", -9223372036854775807LL},
+      // U+13000 is no blank, though its low 16 bits are the ideographic space's.
+      {"\U00013000"
+       "5",
+       0},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadKbNumber(c.text), c.expected) << c.text;
 }
