@@ -29,7 +29,10 @@ char32_t LeadingCharacter(std::string_view text, std::size_t& length) {
 std::int64_t ReadKbNumber(std::string_view text) {
   std::size_t at = 0;
   for (std::size_t length = 0; at < text.size(); at += length) {
-    if (!std::iswspace(static_cast<wint_t>(LeadingCharacter(text.substr(at), length)))) break;
+    const char32_t character = LeadingCharacter(text.substr(at), length);
+    // No blank lies beyond the first plane, and where wint_t has 16 bits
+    // (Windows) such a character would be cut to another one.
+    if (character > 0xFFFF || !std::iswspace(static_cast<wint_t>(character))) break;
   }
   bool negative = false;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) {

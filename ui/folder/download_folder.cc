@@ -1,5 +1,6 @@
 #include "ui/folder/download_folder.h"
 
+#include "base/core/utf8_path.h"
 #include "base/log/log_file.h"
 #include "base/system/ini_file.h"
 #include "base/util/delete_tree.h"
@@ -51,7 +52,7 @@ std::optional<std::string> CDownloadFolder::ReadSavedFolder() const {
 Outcome CDownloadFolder::SaveFolder() {
   // Replaced in one step, so a crash mid-write leaves the last folder readable.
   if (!WritePrivateProfileString(kSettingsSection, kSettingsPathKey, folder_, settingsFile_))
-    return Outcome::Error("cannot write " + settingsFile_.string());
+    return Outcome::Error("cannot write " + PathToUtf8(settingsFile_));
   return Outcome::Ok();
 }
 
@@ -92,7 +93,8 @@ bool CDownloadFolder::ConfirmFolderChange() {
 
   const std::string name = host_.TorrentName();
   if (std::optional<std::filesystem::path> old = OldDownloadFolder(*saved, name)) {
-    CLogFile::Instance().Write("Download folder changed, deleting %s\r\n", old->c_str());
+    CLogFile::Instance().Write("Download folder changed, deleting %s\r\n",
+                               PathToUtf8(*old).c_str());
     DeleteFolderTree(*old);
   } else {
     CLogFile::Instance().Write("Download folder changed, old download left in place\r\n");

@@ -1,11 +1,11 @@
 #include "ui/folder/folder_rules.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <system_error>
 
+#include "base/core/utf8_path.h"
 #include "base/system/ini_file.h"
+#include "ui/folder/folder_access.h"
 #include "ui/texts/bramble_texts.h"
 
 namespace folder {
@@ -15,20 +15,26 @@ std::uint64_t RequiredSpace(std::int64_t totalSize) {
   return static_cast<std::uint64_t>(std::ceil(static_cast<double>(totalSize) * 1.2));
 }
 
+namespace {
+// Folders are shown as the system writes them: D:\GameDownload on Windows.
+constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+}  // namespace
+
 std::string DefaultFolderOn(std::string_view drive) {
   std::string folder(drive);
-  while (!folder.empty() && folder.back() == '/') folder.pop_back();
-  folder += '/';
+  while (!folder.empty() && (folder.back() == '/' || folder.back() == kSeparator))
+    folder.pop_back();
+  folder += kSeparator;
   folder += texts::kDefaultFolderName;
   return folder;
 }
 
 std::filesystem::path ToPath(std::string_view folder) {
-  return std::filesystem::path(folder);
+  return PathFromUtf8(folder);
 }
 
 std::string ToText(const std::filesystem::path& path) {
-  return path.string();
+  return PathToUtf8(path);
 }
 
 std::filesystem::path DialogStartFolder(std::string_view start,
@@ -55,7 +61,7 @@ bool IsWritableFolder(std::string_view folder) {
     path = path.parent_path();
   }
   if (!std::filesystem::is_directory(path, ec)) return false;
-  return ::access(path.c_str(), W_OK | X_OK) == 0;
+  return MayCreateIn(path);
 }
 
 bool FitsSettingsFile(std::string_view folder) {
@@ -67,10 +73,14 @@ std::optional<std::filesystem::path> OldDownloadFolder(std::string_view savedFol
   const std::filesystem::path saved = ToPath(savedFolder);
   if (!saved.is_absolute()) return std::nullopt;
   if (torrentName.empty() || torrentName == "." || torrentName == "..") return std::nullopt;
-  if (torrentName.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
+  if (torrentName.find('\0') != std::string_view::npos) return std::nullopt;
+  // One plain name: no separator of the system (both slashes on Windows), no
+  // drive or root of its own.
+  const std::filesystem::path name = ToPath(torrentName);
+  if (name.has_root_path() || name.filename() != name || name.has_parent_path()) {
     return std::nullopt;
   }
-  return saved / ToPath(torrentName);
+  return saved / name;
 }
 
 }  // namespace folder

@@ -3,6 +3,10 @@
 #include "engine/bt.h"
 #include "ui/folder/folder_dialog.h"
 #include "ui/skin/ids/downloader_ids.h"
+
+// On Windows the torrent library's headers bring in windows.h, whose
+// MessageBox macro would rename the toolkit's function.
+#undef MessageBox
 #include "ui/toolkit/message_box.h"
 
 namespace folder {

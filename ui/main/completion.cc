@@ -5,9 +5,9 @@
 #include "base/core/utf8_path.h"
 #include "base/log/log_file.h"
 #include "base/system/ini_file.h"
-#include "base/system/process.h"
 #include "base/util/shortcut.h"
 #include "ui/main/execute_bits.h"
+#include "ui/main/game_start.h"
 #include "ui/texts/bramble_texts.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +50,7 @@ void GameCompletion::PlaceChannelFile(const std::string& torrentName) {
   }
   std::error_code ec;
   fs::copy_file(setup_.workingFolder / kChannelFile,
-                setup_.downloadFolder / fs::path(torrentName) / kChannelFile,
+                setup_.downloadFolder / PathFromUtf8(torrentName) / kChannelFile,
                 fs::copy_options::overwrite_existing, ec);
 }
 
@@ -65,7 +65,7 @@ void GameCompletion::MakeLaunchTargetRunnable(const std::string& torrentName) {
 InstallOutcome GameCompletion::LaunchTarget(const std::string& torrentName) const {
   InstallOutcome outcome;
   if (torrentName.empty()) return outcome;
-  const fs::path game = setup_.downloadFolder / fs::path(torrentName);
+  const fs::path game = setup_.downloadFolder / PathFromUtf8(torrentName);
   std::error_code ec;
   const fs::file_status status = fs::status(game, ec);
   if (!fs::exists(status)) return outcome;
@@ -89,7 +89,7 @@ InstallOutcome GameCompletion::InstallGame(bool launch, const std::string& torre
     return outcome;
   }
   if (outcome.kind == InstallKind::kLauncher && setup_.desktopFolder) {
-    const fs::path game = setup_.downloadFolder / fs::path(torrentName);
+    const fs::path game = setup_.downloadFolder / PathFromUtf8(torrentName);
     const fs::path link = *setup_.desktopFolder / ShortcutName();
     if (CreateShortcut(outcome.target, game, texts::kLauncherComment, outcome.target, link)) {
       outcome.shortcut = link;
@@ -103,10 +103,5 @@ InstallOutcome GameCompletion::InstallGame(bool launch, const std::string& torre
 }
 
 bool GameCompletion::Start(const fs::path& target) {
-  // A program of this platform runs directly, in the downloader's own working
-  // folder; anything else (a Windows program, a document) goes to the desktop.
-  if (IsExecutableFile(target)) {
-    return StartDetached(target, {}, setup_.workingFolder).ok();
-  }
-  return OpenWithDefaultHandler(target.string()).ok();
+  return StartGameTarget(target, setup_.workingFolder);
 }

@@ -41,7 +41,7 @@ bool DownloadActions::Start() {
 bool DownloadActions::AddToSession() {
   if (!folder_.ConfirmFolderChange()) return false;
   engine_.SetSavePath(PathFromUtf8(folder_.Folder()));
-  started_.Set(std::filesystem::path(folder_.Folder()));
+  started_.Set(PathFromUtf8(folder_.Folder()));
   const bool continuing = engine_.HasResumeData();
   if (const Outcome added = engine_.AddTorrent(continuing ? 1 : 0); !added) {
     // Not added: the next click takes this first-start path again.

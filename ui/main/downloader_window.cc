@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/core/folders.h"
+#include "base/core/utf8_path.h"
 #include "base/desktop/desktop_services.h"
 #include "engine/bt.h"
 #include "ui/dialogs/dlg_setting.h"
@@ -56,7 +57,7 @@ struct CDlgDownloader::Parts {
         view(window),
         status(view),
         errors(window, view),
-        desktop(MakeWindowDesktopServices(window, LauncherFileName(executableFolder).string())),
+        desktop(MakeWindowDesktopServices(window, PathToUtf8(LauncherFileName(executableFolder)))),
         completion(*engine, view, started, executableFolder),
         actions(*engine, folder, view, errors, started, *desktop),
         news(window, *engine, status, errors, completion, *desktop),

@@ -3,6 +3,7 @@
 #include <libtorrent/file_storage.hpp>
 #include <libtorrent/torrent_info.hpp>
 
+#include "base/core/utf8_path.h"
 #include "ui/main/execute_bits.h"
 
 int ApplyExecutableAttributes(const libtorrent::torrent_info& torrent,
@@ -12,7 +13,7 @@ int ApplyExecutableAttributes(const libtorrent::torrent_info& torrent,
   for (libtorrent::file_index_t i : files.file_range()) {
     if (!(files.file_flags(i) & libtorrent::file_storage::flag_executable)) continue;
     if (files.pad_file_at(i)) continue;
-    if (GrantExecuteWhereReadable(saveFolder / files.file_path(i))) ++changed;
+    if (GrantExecuteWhereReadable(saveFolder / PathFromUtf8(files.file_path(i)))) ++changed;
   }
   return changed;
 }

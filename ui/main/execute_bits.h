@@ -1,5 +1,6 @@
 // Execute permission for downloaded files: the disk back end writes plain
-// files, whatever the torrent or the file's content says.
+// files, whatever the torrent or the file's content says. Where programs are
+// known by their name (Windows) there is nothing to grant: both answer false.
 #pragma once
 
 #include <filesystem>

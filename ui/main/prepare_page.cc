@@ -8,6 +8,10 @@
 #include "ui/main/torrent_load_failure.h"
 #include "ui/skin/ids/downloader_ids.h"
 #include "ui/texts/bramble_texts.h"
+
+// On Windows the torrent library's headers bring in windows.h, whose
+// MessageBox macro would rename the toolkit's function.
+#undef MessageBox
 #include "ui/toolkit/message_box.h"
 
 namespace ids = downloader_ids;

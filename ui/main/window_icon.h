@@ -1,10 +1,12 @@
-// The program's icon, drawn in the skin, on the main window and as the
-// default for every other window of the process (dialogs, message boxes).
+// The program's icon on the main window: on Windows icon resource 108 of the
+// program (the skin's icon image where the program has none), elsewhere the
+// skin's icon image, which also becomes the default of every other window of
+// the process (dialogs, message boxes).
 #pragma once
 
 namespace toolkit {
 class SkinWindow;
 }
 
-// False when the skin holds no icon; the window manager's default stays then.
+// False when there is no icon to set; the system's default stays then.
 bool SetProgramIcon(toolkit::SkinWindow& window);

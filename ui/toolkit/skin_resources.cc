@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/archive/package_archive.h"
+#include "base/core/utf8_path.h"
 #include "ui/toolkit/values.h"
 
 namespace toolkit {
@@ -47,13 +48,13 @@ Result<std::string> SkinResources::Read(std::string_view path) {
   std::lock_guard guard(lock_);
   if (archiveName_.empty()) {
     std::ifstream in(folder_ / entry, std::ios::binary);
-    if (!in) return Outcome::Error("cannot open " + (folder_ / entry).string());
+    if (!in) return Outcome::Error("cannot open " + PathToUtf8(folder_ / entry));
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (!archive_) {
     auto zip = PackageArchive::OpenFile(folder_ / archiveName_);
     if (!zip) {
-      return Outcome::Error("cannot open " + (folder_ / archiveName_).string() + ": " +
+      return Outcome::Error("cannot open " + PathToUtf8(folder_ / archiveName_) + ": " +
                             zip.outcome().message());
     }
     archive_ = std::make_unique<Archive>();

@@ -3,8 +3,6 @@
 // xdotool at the controls' screen positions.
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <functional>
 #include <string>
 
@@ -14,34 +12,21 @@ namespace dialogs_test {
 
 // Runs fn on the window thread after ms, from inside whatever loop is running.
 inline void Later(std::function<void()> fn, int ms = 300) {
-  auto* holder = new std::function<void()>(std::move(fn));
-  g_timeout_add_full(
-      G_PRIORITY_DEFAULT, ms,
-      [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      holder, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  guitest::RunLater(std::move(fn), ms);
 }
 
 // Runs fn on the window thread once ready() holds (checked every 50 ms), or
 // after about five seconds all the same so a test fails instead of hanging.
-inline void When(std::function<bool()> ready, std::function<void()> fn) {
-  struct Wait {
-    std::function<bool()> ready;
-    std::function<void()> fn;
-    int left = 100;
-  };
-  g_timeout_add_full(
-      G_PRIORITY_DEFAULT, 50,
-      [](gpointer data) -> gboolean {
-        auto* wait = static_cast<Wait*>(data);
-        if (!wait->ready() && --wait->left > 0) return G_SOURCE_CONTINUE;
-        wait->fn();
-        return G_SOURCE_REMOVE;
+inline void When(std::function<bool()> ready, std::function<void()> fn, int checksLeft = 100) {
+  guitest::RunLater(
+      [ready = std::move(ready), fn = std::move(fn), checksLeft]() mutable {
+        if (ready() || checksLeft <= 1) {
+          fn();
+        } else {
+          When(std::move(ready), std::move(fn), checksLeft - 1);
+        }
       },
-      new Wait{std::move(ready), std::move(fn)},
-      [](gpointer data) { delete static_cast<Wait*>(data); });
+      50);
 }
 
 // "mousemove x y" to the middle of a named control of a shown window.
@@ -60,7 +45,9 @@ inline void ClickOn(toolkit::SkinWindow& window, const std::string& control) {
 // Replaces the text of a named edit by typing into its native field.
 inline void TypeInto(toolkit::SkinWindow& window, const std::string& control,
                      const std::string& text) {
-  std::string keys = PointAt(window, control) + " click 1 key ctrl+a BackSpace";
+  // End, then shift+Home: selects the whole line in a GTK entry and a Win32
+  // EDIT alike (the latter knows no ctrl+a).
+  std::string keys = PointAt(window, control) + " click 1 key End shift+Home BackSpace";
   if (!text.empty()) keys += " type --delay 30 '" + text + "'";
   guitest::XdotoolAsync(keys);
 }

@@ -6,7 +6,7 @@
 #include "ui/dialogs/dlg_setting.h"
 #include "ui/dialogs/tests/dialog_driver.h"
 #include "ui/dialogs/tests/fake_rate_limits.h"
-#include "ui/toolkit/skin_window_gtk.h"
+#include "ui/dialogs/tests/window_facts.h"
 #include "ui/toolkit/tests/gui_support.h"
 
 namespace {
@@ -27,10 +27,7 @@ class DialogsGuiTest : public guitest::GuiTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(owner_.Create(nullptr, "DownLoader"));
-    GdkPixbuf* icon = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 32, 32);
-    gdk_pixbuf_fill(icon, 0x3366ccff);
-    gtk_window_set_icon(toolkit::GtkHandle(owner_), icon);
-    g_object_unref(icon);
+    dialogs_test::GiveIcon(owner_);
     guitest::ShowAt(owner_, "DownLoader", 40, 30);
   }
 
@@ -46,9 +43,10 @@ TEST_F(DialogsGuiTest, SettingsShowTheLimitsAndApplyWhatIsTyped) {
   std::vector<std::string> proxyItems;
   bool hasIcon = false, ownerDisabled = false;
   Later([&] {
-    title = gtk_window_get_title(toolkit::GtkHandle(dialog));
-    role = gtk_window_get_role(toolkit::GtkHandle(dialog));
-    hasIcon = gtk_window_get_icon(toolkit::GtkHandle(dialog)) != nullptr;
+    const dialogs_test::WindowFacts facts = dialogs_test::FactsOf(dialog);
+    title = facts.title;
+    role = facts.windowClass;
+    hasIcon = facts.hasIcon;
     ownerDisabled = !owner_.IsWindowEnabled();
     shownDownload = Text(dialog, "txtSpeed");
     shownUpload = Text(dialog, "txtSpeed2");
@@ -114,8 +112,9 @@ TEST_F(DialogsGuiTest, ConfirmLimitChoiceAppliesAndKeepsTheWindow) {
   std::string title, role, shown;
   bool limitSelected = false, exitSelected = true;
   Later([&] {
-    title = gtk_window_get_title(toolkit::GtkHandle(*dialog));
-    role = gtk_window_get_role(toolkit::GtkHandle(*dialog));
+    const dialogs_test::WindowFacts facts = dialogs_test::FactsOf(*dialog);
+    title = facts.title;
+    role = facts.windowClass;
     shown = Text(*dialog, "txtLimit");
     limitSelected = dialog->FindControl<toolkit::Option>("cbLimit")->IsSelected();
     exitSelected = dialog->FindControl<toolkit::Option>("cbExit")->IsSelected();

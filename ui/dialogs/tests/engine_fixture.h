@@ -2,14 +2,13 @@
 // a sandbox that is also the working folder while the test runs.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <libtorrent/bencode.hpp>
 #include <libtorrent/create_torrent.hpp>
 #include <memory>
 
+#include "base/core/utf8_path.h"
 #include "base/log/log_file.h"
 #include "engine/bt.h"
 #include "engine/engine_settings.h"
@@ -25,9 +24,9 @@ class EngineTest : public testing_support::SandboxTest {
     const std::filesystem::path content = Sandbox() / "content" / "Demo";
     testing_support::WriteFileBytes(content / "a.bin", std::string(40000, 'a'));
     lt::file_storage files;
-    lt::add_files(files, content.string());
+    lt::add_files(files, PathToUtf8(content));
     lt::create_torrent torrent(files, 16384);
-    lt::set_piece_hashes(torrent, content.parent_path().string());
+    lt::set_piece_hashes(torrent, PathToUtf8(content.parent_path()));
     std::vector<char> bytes;
     lt::bencode(std::back_inserter(bytes), torrent.generate());
     testing_support::WriteFileBytes(Sandbox() / kTorrentFileName,

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/core/utf8_path.h"
 #include "tests/support/sandbox.h"
-#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -31,40 +31,6 @@ TEST(RequiredSpace, AddsAFifthRoundedUp) {
   for (const Case& c : cases) EXPECT_EQ(folder::RequiredSpace(c.total), c.required) << c.total;
 }
 
-TEST(DefaultFolderOn, AppendsGameDownload) {
-  EXPECT_EQ(folder::DefaultFolderOn("/home/user"), "/home/user/GameDownload");
-  EXPECT_EQ(folder::DefaultFolderOn("/mnt/data/"), "/mnt/data/GameDownload");
-  EXPECT_EQ(folder::DefaultFolderOn("/"), "/GameDownload");
-  EXPECT_EQ(folder::DefaultFolderOn(""), "/GameDownload");  // no drive had room
-}
-
-TEST(OldDownloadFolder, OnlyTheTorrentsOwnFolderInsideTheSavedOne) {
-  struct Case {
-    const char* saved;
-    const char* name;
-    const char* expected;  // null: nothing may be deleted
-  } cases[] = {
-      {"/data/Games", "DemoGame", "/data/Games/DemoGame"},
-      {"/data/游戏", "客户端", "/data/游戏/客户端"},
-      {"/data/Games", "", nullptr},  // name unknown: never the saved folder itself
-      {"/data/Games", ".", nullptr},
-      {"/data/Games", "..", nullptr},
-      {"/data/Games", "../etc", nullptr},  // a name cannot climb out
-      {"/data/Games", "a/b", nullptr},
-      {"Games", "DemoGame", nullptr},  // relative: no drive
-      {"", "DemoGame", nullptr},
-  };
-  for (const Case& c : cases) {
-    std::optional<fs::path> old = folder::OldDownloadFolder(c.saved, c.name);
-    if (c.expected) {
-      ASSERT_TRUE(old) << c.name;
-      EXPECT_EQ(old->string(), c.expected);
-    } else {
-      EXPECT_FALSE(old) << c.name;
-    }
-  }
-}
-
 class DialogStartFolderTest : public SandboxTest {};
 
 TEST_F(DialogStartFolderTest, OpensAtTheNearestFolderThatExists) {
@@ -79,10 +45,10 @@ TEST_F(DialogStartFolderTest, OpensAtTheNearestFolderThatExists) {
     std::optional<fs::path> desktop;
     fs::path expected;
   } cases[] = {
-      {games.string(), desktop, games},
-      {(games / "GameDownload" / "deeper").string(), desktop, games},
-      {games.string() + "/../games/./new", desktop, games},
-      {(Sandbox() / "file" / "below").string(), desktop, Sandbox()},  // a file is no folder
+      {PathToUtf8(games), desktop, games},
+      {PathToUtf8(games / "GameDownload" / "deeper"), desktop, games},
+      {PathToUtf8(games) + "/../games/./new", desktop, games},
+      {PathToUtf8(Sandbox() / "file" / "below"), desktop, Sandbox()},  // a file is no folder
       {"relative/GameDownload", desktop, desktop},
       {"", desktop, desktop},
       {"", Sandbox() / "no-desktop", home},
@@ -102,20 +68,6 @@ TEST_F(WritableFolderTest, NeedsAnAbsoluteFolderWeMayWriteInto) {
   EXPECT_FALSE(folder::IsWritableFolder(folder::ToText(file / "below")));  // a file in the way
   EXPECT_FALSE(folder::IsWritableFolder("relative/GameDownload"));
   EXPECT_FALSE(folder::IsWritableFolder(""));
-}
-
-TEST_F(WritableFolderTest, RefusesAFolderOfAnotherUser) {
-  const fs::path locked = Sandbox() / "locked";
-  const fs::path open = Sandbox() / "open";
-  fs::create_directories(locked);
-  fs::create_directories(open);
-  testing_support::OpenForOthers(Sandbox());
-  fs::permissions(locked, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-  fs::permissions(open, fs::perms::all);
-  EXPECT_TRUE(testing_support::RunUnprivileged(
-      [&] { return !folder::IsWritableFolder(folder::ToText(locked / "GameDownload")); }));
-  EXPECT_TRUE(testing_support::RunUnprivileged(
-      [&] { return folder::IsWritableFolder(folder::ToText(open / "GameDownload")); }));
 }
 
 }  // namespace

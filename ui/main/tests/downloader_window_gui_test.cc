@@ -2,12 +2,10 @@
 // page offers when the torrent cannot be used, and what the player finds when
 // the finish page appears. The statistics sink listens on the build's address.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/torrent_info.hpp>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "base/core/folders.h"
+#include "base/core/utf8_path.h"
 #include "base/log/log_file.h"
 #include "engine/bt.h"
 #include "engine/resume_file.h"
@@ -28,6 +27,7 @@
 #include "ui/folder/download_folder.h"
 #include "ui/main/downloader_pages.h"
 #include "ui/main/downloader_window.h"
+#include "ui/main/tests/window_test_desktop.h"
 #include "ui/skin/ids/downloader_ids.h"
 #include "ui/toolkit/control.h"
 #include "ui/toolkit/message_box.h"
@@ -81,13 +81,7 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
     fs::create_directories(work_);
     previous_ = fs::current_path();
     fs::current_path(work_);
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    ::setenv("HOME", (sandbox_ / "home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (sandbox_ / "home" / ".config").c_str(), 1);
-    fs::create_directories(sandbox_ / "home" / "Desktop");
+    desktop_ = std::make_unique<window_test::TestDesktop>(sandbox_);
     // The window keeps dl.ini and looks for install.ini beside the executable;
     // this test program has a folder of its own for them.
     exeFolder_ = GetModuleFolder();
@@ -109,12 +103,7 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
     toolkit::SetMessageBoxHook(nullptr);
     stats_.reset();
     fs::current_path(previous_);
-    for (const auto& [name, value] : saved_) {
-      if (value)
-        ::setenv(name.c_str(), value->c_str(), 1);
-      else
-        ::unsetenv(name.c_str());
-    }
+    desktop_.reset();
     ClearExecutableFolder();
     testing_support::RemoveTree(sandbox_);
     GuiTest::TearDown();
@@ -136,7 +125,7 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
     game.launcherExecutableAttribute = launcherAttribute;
     Outcome generated = demo_game::Generate(game);
     ASSERT_TRUE(generated) << generated.message();
-    torrent_ = std::make_shared<lt::torrent_info>(game.torrentFile.string());
+    torrent_ = std::make_shared<lt::torrent_info>(PathToUtf8(game.torrentFile));
   }
   fs::path GameFolder() const { return sandbox_ / "dl" / kGameName; }
 
@@ -192,7 +181,7 @@ class DownloaderWindowGuiTest : public guitest::GuiTest {
   }
 
   fs::path sandbox_, work_, previous_, exeFolder_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  std::unique_ptr<window_test::TestDesktop> desktop_;
   std::unique_ptr<testing_support::HttpRecorder> stats_;
   std::unique_ptr<CLogFile> log_;
   std::shared_ptr<lt::torrent_info> torrent_;
@@ -227,12 +216,12 @@ TEST_F(DownloaderWindowGuiTest, ATorrentTheLibraryRefusesIsReportedAndTheStartPa
   stored.info_hashes.v1 = torrent_->info_hashes().v1;
   stored.info_hashes.v2 = lt::sha256_hash("0123456789abcdef0123456789abcdef");
   stored.name = torrent_->name();
-  stored.save_path = (sandbox_ / "dl").string();
+  stored.save_path = PathToUtf8(sandbox_ / "dl");
   const std::vector<char> bytes = lt::write_resume_data_buf(stored);
   WriteFileBytes(work_ / (InfoHashHex(*torrent_) + ".cfg"),
                  std::string(bytes.begin(), bytes.end()));
   WriteFileBytes(exeFolder_ / "dl.ini",
-                 "[DOWNLOAD]\r\nPATH=" + (sandbox_ / "dl").string() + "\r\n");
+                 "[DOWNLOAD]\r\nPATH=" + PathToUtf8(sandbox_ / "dl") + "\r\n");
   OpenWindow();
   ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
   ASSERT_EQ(Text(downloader_ids::kBtnStart), "继续下载");
@@ -256,13 +245,13 @@ TEST_F(DownloaderWindowGuiTest, TheFinishPageAppearsOnlyWhenTheGameIsReady) {
   const fs::path launcher = GameFolder() / "GameLauncher.exe";
   const std::string gamesOwnChannelFile = ReadFileBytes(GameFolder() / "union.db");
   for (const char* file : {"GameLauncher.exe", "readme.txt"})
-    fs::permissions(GameFolder() / file, fs::perms(0644));
+    window_test::MakePlainFile(GameFolder() / file);
   WriteFileBytes(exeFolder_ / "install.ini", "[INSTALL]\r\nDESKTOP=game.lnk\r\n");
   OpenWindow();
   ASSERT_TRUE(boxes_.empty()) << boxes_[0].text;
   // The log beside the test program is shared by the tests before this one.
   const std::size_t finishesBefore = FinishReportsRaised();
-  window_->DownloadFolder().SetFolder((sandbox_ / "dl").string());
+  window_->DownloadFolder().SetFolder(PathToUtf8(sandbox_ / "dl"));
   ASSERT_TRUE(window_->StartDownload());
   // From now on every report takes its whole time limit: the report queue may
   // still hold "begin" when the download ends, so the server may see "finish"
@@ -273,15 +262,14 @@ TEST_F(DownloaderWindowGuiTest, TheFinishPageAppearsOnlyWhenTheGameIsReady) {
   const bool finished = guitest::PumpUntil([&] { return Page() == kPageFinish; }, 90s);
   // What a click at this moment would find.
   const std::string channelFile = ReadFileBytes(GameFolder() / "union.db");
-  const fs::perms launcherMode = fs::status(launcher).permissions();
+  const bool launcherRunnable = window_test::IsRunnableLauncher(launcher);
   const std::size_t finishesRaised = FinishReportsRaised();
-  const bool shortcut = fs::exists(sandbox_ / "home" / "Desktop" / "game.desktop");
+  const bool shortcut = fs::exists(desktop_->LauncherFor("game.lnk"));
 
   EXPECT_TRUE(finished);
   EXPECT_EQ(channelFile, kChannelFile);
-  EXPECT_EQ(launcherMode & fs::perms::mask, fs::perms(0755));
-  EXPECT_EQ(fs::status(GameFolder() / "readme.txt").permissions() & fs::perms::mask,
-            fs::perms(0644));
+  EXPECT_TRUE(launcherRunnable);
+  EXPECT_TRUE(window_test::IsPlainFile(GameFolder() / "readme.txt"));
   EXPECT_EQ(finishesRaised, finishesBefore + 1);
   EXPECT_TRUE(shortcut);
 
@@ -292,9 +280,11 @@ TEST_F(DownloaderWindowGuiTest, TheFinishPageAppearsOnlyWhenTheGameIsReady) {
   const auto files = torrent.torrent_file();
   bool found = false;
   for (lt::file_index_t i : files->files().file_range()) {
-    if (torrent_->files().file_path(i) != std::string(kGameName) + "/union.db") continue;
+    // The library joins the path with the system's separator.
+    if (PathFromUtf8(torrent_->files().file_path(i)) != PathFromUtf8(kGameName) / "union.db")
+      continue;
     found = true;
-    const fs::path kept = sandbox_ / "dl" / files->files().file_path(i);
+    const fs::path kept = sandbox_ / "dl" / PathFromUtf8(files->files().file_path(i));
     EXPECT_NE(kept, GameFolder() / "union.db");
     EXPECT_EQ(ReadFileBytes(kept), gamesOwnChannelFile);
   }

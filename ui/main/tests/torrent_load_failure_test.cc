@@ -1,17 +1,14 @@
 #include "ui/main/torrent_load_failure.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "tests/support/sandbox.h"
 
 namespace {
 
-using testing_support::SandboxTest;
 using testing_support::WriteFileBytes;
 
-class TorrentLoadFailureTest : public SandboxTest {};
+class TorrentLoadFailureTest : public testing_support::SandboxTest {};
 
 TEST_F(TorrentLoadFailureTest, SaysWhyInThePlayersWords) {
   const auto file = Sandbox() / "download.torrent";
@@ -35,14 +32,6 @@ TEST_F(TorrentLoadFailureTest, SaysWhyInThePlayersWords) {
       WriteFileBytes(file, c.bytes);
     EXPECT_EQ(TorrentLoadFailureLine(file), c.line);
   }
-}
-
-TEST_F(TorrentLoadFailureTest, AFileThatCannotBeOpenedSaysSo) {
-  if (geteuid() == 0) GTEST_SKIP() << "root opens every file";
-  const auto file = Sandbox() / "download.torrent";
-  WriteFileBytes(file, "d4:info");
-  ::chmod(file.c_str(), 0);
-  EXPECT_EQ(TorrentLoadFailureLine(file), "种子文件无法读取：没有权限打开它");
 }
 
 }  // namespace

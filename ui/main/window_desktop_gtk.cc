@@ -1,8 +1,7 @@
-#include "ui/main/window_desktop.h"
-
 #include <gtk/gtk.h>
 
 #include "base/log/log_file.h"
+#include "ui/main/window_desktop.h"
 #include "ui/toolkit/skin_window_gtk.h"
 
 namespace {

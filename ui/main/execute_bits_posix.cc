@@ -1,8 +1,8 @@
-#include "ui/main/execute_bits.h"
-
 #include <fstream>
 #include <string>
 #include <system_error>
+
+#include "ui/main/execute_bits.h"
 
 namespace fs = std::filesystem;
 

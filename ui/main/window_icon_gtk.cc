@@ -1,7 +1,6 @@
-#include "ui/main/window_icon.h"
-
 #include <gtk/gtk.h>
 
+#include "ui/main/window_icon.h"
 #include "ui/toolkit/skin_resources.h"
 #include "ui/toolkit/skin_window_gtk.h"
 

@@ -1,5 +1,3 @@
-#include "ui/main/completion.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,6 +8,7 @@
 
 #include "base/log/log_file.h"
 #include "tests/support/sandbox.h"
+#include "ui/main/completion.h"
 
 namespace {
 

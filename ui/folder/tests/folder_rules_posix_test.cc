@@ -1,0 +1,67 @@
+// The folder rules where folders are POSIX paths and access is the mode bits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/support/sandbox.h"
+#include "tests/support/unprivileged.h"
+#include "ui/folder/folder_rules.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::SandboxTest;
+
+TEST(DefaultFolderOn, AppendsGameDownload) {
+  EXPECT_EQ(folder::DefaultFolderOn("/home/user"), "/home/user/GameDownload");
+  EXPECT_EQ(folder::DefaultFolderOn("/mnt/data/"), "/mnt/data/GameDownload");
+  EXPECT_EQ(folder::DefaultFolderOn("/"), "/GameDownload");
+  EXPECT_EQ(folder::DefaultFolderOn(""), "/GameDownload");  // no drive had room
+}
+
+TEST(OldDownloadFolder, OnlyTheTorrentsOwnFolderInsideTheSavedOne) {
+  struct Case {
+    const char* saved;
+    const char* name;
+    const char* expected;  // null: nothing may be deleted
+  } cases[] = {
+      {"/data/Games", "DemoGame", "/data/Games/DemoGame"},
+      {"/data/游戏", "客户端", "/data/游戏/客户端"},
+      {"/data/Games", "", nullptr},  // name unknown: never the saved folder itself
+      {"/data/Games", ".", nullptr},
+      {"/data/Games", "..", nullptr},
+      {"/data/Games", "../etc", nullptr},  // a name cannot climb out
+      {"/data/Games", "a/b", nullptr},
+      {"Games", "DemoGame", nullptr},  // relative: no drive
+      {"", "DemoGame", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::optional<fs::path> old = folder::OldDownloadFolder(c.saved, c.name);
+    if (c.expected) {
+      ASSERT_TRUE(old) << c.name;
+      EXPECT_EQ(old->string(), c.expected);
+    } else {
+      EXPECT_FALSE(old) << c.name;
+    }
+  }
+}
+
+class WritableFolderPosixTest : public SandboxTest {};
+
+TEST_F(WritableFolderPosixTest, RefusesAFolderOfAnotherUser) {
+  const fs::path locked = Sandbox() / "locked";
+  const fs::path open = Sandbox() / "open";
+  fs::create_directories(locked);
+  fs::create_directories(open);
+  testing_support::OpenForOthers(Sandbox());
+  fs::permissions(locked, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(open, fs::perms::all);
+  EXPECT_TRUE(testing_support::RunUnprivileged(
+      [&] { return !folder::IsWritableFolder(folder::ToText(locked / "GameDownload")); }));
+  EXPECT_TRUE(testing_support::RunUnprivileged(
+      [&] { return folder::IsWritableFolder(folder::ToText(open / "GameDownload")); }));
+}
+
+}  // namespace
