@@ -1,0 +1,61 @@
+// The guard takes the process's last word on exceptions, abort() and the C++
+// library's handlers, and gives every one of them back.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <exception>
+#include <new>
+
+#include "app/crash/tests/crash_guard_fixture.h"
+
+namespace {
+
+LONG WINAPI ProbeFilter(EXCEPTION_POINTERS*) {
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+void ProbeAbort(int) {}
+
+// The filter in place now, left as it was.
+LPTOP_LEVEL_EXCEPTION_FILTER CurrentFilter() {
+  LPTOP_LEVEL_EXCEPTION_FILTER current = ::SetUnhandledExceptionFilter(ProbeFilter);
+  ::SetUnhandledExceptionFilter(current);
+  return current;
+}
+
+using AbortHandler = void (*)(int);
+
+AbortHandler CurrentAbortHandler() {
+  AbortHandler current = std::signal(SIGABRT, SIG_DFL);
+  std::signal(SIGABRT, current);
+  return current;
+}
+
+TEST_F(CrashGuardTest, TakesTheLastWordOnCrashesAndGivesItBack) {
+  ::SetUnhandledExceptionFilter(ProbeFilter);
+  std::signal(SIGABRT, ProbeAbort);
+  const std::terminate_handler terminate_before = std::get_terminate();
+  const std::new_handler new_before = std::get_new_handler();
+
+  ASSERT_TRUE(InstallCrashGuard(Config()).ok());
+  EXPECT_NE(CurrentFilter(), ProbeFilter);
+  EXPECT_NE(CurrentFilter(), nullptr);
+  EXPECT_NE(CurrentAbortHandler(), ProbeAbort);
+  EXPECT_NE(CurrentAbortHandler(), SIG_DFL);
+  EXPECT_NE(std::get_terminate(), terminate_before);
+  EXPECT_NE(std::get_new_handler(), new_before);
+  EXPECT_TRUE(::GetErrorMode() & SEM_NOGPFAULTERRORBOX) << "the system's crash box would block";
+
+  UninstallCrashGuard();
+  EXPECT_FALSE(CrashGuardInstalled());
+  EXPECT_EQ(CurrentFilter(), ProbeFilter);
+  EXPECT_EQ(CurrentAbortHandler(), ProbeAbort);
+  EXPECT_EQ(std::get_terminate(), terminate_before);
+  EXPECT_EQ(std::get_new_handler(), new_before);
+  ::SetUnhandledExceptionFilter(nullptr);
+  std::signal(SIGABRT, SIG_DFL);
+}
+
+}  // namespace
