@@ -4,18 +4,20 @@
 // (and a frame of some library might swallow it). abort() arrives as the C
 // run-time's SIGABRT, std::terminate and the new-handler as on every platform.
 //
-// On a crash the handler fills the prepared command line, starts the sender
-// with the process id, the crashed thread, the exception and the address of its
-// EXCEPTION_POINTERS (the sender reads them from here to write the minidump),
-// and waits until the sender's collecting run has ended before the process
-// goes. Nothing here allocates once the crash has happened: the wide command
-// line has its room from the install.
+// On a crash the handler fills the prepared command line with the process id,
+// the crashed thread, the exception and the address of its EXCEPTION_POINTERS
+// (the sender reads them from here to write the minidump) and hands it to the
+// reporting thread, which starts the sender and waits until its collecting run
+// has ended; only then does the process go. That thread has a whole stack of
+// its own: after an overflow the crashed thread has barely enough left to
+// signal it, never enough for CreateProcessW. Nothing here allocates once the
+// crash has happened: the wide command line has its room from the install.
+#include <cxxabi.h>
 #include <windows.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <exception>
 #include <new>
 #include <string>
@@ -25,6 +27,7 @@
 #include "app/crash/crash_handlers.h"
 #include "app/crash/sender_command.h"
 #include "base/core/text.h"
+#include "base/core/win32_error.h"
 #include "base/system/thread_signal_stack.h"
 
 namespace {
@@ -50,6 +53,11 @@ std::terminate_handler g_previous_terminate = nullptr;
 std::new_handler g_previous_new_handler = nullptr;
 // Why the process is about to end, when it was not a plain exception.
 char g_reason[512] = "";
+// The reporting thread, waiting for g_request; g_done once the sender is through.
+HANDLE g_reporter = nullptr;
+HANDLE g_request = nullptr;
+HANDLE g_done = nullptr;
+std::atomic<bool> g_stopping{false};
 
 // Appends UTF-8 text as UTF-16 into the fixed line; false when it does not fit.
 bool AppendUtf8(const char* text, int length, wchar_t*& at, wchar_t* end) {
@@ -122,6 +130,44 @@ void StartSenderAndWait(SenderCommand& command) {
   ::CloseHandle(process.hProcess);
 }
 
+DWORD WINAPI RunReporter(void*) {
+  ::WaitForSingleObject(g_request, INFINITE);
+  if (g_stopping.load()) return 0;
+  if (SenderCommand* command = g_command.load()) StartSenderAndWait(*command);
+  ::SetEvent(g_done);
+  return 0;
+}
+
+bool ReporterAlive() {
+  return g_reporter != nullptr && ::WaitForSingleObject(g_reporter, 0) == WAIT_TIMEOUT;
+}
+
+// The sender's run, on the reporting thread while it is there (the system ends
+// it when the process is already exiting), else on this one.
+void CollectReport(SenderCommand& command) {
+  if (!ReporterAlive()) {
+    StartSenderAndWait(command);
+    return;
+  }
+  ::SetEvent(g_request);
+  // A little longer than the reporter waits for the sender itself.
+  ::WaitForSingleObject(g_done, kSenderWaitMilliseconds + 5000);
+}
+
+void StopReporter() {
+  if (g_reporter != nullptr) {
+    g_stopping.store(true);
+    ::SetEvent(g_request);
+    ::WaitForSingleObject(g_reporter, INFINITE);
+    ::CloseHandle(g_reporter);
+  }
+  for (HANDLE* event : {&g_request, &g_done}) {
+    if (*event != nullptr) ::CloseHandle(*event);
+    *event = nullptr;
+  }
+  g_reporter = nullptr;
+}
+
 // The C run-time signal an exception stands for, as the report names it.
 int SignalOfException(DWORD code) {
   switch (code) {
@@ -160,7 +206,7 @@ int SignalOfException(DWORD code) {
                       reinterpret_cast<unsigned long long>(record->ExceptionAddress));
     command->SetContext(reinterpret_cast<unsigned long long>(pointers));
     command->SetReason(g_reason);
-    StartSenderAndWait(*command);
+    CollectReport(*command);
   }
   ::TerminateProcess(::GetCurrentProcess(), exit_code);
   for (;;) ::Sleep(INFINITE);
@@ -236,11 +282,18 @@ Outcome InstallCrashHandlers(SenderCommand* command) {
   // The main thread's reserve for a stack overflow; every other thread gets
   // its own as it starts (thread_start_win32.cc).
   const ThreadSignalStack main_thread_reserve;
+  g_stopping.store(false);
+  g_request = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  g_done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (g_request != nullptr && g_done != nullptr)
+    g_reporter = ::CreateThread(nullptr, 0, RunReporter, nullptr, 0, nullptr);
   // First in line, before any frame of the program could see the overflow.
-  g_vectored = ::AddVectoredExceptionHandler(1, OnAnyException);
+  g_vectored = g_reporter != nullptr ? ::AddVectoredExceptionHandler(1, OnAnyException) : nullptr;
   if (g_vectored == nullptr) {
+    const DWORD error = ::GetLastError();
+    StopReporter();
     g_command.store(nullptr);
-    return Outcome::Error("Cannot set the crash handlers.");
+    return FromWin32Error("Cannot set the crash handlers", error);
   }
   g_previous_filter = ::SetUnhandledExceptionFilter(OnUnhandledException);
   g_previous_abort = std::signal(SIGABRT, OnAbort);
@@ -259,6 +312,7 @@ void RemoveCrashHandlers() {
   std::signal(SIGABRT, g_previous_abort);
   std::set_terminate(g_previous_terminate);
   std::set_new_handler(g_previous_new_handler);
+  StopReporter();
   g_command.store(nullptr);
 }
 

@@ -46,8 +46,8 @@ namespace {
 void NameThisThread(const wchar_t* name) {
   using Describe = HRESULT(WINAPI*)(HANDLE, PCWSTR);
   const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-  const auto describe =
-      reinterpret_cast<Describe>(reinterpret_cast<void*>(::GetProcAddress(kernel, "SetThreadDescription")));
+  const auto describe = reinterpret_cast<Describe>(
+      reinterpret_cast<void*>(::GetProcAddress(kernel, "SetThreadDescription")));
   if (describe != nullptr) describe(::GetCurrentThread(), name);
 }
 

@@ -9,8 +9,8 @@
 
 std::vector<MappedRange> ReadModuleMap(ProcessId pid) {
   std::vector<MappedRange> ranges;
-  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32,
-                                               static_cast<DWORD>(pid));
+  HANDLE snapshot =
+      ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, static_cast<DWORD>(pid));
   if (snapshot == INVALID_HANDLE_VALUE) return ranges;
   MODULEENTRY32W module = {};
   module.dwSize = sizeof module;
@@ -28,8 +28,7 @@ std::vector<MappedRange> ReadModuleMap(ProcessId pid) {
 }
 
 std::filesystem::path ProcessExecutable(ProcessId pid) {
-  HANDLE process =
-      ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
   if (process == nullptr) return {};
   wchar_t name[MAX_PATH * 4];
   DWORD length = MAX_PATH * 4;

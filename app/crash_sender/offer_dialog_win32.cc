@@ -26,8 +26,8 @@ LRESULT CALLBACK OnBoxEvent(int code, WPARAM target, LPARAM detail) {
 
 }  // namespace
 
-OfferAnswer AskToSend(const SenderTexts& texts, const std::string& heading,
-                      const std::string& body, const std::string& privacy_url) {
+OfferAnswer AskToSend(const SenderTexts& texts, const std::string& heading, const std::string& body,
+                      const std::string& privacy_url) {
   std::string message = heading + "\n\n" + body;
   if (!privacy_url.empty()) message += "\n\n" + texts.privacy + ": " + privacy_url;
   const std::wstring text = Utf8ToWide(message);

@@ -2,8 +2,9 @@
 // from the screen, not asked of the window (PrintWindow): the window's thread
 // may be the one that crashed and would never answer.
 #include <windows.h>
-// After windows.h: GDI+ needs its types, and the COM ones the lean windows.h leaves out.
+// After windows.h: the COM types the lean windows.h leaves out, which GDI+ needs.
 #include <objidl.h>
+// After those: GDI+ itself.
 #include <gdiplus.h>
 
 #include <string>
@@ -89,7 +90,8 @@ Outcome SaveWindowAsJpeg(unsigned long window, int quality, const std::filesyste
   ULONG_PTR token = 0;
   if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
     return Outcome::Error("cannot start GDI+");
-  Outcome saved = Outcome::Error("cannot copy window " + std::to_string(window) + " from the screen");
+  Outcome saved =
+      Outcome::Error("cannot copy window " + std::to_string(window) + " from the screen");
   if (HBITMAP bitmap = CopyScreen(on_screen)) {
     saved = Encode(bitmap, quality, file);
     ::DeleteObject(bitmap);

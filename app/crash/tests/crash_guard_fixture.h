@@ -31,4 +31,3 @@ class CrashGuardTest : public testing_support::SandboxTest {
 
   std::filesystem::path sender_;
 };
-

@@ -1,8 +1,7 @@
 // The guard takes the process's last word on exceptions, abort() and the C++
 // library's handlers, and gives every one of them back.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <csignal>
 #include <exception>
