@@ -200,10 +200,10 @@ int SignalOfException(DWORD code) {
   }
   if (SenderCommand* command = g_command.load()) {
     const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
-    command->SetCrash(::GetCurrentProcessId(), ::GetCurrentThreadId(),
-                      SignalOfException(record->ExceptionCode),
-                      static_cast<int>(record->ExceptionCode),
-                      reinterpret_cast<unsigned long long>(record->ExceptionAddress));
+    command->SetCrash(
+        static_cast<long>(::GetCurrentProcessId()), static_cast<long>(::GetCurrentThreadId()),
+        SignalOfException(record->ExceptionCode), static_cast<int>(record->ExceptionCode),
+        reinterpret_cast<unsigned long long>(record->ExceptionAddress));
     command->SetContext(reinterpret_cast<unsigned long long>(pointers));
     command->SetReason(g_reason);
     CollectReport(*command);
@@ -220,7 +220,9 @@ int SignalOfException(DWORD code) {
   EXCEPTION_RECORD record = {};
   record.ExceptionCode = kAbortException;
   record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
-  record.ExceptionAddress = reinterpret_cast<void*>(context.Rip);
+  // The instruction pointer as an address: a number in the CONTEXT.
+  record.ExceptionAddress =
+      reinterpret_cast<void*>(context.Rip);  // NOLINT(performance-no-int-to-ptr)
   EXCEPTION_POINTERS pointers = {&record, &context};
   ReportAndEnd(&pointers, exit_code);
 }

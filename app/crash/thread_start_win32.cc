@@ -24,10 +24,11 @@ void NTAPI OnThreadEvent(PVOID, DWORD reason, PVOID) {
 // The run-time's TLS directory is named so that it is linked in for sure: the
 // loader finds the callbacks only through it.
 extern "C" {
+// NOLINTNEXTLINE(readability-identifier-naming): the run-time's name.
 extern const IMAGE_TLS_DIRECTORY _tls_used;
-extern const PIMAGE_TLS_CALLBACK bramble_thread_start_callback;
-[[gnu::section(".CRT$XLT"), gnu::used]] const PIMAGE_TLS_CALLBACK bramble_thread_start_callback =
+extern const PIMAGE_TLS_CALLBACK kThreadStartCallback;
+[[gnu::section(".CRT$XLT"), gnu::used]] const PIMAGE_TLS_CALLBACK kThreadStartCallback =
     OnThreadEvent;
-extern const IMAGE_TLS_DIRECTORY* const bramble_tls_directory;
-[[gnu::used]] const IMAGE_TLS_DIRECTORY* const bramble_tls_directory = &_tls_used;
+extern const IMAGE_TLS_DIRECTORY* const kTlsDirectory;
+[[gnu::used]] const IMAGE_TLS_DIRECTORY* const kTlsDirectory = &_tls_used;
 }

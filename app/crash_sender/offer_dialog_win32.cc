@@ -14,7 +14,8 @@ std::wstring g_no;
 
 LRESULT CALLBACK OnBoxEvent(int code, WPARAM target, LPARAM detail) {
   if (code == HCBT_ACTIVATE) {
-    const auto box = reinterpret_cast<HWND>(target);
+    // The hook names the window being activated by its handle, as a number.
+    const auto box = reinterpret_cast<HWND>(target);  // NOLINT(performance-no-int-to-ptr)
     ::SetDlgItemTextW(box, IDYES, g_yes.c_str());
     ::SetDlgItemTextW(box, IDNO, g_no.c_str());
     ::UnhookWindowsHookEx(g_hook);

@@ -17,5 +17,7 @@ OfferLock::OfferLock(const std::filesystem::path& folder) {
 }
 
 OfferLock::~OfferLock() {
-  if (file_ != kNoNativeHandle) ::CloseHandle(reinterpret_cast<HANDLE>(file_));
+  // The HANDLE the NativeHandle carries.
+  if (file_ != kNoNativeHandle)
+    ::CloseHandle(reinterpret_cast<HANDLE>(file_));  // NOLINT(performance-no-int-to-ptr)
 }

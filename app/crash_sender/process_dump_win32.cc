@@ -19,8 +19,8 @@ class OwnedHandle {
   }
   OwnedHandle(const OwnedHandle&) = delete;
   OwnedHandle& operator=(const OwnedHandle&) = delete;
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+  bool Valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
 
  private:
   HANDLE handle_;
@@ -36,21 +36,23 @@ Outcome WriteProcessDump(const CrashFacts& crash, const std::filesystem::path& f
   const auto pid = static_cast<DWORD>(crash.pid);
   const OwnedHandle process(
       ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_DUP_HANDLE, FALSE, pid));
-  if (!process.valid()) return FromLastWin32Error("cannot open process " + std::to_string(pid));
+  if (!process.Valid()) return FromLastWin32Error("cannot open process " + std::to_string(pid));
   const std::wstring name = file.wstring();
   const OwnedHandle out(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!out.valid()) return FromLastWin32Error("cannot create " + PathToUtf8(file));
+  if (!out.Valid()) return FromLastWin32Error("cannot create " + PathToUtf8(file));
 
   MINIDUMP_EXCEPTION_INFORMATION exception = {};
   exception.ThreadId = static_cast<DWORD>(crash.tid);
-  exception.ExceptionPointers = reinterpret_cast<PEXCEPTION_POINTERS>(crash.context);
+  // An address in the crashed process, read there by dbghelp (ClientPointers).
+  exception.ExceptionPointers =
+      reinterpret_cast<PEXCEPTION_POINTERS>(crash.context);  // NOLINT(performance-no-int-to-ptr)
   exception.ClientPointers = TRUE;
   // Stacks, threads and modules: what a debugger needs to show where each
   // thread was, and no heap (nothing the player typed or the program held).
   const auto kind = static_cast<MINIDUMP_TYPE>(MiniDumpNormal | MiniDumpWithThreadInfo |
                                                MiniDumpWithUnloadedModules);
-  if (!::MiniDumpWriteDump(process.get(), pid, out.get(), kind,
+  if (!::MiniDumpWriteDump(process.Get(), pid, out.Get(), kind,
                            crash.context != 0 ? &exception : nullptr, nullptr, nullptr))
     return FromLastWin32Error("cannot write the minidump");
   return Outcome::Ok();

@@ -1,9 +1,8 @@
 // What the sender reads of a process on Windows, tried on this one: its
 // modules, program, threads and their names, a minidump of it; and the offer
 // lock and the window picture's refusals.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <atomic>
