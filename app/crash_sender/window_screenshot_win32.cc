@@ -78,8 +78,8 @@ Outcome Encode(HBITMAP bitmap, int quality, const std::filesystem::path& file) {
 Outcome SaveWindowAsJpeg(unsigned long window, int quality, const std::filesystem::path& file) {
   if (window == 0) return Outcome::Error("no window given");
   // The HWND the guard passed as a number.
-  const HWND handle = reinterpret_cast<HWND>(
-      static_cast<std::uintptr_t>(window));  // NOLINT(performance-no-int-to-ptr)
+  const std::uintptr_t number = window;
+  const auto handle = reinterpret_cast<HWND>(number);  // NOLINT(performance-no-int-to-ptr)
   RECT client = {};
   if (!::IsWindow(handle) || !::GetClientRect(handle, &client))
     return Outcome::Error("cannot read window " + std::to_string(window));
