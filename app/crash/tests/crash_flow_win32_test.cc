@@ -18,6 +18,7 @@
 #include "app/crash/report_layout.h"
 #include "app/crash/tests/victim_process_win32.h"
 #include "base/core/build_settings.h"
+#include "base/core/text.h"
 #include "tests/support/http/http_recorder.h"
 #include "tests/support/sandbox.h"
 
@@ -147,6 +148,31 @@ struct CrashCase {
   const char* reason;       // in the report's "Reason:" line, or empty
   const char* thread;       // name of the crashed thread, or empty for the unnamed main thread
 };
+
+// A message box of another process by its caption that has a button with the
+// given id; null when none is shown.
+HWND FindBox(const wchar_t* caption, int button) {
+  HWND box = ::FindWindowW(L"#32770", caption);
+  return box != nullptr && ::GetDlgItem(box, button) != nullptr ? box : nullptr;
+}
+
+HWND WaitForBox(const wchar_t* caption, int button) {
+  HWND box = nullptr;
+  WaitFor([&] { return (box = FindBox(caption, button)) != nullptr; }, 60s);
+  return box;
+}
+
+std::string ItemText(HWND box, int item) {
+  wchar_t text[1024] = L"";
+  ::GetDlgItemTextW(box, item, text, 1024);
+  return WideToUtf8(text);
+}
+
+// As a click on the button would: the box ends with that answer.
+void Press(HWND box, int button) {
+  ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
+}
 
 class CrashFlowTest : public testing_support::SandboxTest {
  protected:
@@ -282,6 +308,9 @@ TEST_F(CrashFlowTest, UnansweredReportIsOfferedAgainAtTheNextStart) {
   ProgramFolder folder(Sandbox() / "app");
   ASSERT_TRUE(RunVictim(folder, "segv", "keep").has_value());
   ASSERT_EQ(folder.FinishedReports().size(), 1u);
+  // The crash's own offer run (answered "keep") must be through: a second run
+  // finds the lock held and leaves the reports alone.
+  ASSERT_TRUE(WaitFor([&] { return OfferRunsDone(folder.Reports()); }, 60s));
   const std::string id = folder.FinishedReports()[0].filename().string();
 
   // The next start offers it; this time the answer is yes.
@@ -317,6 +346,60 @@ TEST_F(CrashFlowTest, ReportRefusedByTheServerStaysForLater) {
   ASSERT_TRUE(server_.WaitForRequests(1, 60s));
   ASSERT_TRUE(WaitFor([&] { return OfferRunsDone(folder.Reports()); }, 60s));
   EXPECT_EQ(folder.FinishedReports().size(), 1u);
+}
+
+TEST_F(CrashFlowTest, InstallFailureShowsTheBoxAndEndsWithCode1) {
+  ProgramFolder folder(Sandbox() / "app", /*without_sender=*/true);
+  auto victim = folder.Start("crash_victim.exe", {"segv"}, Environment("keep"));
+  ASSERT_TRUE(victim->Started());
+  HWND box = WaitForBox(L"crInstall error", IDOK);
+  ASSERT_NE(box, nullptr) << "no \"crInstall error\" box appeared";
+  // The box's text is its static control (id 0xFFFF in the system's message box).
+  EXPECT_NE(ItemText(box, 0xFFFF).find("crash-sender.exe"), std::string::npos)
+      << ItemText(box, 0xFFFF);
+  Press(box, IDOK);
+  const auto end = victim->WaitForEnd(60s);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(*end, 1u);
+  EXPECT_EQ(folder.LogText().find("Program Start"), std::string::npos) << "nothing is logged";
+}
+
+TEST_F(CrashFlowTest, UserIsAskedInTheBoxAndConsentSends) {
+  ProgramFolder folder(Sandbox() / "app");
+  ASSERT_TRUE(RunVictim(folder, "segv", "keep").has_value());
+  ASSERT_EQ(folder.FinishedReports().size(), 1u);
+  // The crash's own offer run (answered "keep") must be through: a second run
+  // finds the lock held and leaves the reports alone.
+  ASSERT_TRUE(WaitFor([&] { return OfferRunsDone(folder.Reports()); }, 60s));
+
+  // The shipped behaviour: no preset answer, the box asks.
+  auto offer = folder.Start(
+      "crash-sender.exe",
+      {"offer", "--reports", folder.Reports().string(), "--app-name", "downloader", "--app-version",
+       "1.0.1.0", "--url", server_.Url("/index.php/crashReport/uploadExternal"), "--privacy",
+       "http://127.0.0.1:9/link/00000292", "--language",
+       (folder.Folder() / "crash-sender.lang.ini").string()},
+      {});
+  ASSERT_TRUE(offer->Started());
+  const wchar_t kCaption[] = L"\x9519\x8BEF\x62A5\x544A";  // 错误报告
+  HWND box = WaitForBox(kCaption, IDYES);
+  ASSERT_NE(box, nullptr) << "no box appeared";
+  // The buttons say what the language file says, and the privacy page is named.
+  EXPECT_EQ(ItemText(box, IDYES), "\xE5\x8F\x91\xE9\x80\x81\xE6\x8A\xA5\xE5\x91\x8A");
+  EXPECT_EQ(ItemText(box, IDNO), "\xE4\xB8\x8D\xE5\x8F\x91\xE9\x80\x81");
+  EXPECT_NE(ItemText(box, 0xFFFF).find("http://127.0.0.1:9/link/00000292"), std::string::npos);
+  EXPECT_TRUE(server_.Requests().empty()) << "nothing is sent before the user agrees";
+  Press(box, IDYES);
+  ASSERT_TRUE(server_.WaitForRequests(1, 60s));
+  EXPECT_TRUE(WaitFor([&] { return folder.FinishedReports().empty(); }, 30s));
+
+  // Then the thank-you box, closed the same way.
+  HWND result = WaitForBox(kCaption, IDOK);
+  ASSERT_NE(result, nullptr) << "no result box appeared";
+  Press(result, IDOK);
+  const auto end = offer->WaitForEnd(60s);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(*end, 0u);
 }
 
 }  // namespace
