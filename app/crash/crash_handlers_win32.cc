@@ -51,6 +51,7 @@ void* g_vectored = nullptr;
 void (*g_previous_abort)(int) = SIG_DFL;
 std::terminate_handler g_previous_terminate = nullptr;
 std::new_handler g_previous_new_handler = nullptr;
+UINT g_previous_error_mode = 0;
 // Why the process is about to end, when it was not a plain exception.
 char g_reason[512] = "";
 // The reporting thread, waiting for g_request; g_done once the sender is through.
@@ -303,7 +304,8 @@ Outcome InstallCrashHandlers(SenderCommand* command) {
   g_previous_new_handler = std::set_new_handler(OnAllocationFailure);
   // The system's own box for a crash would keep the process (and the sender
   // waiting on it) until someone clicks it.
-  ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  g_previous_error_mode = ::GetErrorMode();
+  ::SetErrorMode(g_previous_error_mode | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   return Outcome::Ok();
 }
 
@@ -314,6 +316,7 @@ void RemoveCrashHandlers() {
   std::signal(SIGABRT, g_previous_abort);
   std::set_terminate(g_previous_terminate);
   std::set_new_handler(g_previous_new_handler);
+  ::SetErrorMode(g_previous_error_mode);
   StopReporter();
   g_command.store(nullptr);
 }

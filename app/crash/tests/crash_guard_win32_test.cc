@@ -37,6 +37,7 @@ TEST_F(CrashGuardTest, TakesTheLastWordOnCrashesAndGivesItBack) {
   std::signal(SIGABRT, ProbeAbort);
   const std::terminate_handler terminate_before = std::get_terminate();
   const std::new_handler new_before = std::get_new_handler();
+  const UINT error_mode_before = ::GetErrorMode();
 
   ASSERT_TRUE(InstallCrashGuard(Config()).ok());
   EXPECT_NE(CurrentFilter(), ProbeFilter);
@@ -53,6 +54,7 @@ TEST_F(CrashGuardTest, TakesTheLastWordOnCrashesAndGivesItBack) {
   EXPECT_EQ(CurrentAbortHandler(), ProbeAbort);
   EXPECT_EQ(std::get_terminate(), terminate_before);
   EXPECT_EQ(std::get_new_handler(), new_before);
+  EXPECT_EQ(::GetErrorMode(), error_mode_before);
   ::SetUnhandledExceptionFilter(nullptr);
   std::signal(SIGABRT, SIG_DFL);
 }
