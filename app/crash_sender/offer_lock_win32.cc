@@ -3,9 +3,10 @@
 #include <windows.h>
 
 #include "app/crash_sender/offer_lock.h"
+#include "base/core/long_path_win32.h"
 
 OfferLock::OfferLock(const std::filesystem::path& folder) {
-  const std::wstring name = (folder / ".offer.lock").wstring();
+  const std::wstring name = LongWin32Path(folder / ".offer.lock");
   // Shared: the other run must open it to find it locked.
   HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -6,6 +6,7 @@
 #include <dbghelp.h>
 
 #include "app/crash_sender/process_dump.h"
+#include "base/core/long_path_win32.h"
 #include "base/core/utf8_path.h"
 #include "base/core/win32_error.h"
 
@@ -37,7 +38,7 @@ Outcome WriteProcessDump(const CrashFacts& crash, const std::filesystem::path& f
   const OwnedHandle process(
       ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_DUP_HANDLE, FALSE, pid));
   if (!process.Valid()) return FromLastWin32Error("cannot open process " + std::to_string(pid));
-  const std::wstring name = file.wstring();
+  const std::wstring name = LongWin32Path(file);
   const OwnedHandle out(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!out.Valid()) return FromLastWin32Error("cannot create " + PathToUtf8(file));
