@@ -19,6 +19,7 @@
 #include "app/crash/tests/victim_process_win32.h"
 #include "base/core/build_settings.h"
 #include "base/core/text.h"
+#include "base/core/utf8_path.h"
 #include "tests/support/http/http_recorder.h"
 #include "tests/support/sandbox.h"
 
@@ -277,7 +278,9 @@ void CrashFlowTest::CheckCrash(const CrashCase& c) {
 }
 
 TEST_F(CrashFlowTest, AcceptedReportIsUploadedWithItsMinidumpAndRemoved) {
-  ProgramFolder folder(Sandbox() / "app");
+  // Installed under a Chinese folder name: every path travels from the guard to
+  // the sender and on to the offer run as UTF-8.
+  ProgramFolder folder(Sandbox() / PathFromUtf8("\xE6\xB8\xB8\xE6\x88\x8F") / "app");
   const auto end = RunVictim(folder, "throw", "send");
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(*end, kAbortExitCode);
@@ -302,6 +305,10 @@ TEST_F(CrashFlowTest, AcceptedReportIsUploadedWithItsMinidumpAndRemoved) {
   EXPECT_TRUE(ReadDump(files[kReportMinidumpName]).has_exception);
   EXPECT_NE(files[kReportTextName].find("Reason: uncaught exception of type std::runtime_error"),
             std::string::npos);
+  EXPECT_NE(files[kReportTextName].find("\xE6\xB8\xB8\xE6\x88\x8F\\app\\crash_victim.exe"),
+            std::string::npos)
+      << files[kReportTextName];
+  EXPECT_NE(files[kReportLogName].find("Program Start"), std::string::npos);
 }
 
 TEST_F(CrashFlowTest, UnansweredReportIsOfferedAgainAtTheNextStart) {
