@@ -6,6 +6,7 @@
 #include <csignal>
 #include <exception>
 #include <new>
+#include <thread>
 
 #include "app/crash/tests/crash_guard_fixture.h"
 
@@ -57,6 +58,35 @@ TEST_F(CrashGuardTest, TakesTheLastWordOnCrashesAndGivesItBack) {
   EXPECT_EQ(::GetErrorMode(), error_mode_before);
   ::SetUnhandledExceptionFilter(nullptr);
   std::signal(SIGABRT, SIG_DFL);
+}
+
+// The reserve a thread keeps for its handler now, left as it is.
+ULONG StackReserve() {
+  ULONG size = 0;
+  ::SetThreadStackGuarantee(&size);
+  return size;
+}
+
+// Every thread gets its reserve as it starts, whoever starts it: this program
+// links the thread start (crashguard_threads) and nothing of it runs here.
+TEST(CrashGuardThreads, EveryThreadKeepsAReserveForTheHandler) {
+  constexpr ULONG kAtLeast = 64 * 1024;
+  EXPECT_GE(StackReserve(), kAtLeast) << "the main thread";
+  ULONG worker = 0;
+  std::thread([&] { worker = StackReserve(); }).join();
+  EXPECT_GE(worker, kAtLeast) << "a std::thread";
+  ULONG plain = 0;
+  HANDLE thread = ::CreateThread(
+      nullptr, 0,
+      [](void* result) -> DWORD {
+        *static_cast<ULONG*>(result) = StackReserve();
+        return 0;
+      },
+      &plain, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ::WaitForSingleObject(thread, INFINITE);
+  ::CloseHandle(thread);
+  EXPECT_GE(plain, kAtLeast) << "a thread of the system's own kind";
 }
 
 }  // namespace
