@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr char kSenderName[] = "crash-sender";
 constexpr char kLanguageFileName[] = "crash-sender.lang.ini";
 constexpr char kReportFolderName[] = "crash_reports";
 constexpr char kLogFolderName[] = "logs";
@@ -33,13 +32,13 @@ bool IsHttpAddress(const std::string& url) {
 
 // Arguments that both the crash run and the offer run of the sender take.
 std::vector<std::string> SharedArguments(const CrashGuardConfig& config) {
-  return {"--reports",     config.report_folder.string(),
-          "--logs",        config.log_folder.string(),
+  return {"--reports",     PathToUtf8(config.report_folder),
+          "--logs",        PathToUtf8(config.log_folder),
           "--app-name",    config.app_name,
           "--app-version", config.app_version,
           "--url",         config.upload_url,
           "--privacy",     config.privacy_url,
-          "--language",    config.language_file.string()};
+          "--language",    PathToUtf8(config.language_file)};
 }
 
 Outcome Failure(std::string reason) {
@@ -62,7 +61,7 @@ Outcome InstallCrashGuard(const CrashGuardConfig& requested) {
   if (g_command) return Failure("The crash guard is already installed.");
 
   CrashGuardConfig config = requested;
-  config.sender_program = OrBeside(config.sender_program, kSenderName);
+  config.sender_program = OrBeside(config.sender_program, kSenderProgramName);
   config.language_file = OrBeside(config.language_file, kLanguageFileName);
   config.report_folder = OrBeside(config.report_folder, kReportFolderName);
   config.log_folder = OrBeside(config.log_folder, kLogFolderName);
@@ -80,7 +79,7 @@ Outcome InstallCrashGuard(const CrashGuardConfig& requested) {
     return Failure("Cannot write to the report folder '" + PathToUtf8(config.report_folder) + "'.");
 
   auto command =
-      std::make_unique<SenderCommand>(config.sender_program.string(), SharedArguments(config));
+      std::make_unique<SenderCommand>(PathToUtf8(config.sender_program), SharedArguments(config));
   command->SetScreenshotQuality(config.screenshot_quality);
   if (Outcome handlers = InstallCrashHandlers(command.get()); !handlers) return handlers;
   g_command = std::move(command);

@@ -49,7 +49,7 @@ Outcome InstallCrashGuard(const CrashGuardConfig& config);
 void AddCrashGuardScreenshot(int jpeg_quality);
 
 // Tells the guard the main window as the window system names it (an X window
-// id here; 0: none), for its picture. Safe to call from any thread at any time.
+// id, or the HWND on Windows; 0: none), for its picture. Safe to call from any thread at any time.
 void SetCrashGuardWindow(unsigned long window);
 
 // Restores the previous handlers; a crash after this is not reported.

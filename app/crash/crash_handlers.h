@@ -7,6 +7,9 @@
 
 class SenderCommand;
 
+// The sender's file name beside the program: "crash-sender", "crash-sender.exe".
+extern const char kSenderProgramName[];
+
 // Takes over the fatal signals (SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT
 // here), std::terminate and the new-handler. command must outlive the
 // handlers. Fails with the system's reason when a handler cannot be set;

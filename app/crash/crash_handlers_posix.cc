@@ -134,6 +134,8 @@ void OnAllocationFailure() {
 
 }  // namespace
 
+const char kSenderProgramName[] = "crash-sender";
+
 Outcome InstallCrashHandlers(SenderCommand* command) {
   g_command.store(command);
   g_crashing.store(false);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 // "segv" (null write), "throw" (uncaught std::runtime_error), "oom" (operator new
-// failing), "overflow" (endless recursion), "thread" (null write on a worker
+// failing), "abort" (std::abort), "overflow" (endless recursion), "thread" (null write on a worker
 // thread named "victim-worker"), "thread-overflow" (endless recursion on that
 // worker thread), "plain-thread-overflow" (endless recursion on a thread named
 // "plain-worker" that sets up nothing of its own, like a library's).

@@ -1,6 +1,7 @@
 #include <pthread.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -24,6 +25,10 @@
   (void)block;
 }
 
+[[gnu::noinline]] void DeliberateCrashAbort() {
+  std::abort();
+}
+
 // Far deeper than any stack allows; volatile so the recursion is not folded away.
 volatile int g_recursion_limit = 1 << 30;
 
@@ -35,14 +40,16 @@ volatile int g_recursion_limit = 1 << 30;
 }
 
 bool IsDeliberateCrashKind(std::string_view kind) {
-  return kind == "segv" || kind == "throw" || kind == "oom" || kind == "overflow" ||
-         kind == "thread" || kind == "thread-overflow" || kind == "plain-thread-overflow";
+  return kind == "segv" || kind == "throw" || kind == "oom" || kind == "abort" ||
+         kind == "overflow" || kind == "thread" || kind == "thread-overflow" ||
+         kind == "plain-thread-overflow";
 }
 
 void CrashDeliberately(std::string_view kind) {
   if (kind == "segv") DeliberateCrashDereferenceNull();
   if (kind == "throw") DeliberateCrashThrowUncaught();
   if (kind == "oom") DeliberateCrashExhaustMemory();
+  if (kind == "abort") DeliberateCrashAbort();
   if (kind == "overflow") DeliberateCrashRecurse(0);
   if (kind == "thread") {
     // Set up as every thread of the program is.

@@ -55,9 +55,9 @@ SenderCommand::SenderCommand(std::string program, std::vector<std::string> fixed
   // that never moves after this constructor.
   fixed_.insert(fixed_.begin(), {program_, "crash"});
   const char* flags[] = {
-      "--pid",   "--tid", "--signal", "--code", "--address", "--window", "--screenshot-quality",
-      "--reason"};
-  char* values[] = {pid_, tid_, signal_, code_, address_, window_, quality_, reason_};
+      "--pid",    "--tid",    "--signal", "--code", "--address", "--window", "--screenshot-quality",
+      "--reason", "--context"};
+  char* values[] = {pid_, tid_, signal_, code_, address_, window_, quality_, reason_, context_};
   constexpr std::size_t kSlots = std::size(flags);
   for (const char* flag : flags) fixed_.emplace_back(flag);
   const std::size_t flags_at = fixed_.size() - kSlots;
@@ -95,4 +95,8 @@ void SenderCommand::SetScreenshotQuality(int quality) {
 
 void SenderCommand::SetReason(const char* reason) {
   CopyTextSafe(reason, reason_, kReasonSize);
+}
+
+void SenderCommand::SetContext(unsigned long long address) {
+  FormatHexSafe(address, context_, kNumberSize);
 }

@@ -9,6 +9,7 @@
 #include "app/crash_sender/crash_description.h"
 #include "app/crash_sender/log_tail.h"
 #include "app/crash_sender/module_map.h"
+#include "app/crash_sender/process_dump.h"
 #include "app/crash_sender/report_guid.h"
 #include "app/crash_sender/report_text.h"
 #include "app/crash_sender/stack_capture.h"
@@ -77,7 +78,7 @@ Result<std::filesystem::path> CollectReport(const SenderOptions& options) {
   header.report_id = NewReportGuid();
   header.time_utc = ReadableTime(utc);
   header.system = SystemDescription();
-  header.executable = ProcessExecutable(crash.pid).string();
+  header.executable = PathToUtf8(ProcessExecutable(crash.pid));
   header.crash = crash;
 
   const std::filesystem::path partial = options.reports / (header.report_id + kPartialSuffix);
@@ -99,6 +100,14 @@ Result<std::filesystem::path> CollectReport(const SenderOptions& options) {
       files.push_back({kReportScreenshotName, "Window Screenshot"});
     else
       notes += "Screenshot: " + saved.message() + "\n";
+  }
+
+  if (ProcessDumpsSupported()) {
+    const Outcome dumped = WriteProcessDump(crash, partial / kReportMinidumpName);
+    if (dumped)
+      files.push_back({kReportMinidumpName, "Crash Minidump"});
+    else
+      notes += "Minidump: " + dumped.message() + "\n";
   }
 
   const CapturedStacks stacks = CaptureStacks(crash.pid);

@@ -1,15 +1,15 @@
 #include "app/crash_sender/log_tail.h"
 
-#include <ctime>
+#include <cstdio>
 #include <fstream>
 
+#include "base/log/log_file.h"
+
 std::filesystem::path FindCurrentLog(const std::filesystem::path& folder) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  // The day by the log's own clock, so the name is the one the log was given.
+  const LogTime local = CLogFile::LocalNow();
   char name[32];
-  std::snprintf(name, sizeof(name), "%04d-%02d-%02d.log", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday);
+  std::snprintf(name, sizeof(name), "%04d-%02d-%02d.log", local.year, local.month, local.day);
   std::error_code ec;
   if (std::filesystem::is_regular_file(folder / name, ec)) return folder / name;
 

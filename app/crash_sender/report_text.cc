@@ -1,7 +1,6 @@
 #include "app/crash_sender/report_text.h"
 
 #include <cinttypes>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -26,11 +25,6 @@ void AppendThread(std::string& out, const ThreadStack& stack, bool crashed,
 }
 
 }  // namespace
-
-std::string SignalName(int signal) {
-  if (const char* name = sigabbrev_np(signal)) return std::string("SIG") + name;
-  return "signal " + std::to_string(signal);
-}
 
 std::string FormatFrame(std::size_t index, const StackFrame& frame,
                         const std::vector<MappedRange>& modules) {

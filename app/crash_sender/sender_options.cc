@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "base/core/utf8_path.h"
+
 namespace {
 
 template <typename Number>
@@ -36,6 +38,12 @@ Result<SenderOptions> ParseSenderOptions(const std::vector<std::string>& argumen
       return true;
     });
   };
+  auto path = [](std::filesystem::path* field) {
+    return Setter([field](const std::string& v) {
+      *field = PathFromUtf8(v);
+      return true;
+    });
+  };
   auto number = [](auto* field) {
     return Setter([field](const std::string& v) { return ParseNumber(v, field); });
   };
@@ -49,13 +57,15 @@ Result<SenderOptions> ParseSenderOptions(const std::vector<std::string>& argumen
       {"--window", number(&crash.window)},
       {"--screenshot-quality", number(&crash.screenshot_quality)},
       {"--reason", text(&crash.reason)},
-      {"--reports", text(&options.reports)},
-      {"--logs", text(&options.logs)},
+      {"--context",
+       Setter([&](const std::string& v) { return ParseNumber(v, &crash.context, 16); })},
+      {"--reports", path(&options.reports)},
+      {"--logs", path(&options.logs)},
       {"--app-name", text(&options.app_name)},
       {"--app-version", text(&options.app_version)},
       {"--url", text(&options.upload_url)},
       {"--privacy", text(&options.privacy_url)},
-      {"--language", text(&options.language_file)},
+      {"--language", path(&options.language_file)},
       {"--after-crash", Setter([&](const std::string& v) {
          options.after_crash = v == "1";
          return true;
@@ -78,9 +88,9 @@ Result<SenderOptions> ParseSenderOptions(const std::vector<std::string>& argumen
 std::vector<std::string> OfferArguments(const SenderOptions& options) {
   return {"offer",
           "--reports",
-          options.reports.string(),
+          PathToUtf8(options.reports),
           "--logs",
-          options.logs.string(),
+          PathToUtf8(options.logs),
           "--app-name",
           options.app_name,
           "--app-version",
@@ -90,7 +100,7 @@ std::vector<std::string> OfferArguments(const SenderOptions& options) {
           "--privacy",
           options.privacy_url,
           "--language",
-          options.language_file.string(),
+          PathToUtf8(options.language_file),
           "--after-crash",
           "1"};
 }

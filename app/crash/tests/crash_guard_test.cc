@@ -3,12 +3,11 @@
 #include "app/crash/crash_guard.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
 
 #include <string>
 
 #include "app/crash/report_layout.h"
+#include "app/crash/tests/crash_guard_fixture.h"
 #include "base/core/build_settings.h"
 #include "tests/support/sandbox.h"
 
@@ -17,37 +16,6 @@ namespace {
 using testing_support::ReadFileBytes;
 using testing_support::WaitFor;
 using testing_support::WriteFileBytes;
-
-class CrashGuardTest : public testing_support::SandboxTest {
- protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    // A sender that only notes how it was started.
-    sender_ = Sandbox() / "crash-sender";
-    WriteFileBytes(sender_, "#!/bin/sh\necho \"$@\" > \"" + (Sandbox() / "started").string() +
-                                ".tmp\"\n"
-                                "mv \"" +
-                                (Sandbox() / "started").string() + ".tmp\" \"" +
-                                (Sandbox() / "started").string() + "\"\n");
-    chmod(sender_.c_str(), 0700);
-    WriteFileBytes(Sandbox() / "lang.ini", "[Dialog]\n");
-  }
-  void TearDown() override {
-    UninstallCrashGuard();
-    SandboxTest::TearDown();
-  }
-
-  CrashGuardConfig Config() const {
-    CrashGuardConfig config = DownloaderCrashGuardConfig();
-    config.sender_program = sender_;
-    config.language_file = Sandbox() / "lang.ini";
-    config.report_folder = Sandbox() / "reports";
-    config.log_folder = Sandbox() / "logs";
-    return config;
-  }
-
-  std::filesystem::path sender_;
-};
 
 TEST(CrashGuardRecord, CarriesTheDownloadersValues) {
   CrashGuardConfig config = DownloaderCrashGuardConfig();
@@ -95,33 +63,6 @@ TEST_F(CrashGuardTest, RefusesWithAReason) {
     EXPECT_NE(result.message().find(c.reason_part), std::string::npos) << result.message();
     EXPECT_FALSE(CrashGuardInstalled());
   }
-}
-
-TEST_F(CrashGuardTest, TakesTheFatalSignalsOnlyAndGivesThemBack) {
-  struct sigaction before_segv = {}, before_term = {};
-  sigaction(SIGSEGV, nullptr, &before_segv);
-  sigaction(SIGTERM, nullptr, &before_term);
-
-  ASSERT_TRUE(InstallCrashGuard(Config()).ok());
-  EXPECT_TRUE(std::filesystem::is_directory(Sandbox() / "reports"));
-  EXPECT_FALSE(InstallCrashGuard(Config()).ok()) << "a second install must be refused";
-  for (int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
-    struct sigaction now = {};
-    sigaction(signal_number, nullptr, &now);
-    EXPECT_TRUE(now.sa_flags & SA_SIGINFO) << signal_number;
-  }
-  for (int signal_number : {SIGTERM, SIGINT}) {
-    struct sigaction now = {};
-    sigaction(signal_number, nullptr, &now);
-    EXPECT_FALSE(now.sa_flags & SA_SIGINFO) << "must not catch " << signal_number;
-  }
-
-  UninstallCrashGuard();
-  EXPECT_FALSE(CrashGuardInstalled());
-  struct sigaction after = {};
-  sigaction(SIGSEGV, nullptr, &after);
-  EXPECT_EQ(after.sa_handler, before_segv.sa_handler);
-  EXPECT_EQ(after.sa_flags & SA_SIGINFO, before_segv.sa_flags & SA_SIGINFO);
 }
 
 TEST_F(CrashGuardTest, OffersReportsLeftFromAnEarlierRun) {

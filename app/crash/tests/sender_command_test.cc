@@ -59,6 +59,7 @@ TEST(SenderCommand, SlotsFollowTheFixedArguments) {
   command.SetWindow(0x2a00007);
   command.SetScreenshotQuality(95);
   command.SetReason("uncaught exception");
+  command.SetContext(0x5ffe10);
   const std::vector<std::string> expected = {"/opt/app/crash-sender",
                                              "crash",
                                              "--reports",
@@ -78,7 +79,9 @@ TEST(SenderCommand, SlotsFollowTheFixedArguments) {
                                              "--screenshot-quality",
                                              "95",
                                              "--reason",
-                                             "uncaught exception"};
+                                             "uncaught exception",
+                                             "--context",
+                                             "0x5ffe10"};
   EXPECT_EQ(ArgvOf(command), expected);
   EXPECT_STREQ(command.Program(), "/opt/app/crash-sender");
 }

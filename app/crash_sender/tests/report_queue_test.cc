@@ -9,6 +9,7 @@
 #include "app/crash/report_layout.h"
 #include "app/crash_sender/offer_run.h"
 #include "app/crash_sender/report_bundle.h"
+#include "app/crash_sender/tests/environment_variable.h"
 #include "tests/support/http/http_recorder.h"
 #include "tests/support/sandbox.h"
 
@@ -20,7 +21,7 @@ std::map<std::string, std::string> Unpack(const std::string& bytes,
                                           const std::filesystem::path& scratch) {
   std::map<std::string, std::string> files;
   WriteFileBytes(scratch, bytes);
-  unzFile archive = unzOpen64(scratch.c_str());
+  unzFile archive = unzOpen64(scratch.string().c_str());
   if (archive == nullptr) return files;
   for (int s = unzGoToFirstFile(archive); s == UNZ_OK; s = unzGoToNextFile(archive)) {
     char name[256];
@@ -146,9 +147,9 @@ TEST_F(ReportQueueTest, DeclinedReportsAreDeletedUnansweredOnesKept) {
     WriteFileBytes(
         Sandbox() / "reports" / "0c0d1e2f-0000-4000-8000-000000000003.partial" / kReportTextName,
         "half");
-    setenv("CRASH_SENDER_ANSWER", c.answer, 1);
+    SetTestEnvironment("CRASH_SENDER_ANSWER", c.answer);
     EXPECT_EQ(RunOffer(Options()), 2);
-    unsetenv("CRASH_SENDER_ANSWER");
+    SetTestEnvironment("CRASH_SENDER_ANSWER", nullptr);
     EXPECT_TRUE(server_.Requests().empty());
     EXPECT_EQ(ListPendingReports(Sandbox() / "reports").size(), c.left);
     EXPECT_TRUE(std::filesystem::exists(Sandbox() / "reports" /

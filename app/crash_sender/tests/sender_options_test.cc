@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/crash/sender_command.h"
+#include "base/core/utf8_path.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ TEST(SenderOptions, ReadsTheGuardsCrashLine) {
   command.SetWindow(88080391);
   command.SetScreenshotQuality(95);
   command.SetReason("uncaught exception of type std::runtime_error: gave up");
+  command.SetContext(0x5ffe10);
 
   auto options = ParseSenderOptions(GuardLine(command));
   ASSERT_TRUE(options.ok()) << options.outcome().message();
@@ -35,6 +37,7 @@ TEST(SenderOptions, ReadsTheGuardsCrashLine) {
   EXPECT_EQ(options->crash.window, 88080391ul);
   EXPECT_EQ(options->crash.screenshot_quality, 95);
   EXPECT_EQ(options->crash.reason, "uncaught exception of type std::runtime_error: gave up");
+  EXPECT_EQ(options->crash.context, 0x5ffe10ull);
   EXPECT_EQ(options->reports, "/app/crash_reports");
   EXPECT_EQ(options->logs, "/app/logs");
   EXPECT_EQ(options->app_name, "downloader");
@@ -51,6 +54,18 @@ TEST(SenderOptions, ReadsTheGuardsCrashLine) {
   EXPECT_EQ(offer->reports, options->reports);
   EXPECT_EQ(offer->upload_url, options->upload_url);
   EXPECT_EQ(offer->language_file, options->language_file);
+}
+
+// Paths travel as UTF-8 whatever the system's narrow code page.
+TEST(SenderOptions, FoldersKeepTheirChineseNames) {
+  const std::string folder = "/\xE6\xB8\xB8\xE6\x88\x8F/crash_reports";
+  auto options = ParseSenderOptions({"offer", "--reports", folder, "--logs", folder});
+  ASSERT_TRUE(options.ok()) << options.outcome().message();
+  EXPECT_EQ(options->reports, PathFromUtf8(folder));
+  auto offer = ParseSenderOptions(OfferArguments(*options));
+  ASSERT_TRUE(offer.ok()) << offer.outcome().message();
+  EXPECT_EQ(offer->reports, PathFromUtf8(folder));
+  EXPECT_EQ(offer->logs, PathFromUtf8(folder));
 }
 
 TEST(SenderOptions, RefusesLinesTheGuardNeverWrites) {
