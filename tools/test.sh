@@ -68,7 +68,8 @@ windows_configure() {
   cmake -S "$top" -B "$win_build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/mingw-w64-x86_64.cmake" -DBRAMBLE_WIN_DEPS="$deps" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLE_NETWORK_PROFILE=loopback \
-    -DBRAMBLE_BUILD_TESTS=ON -DBRAMBLE_HOST_TOOLS_DIR="$build" "${launcher[@]}"
+    -DBRAMBLE_BUILD_TESTS=ON -DBRAMBLE_CRASH_ON_REQUEST=ON -DBRAMBLE_STATS_BASE_FROM_ENV=ON \
+    -DBRAMBLE_HOST_TOOLS_DIR="$build" "${launcher[@]}"
 }
 
 in_namespace() {

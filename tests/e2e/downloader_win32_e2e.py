@@ -31,6 +31,7 @@ import argparse
 import base64
 import configparser
 import filecmp
+import io
 import json
 import os
 import pathlib
@@ -40,6 +41,7 @@ import sys
 import tempfile
 import time
 import urllib.parse
+import zipfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 TOP = HERE.parents[1]
@@ -306,6 +308,60 @@ def interrupted(scene, args):
     check(wait(lambda: not scene.bramble_running(), 30), "the downloader ends with the session")
 
 
+CRASH_PORT = 18081
+CRASH_PATH = "/index.php/crashReport/uploadExternal"
+
+
+def crash(scene, args):
+    """A test build's bramble.exe crashes a second after its window is up; the
+    guard starts crash-sender.exe, which writes the minidump, pictures the
+    window and uploads the report to a receiver that judges it as the
+    publisher's would."""
+    control = scene.work / "crash.control"
+    control.write_text(json.dumps({"mode": "crashrpt"}))
+    record = scene.work / "crash.jsonl"
+    recorder = TOP / "tests" / "support" / "http" / "http_recorder.py"
+    scene.services.append(subprocess.Popen(
+        ["python3", str(recorder), "--port", str(CRASH_PORT), "--record", str(record),
+         "--control", str(control), "--port-file", str(scene.work / "crash.port")],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    if not wait(lambda: (scene.work / "crash.port").exists(), 20):
+        sys.exit("the crash receiver did not start")
+    # thistle.exe hands its environment on to the downloader and the sender.
+    os.environ["BRAMBLE_CRASH"] = "segv"
+    os.environ["CRASH_SENDER_ANSWER"] = "send"
+    try:
+        if not start_player(scene, args):
+            return
+    finally:
+        del os.environ["BRAMBLE_CRASH"], os.environ["CRASH_SENDER_ANSWER"]
+    check(wait(lambda: not scene.bramble_running(), 90), "the downloader ends with its crash")
+    if not check(wait(lambda: record.exists() and record.read_text().strip(), 90),
+                 "a crash report arrives"):
+        return
+    request = json.loads(record.read_text().splitlines()[0])
+    check(request["method"] == "POST" and request["path"] == CRASH_PATH,
+          "it is posted to the build's address: %s %s" % (request["method"], request["path"]))
+    check(request["verdict"] == "200 Success", "the receiver takes it: %s" % request["verdict"])
+    parts = {part["name"]: part for part in request["parts"]}
+    check(parts.get("appname", {}).get("body_b64") == base64.b64encode(b"downloader").decode(),
+          "it names the program")
+    archive = parts.get("crashrpt")
+    if not check(archive is not None, "it carries the report archive"):
+        return
+    with zipfile.ZipFile(io.BytesIO(base64.b64decode(archive["body_b64"]))) as report:
+        names = report.namelist()
+        check("crashdump.dmp" in names and report.read("crashdump.dmp")[:4] == b"MDMP",
+              "the archive holds a minidump: %s" % names)
+        pictures = [n for n in names if n.lower().endswith((".jpg", ".jpeg"))]
+        check(pictures and report.read(pictures[0])[:2] == b"\xff\xd8",
+              "and a picture of the window: %s" % names)
+        text = report.read("report.txt").decode("utf-8", "replace") if "report.txt" in names else ""
+        check("Application: downloader" in text, "and the report text")
+    check(wait(lambda: not any((scene.vrel / "crash_reports").glob("*")), 30),
+          "nothing is left to offer again once it was taken")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--wine", required=True)
@@ -315,7 +371,8 @@ def main():
     parser.add_argument("--rate", type=int, default=0, help="each seed's bytes/s")
     parser.add_argument("--shots", help="screenshot folder")
     parser.add_argument("--finish-limit", type=int, default=300)
-    parser.add_argument("--scenario", choices=["first-run", "interrupted"], default="first-run")
+    parser.add_argument("--scenario", choices=["first-run", "interrupted", "crash"],
+                        default="first-run")
     args = parser.parse_args()
     if args.scenario == "interrupted" and not args.rate:
         args.rate = 512 * 1024  # the download must still run when the session ends
@@ -333,6 +390,8 @@ def main():
         scene.start_services()
         if args.scenario == "interrupted":
             interrupted(scene, args)
+        elif args.scenario == "crash":
+            crash(scene, args)
         else:
             play(scene, args)
     finally:
