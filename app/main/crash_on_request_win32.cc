@@ -8,11 +8,20 @@
 
 namespace {
 
+constexpr wchar_t kWindowClass[] = L"BrambleCrashOnRequest";
+constexpr UINT_PTR kTimer = 1;
+
 std::string g_kind;
 
-void CALLBACK CrashNow(HWND, UINT, UINT_PTR timer, DWORD) {
-  ::KillTimer(nullptr, timer);
-  CrashDeliberately(g_kind);
+// The crash comes from a window procedure: Windows (and Wine) swallow an
+// exception raised in a timer's callback function, which would hide it.
+LRESULT CALLBACK CrashWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kTimer) {
+    ::KillTimer(hwnd, kTimer);
+    CrashDeliberately(g_kind);
+    return 0;
+  }
+  return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace
@@ -21,6 +30,15 @@ void ScheduleCrashOnRequest() {
   const char* kind = std::getenv("BRAMBLE_CRASH");
   if (!kind || !IsDeliberateCrashKind(kind)) return;
   g_kind = kind;
-  // A thread timer: the window thread's loop runs it a second from now.
-  ::SetTimer(nullptr, 0, 1000, CrashNow);
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = CrashWindowProc;
+  windowClass.hInstance = ::GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = kWindowClass;
+  ::RegisterClassExW(&windowClass);
+  // A message-only window of the window thread: its timer fires a second from
+  // now, in the thread's loop.
+  const HWND window = ::CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        windowClass.hInstance, nullptr);
+  if (window) ::SetTimer(window, kTimer, 1000, nullptr);
 }

@@ -358,7 +358,9 @@ def crash(scene, args):
               "and a picture of the window: %s" % names)
         text = report.read("report.txt").decode("utf-8", "replace") if "report.txt" in names else ""
         check("Application: downloader" in text, "and the report text")
-    check(wait(lambda: not any((scene.vrel / "crash_reports").glob("*")), 30),
+    # The lock the senders share stays; the report goes once it was taken.
+    check(wait(lambda: not [p for p in (scene.vrel / "crash_reports").glob("*")
+                            if p.name != ".offer.lock"], 30),
           "nothing is left to offer again once it was taken")
 
 

@@ -36,11 +36,15 @@ def restart(wine):
     """Restarts the prefix's wineserver (kept running, as tools/windows/wine-env.sh
     keeps it) and Wine's services, which learn the drives only when they start.
     Every Wine program of the prefix ends: for tests that run alone."""
-    subprocess.run(["wineserver", "-k"], check=False)
-    subprocess.run(["wineserver", "-w"], check=False)
-    subprocess.run(["wineserver", "-p"], check=True)
-    subprocess.run([wine, "wineboot"], check=False, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
+    # Nothing started here may hold our output: the server and the services
+    # outlive this script, and whoever reads its output (ctest) would wait for
+    # them to end.
+    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+             "stderr": subprocess.DEVNULL}
+    subprocess.run(["wineserver", "-k"], check=False, **quiet)
+    subprocess.run(["wineserver", "-w"], check=False, **quiet)
+    subprocess.run(["wineserver", "-p"], check=True, **quiet)
+    subprocess.run([wine, "wineboot"], check=False, **quiet)
 
 
 class Drive:
