@@ -16,23 +16,23 @@
 
 namespace {
 
-std::mutex g_endMutex;
-std::condition_variable g_endChanged;
+std::mutex g_end_mutex;
+std::condition_variable g_end_changed;
 bool g_ended = false;
 
 void NoteEnd() {
   {
-    std::lock_guard lock(g_endMutex);
+    std::lock_guard lock(g_end_mutex);
     g_ended = true;
   }
-  g_endChanged.notify_all();
+  g_end_changed.notify_all();
 }
 
 }  // namespace
 
 bool WaitForTorrentThreadEnd(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(g_endMutex);
-  return g_endChanged.wait_for(lock, timeout, [] { return g_ended; });
+  std::unique_lock lock(g_end_mutex);
+  return g_end_changed.wait_for(lock, timeout, [] { return g_ended; });
 }
 
 int RunTorrentThread(CDlgDownloader* window) {
