@@ -6,7 +6,8 @@ target_link_libraries(crash_victim PRIVATE crashguard crashguard_threads crashgu
                       crash_trigger base_log shell32 user32 gdi32)
 target_link_options(crash_victim PRIVATE -municode)
 
-add_executable(crash_flow_tests crash_flow_win32_test.cc victim_process_win32.cc)
+add_executable(crash_flow_tests crash_flow_win32_test.cc crash_flow_support.cc
+                                victim_process_win32.cc)
 target_link_libraries(crash_flow_tests PRIVATE crashguard http_recorder_fixture test_support
                       PkgConfig::MINIZIP gdiplus gdi32 user32 GTest::gtest_main)
 target_compile_definitions(crash_flow_tests PRIVATE
