@@ -1,4 +1,3 @@
-#include <cxxabi.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -14,11 +13,11 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
-#include <typeinfo>
 #include <vector>
 
 #include "app/crash/crash_handlers.h"
 #include "app/crash/sender_command.h"
+#include "app/crash/termination_reason.h"
 #include "base/system/process_posix.h"
 
 extern char** environ;
@@ -105,25 +104,7 @@ void OnFatalSignal(int signal_number, siginfo_t* info, void*) {
 }
 
 void OnTerminate() {
-  std::string description = "std::terminate called";
-  if (std::exception_ptr current = std::current_exception()) {
-    const std::type_info* type = abi::__cxa_current_exception_type();
-    std::string type_name = type ? type->name() : "unknown";
-    int status = 0;
-    if (char* readable = abi::__cxa_demangle(type_name.c_str(), nullptr, nullptr, &status)) {
-      type_name = readable;
-      std::free(readable);
-    }
-    description = "uncaught exception of type " + type_name;
-    try {
-      std::rethrow_exception(current);
-    } catch (const std::exception& error) {
-      description += ": ";
-      description += error.what();
-    } catch (...) {
-    }
-  }
-  CopyTextSafe(description.c_str(), g_reason, sizeof(g_reason));
+  CopyTextSafe(DescribeTermination().c_str(), g_reason, sizeof(g_reason));
   std::abort();
 }
 

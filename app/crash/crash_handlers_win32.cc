@@ -12,7 +12,6 @@
 // its own: after an overflow the crashed thread has barely enough left to
 // signal it, never enough for CreateProcessW. Nothing here allocates once the
 // crash has happened: the wide command line has its room from the install.
-#include <cxxabi.h>
 #include <windows.h>
 
 #include <atomic>
@@ -21,11 +20,11 @@
 #include <exception>
 #include <new>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "app/crash/crash_handlers.h"
 #include "app/crash/sender_command.h"
+#include "app/crash/termination_reason.h"
 #include "base/core/text.h"
 #include "base/core/win32_error.h"
 #include "base/system/thread_signal_stack.h"
@@ -243,25 +242,7 @@ void OnAbort(int) {
 }
 
 void OnTerminate() {
-  std::string description = "std::terminate called";
-  if (std::exception_ptr current = std::current_exception()) {
-    const std::type_info* type = abi::__cxa_current_exception_type();
-    std::string type_name = type ? type->name() : "unknown";
-    int status = 0;
-    if (char* readable = abi::__cxa_demangle(type_name.c_str(), nullptr, nullptr, &status)) {
-      type_name = readable;
-      std::free(readable);
-    }
-    description = "uncaught exception of type " + type_name;
-    try {
-      std::rethrow_exception(current);
-    } catch (const std::exception& error) {
-      description += ": ";
-      description += error.what();
-    } catch (...) {
-    }
-  }
-  CopyTextSafe(description.c_str(), g_reason, sizeof(g_reason));
+  CopyTextSafe(DescribeTermination().c_str(), g_reason, sizeof(g_reason));
   // Straight to the report: the run-time's abort() may show a box of its own first.
   ReportFromHere(kAbortExitCode);
 }

@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "app/main/quit_request.h"
 #include "app/main/window_session.h"
 #include "base/log/log_file.h"
 #include "base/system/single_instance.h"
@@ -12,32 +13,16 @@
 
 namespace {
 
-struct QuitRequest {
-  CDlgDownloader* window = nullptr;
-  bool pending = false;
-};
-
-QuitRequest g_quit;
-
-gboolean OnQuitSignal(gpointer data) {
-  auto* quit = static_cast<QuitRequest*>(data);
-  if (quit->window)
-    quit->window->QuitWithoutQuestion();
-  else
-    quit->pending = true;
+gboolean OnQuitSignal(gpointer) {
+  RequestQuit();
   return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
 
 void WatchQuitRequests() {
-  g_unix_signal_add(SIGTERM, OnQuitSignal, &g_quit);
-  g_unix_signal_add(SIGINT, OnQuitSignal, &g_quit);
-}
-
-void SetQuitTarget(CDlgDownloader* window) {
-  g_quit.window = window;
-  if (window && g_quit.pending) window->QuitWithoutQuestion();
+  g_unix_signal_add(SIGTERM, OnQuitSignal, nullptr);
+  g_unix_signal_add(SIGINT, OnQuitSignal, nullptr);
 }
 
 struct PresentRequestWatch::Watched {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "app/main/quit_request.h"
 #include "app/main/torrent_thread.h"
 #include "app/main/window_session.h"
 #include "base/log/log_file.h"
@@ -27,26 +28,15 @@ constexpr UINT kQuitMessage = WM_APP + 1;
 // loop then lingers for the trackers' goodbyes, which may be cut short.
 constexpr auto kEndingWait = std::chrono::seconds(4);
 
-struct QuitRequest {
-  CDlgDownloader* window = nullptr;
-  bool pending = false;
-  HWND listener = nullptr;
-};
-
-QuitRequest g_quit;  // window thread only, but for listener
-
-void QuitNow() {
-  if (g_quit.window)
-    g_quit.window->QuitWithoutQuestion();
-  else
-    g_quit.pending = true;
-}
+// The hidden window that hears the session's end; the console's handler posts
+// to it from a thread of its own.
+HWND g_listener = nullptr;
 
 // The session is ending: close the way the close button does, and keep the
 // window thread's messages flowing until the window is gone and the engine
 // has stopped, or Windows' patience runs out.
 void EndWithTheSession() {
-  QuitNow();
+  RequestQuit();
   const auto deadline = std::chrono::steady_clock::now() + kEndingWait;
   bool quitSeen = false;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -82,7 +72,7 @@ LRESULT CALLBACK SessionWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
       }
       return 0;
     case kQuitMessage:
-      QuitNow();
+      RequestQuit();
       return 0;
     default:
       return ::DefWindowProcW(hwnd, message, wParam, lParam);
@@ -90,7 +80,7 @@ LRESULT CALLBACK SessionWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 }
 
 BOOL WINAPI OnConsoleControl(DWORD event) {
-  const HWND listener = g_quit.listener;
+  const HWND listener = g_listener;
   if (!listener) return FALSE;
   ::PostMessageW(listener, kQuitMessage, 0, 0);
   // After a close, log-off or shut-down event the console ends the process
@@ -111,14 +101,9 @@ void WatchQuitRequests() {
   ::RegisterClassExW(&windowClass);
   // Top-level (the session's messages never reach a message-only window) and
   // never shown.
-  g_quit.listener = ::CreateWindowExW(WS_EX_TOOLWINDOW, kSessionWindowClass, L"", WS_POPUP, 0, 0, 0,
-                                      0, nullptr, nullptr, windowClass.hInstance, nullptr);
+  g_listener = ::CreateWindowExW(WS_EX_TOOLWINDOW, kSessionWindowClass, L"", WS_POPUP, 0, 0, 0, 0,
+                                 nullptr, nullptr, windowClass.hInstance, nullptr);
   ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
-}
-
-void SetQuitTarget(CDlgDownloader* window) {
-  g_quit.window = window;
-  if (window && g_quit.pending) window->QuitWithoutQuestion();
 }
 
 struct PresentRequestWatch::Watched {

@@ -1,10 +1,9 @@
 #include <gtk/gtk.h>
 
-#include "base/log/log_file.h"
-#include "ui/main/window_desktop.h"
+#include "ui/main/window_desktop_platform.h"
 #include "ui/toolkit/skin_window_gtk.h"
 
-namespace {
+namespace window_desktop {
 
 std::string CaptionOf(toolkit::SkinWindow& window) {
   GtkWindow* gtk = toolkit::GtkHandle(window);
@@ -31,14 +30,8 @@ void Raise(toolkit::SkinWindow& window) {
   gtk_window_present(gtk);
 }
 
-}  // namespace
-
-std::unique_ptr<desktop::DesktopServices> MakeWindowDesktopServices(
-    toolkit::SkinWindow& window, const std::string& launcherFileName) {
-  desktop::WindowHooks hooks;
-  hooks.caption = [&window] { return CaptionOf(window); };
-  hooks.presence = [&window] { return PresenceOf(window); };
-  hooks.raise = [&window] { Raise(window); };
-  hooks.log = [](const std::string& line) { CLogFile::Instance().Write("%s\r\n", line.c_str()); };
-  return std::make_unique<desktop::DesktopServices>(launcherFileName, std::move(hooks));
+desktop::NativeWindowSource NativeWindowOf(toolkit::SkinWindow&) {
+  return {};
 }
+
+}  // namespace window_desktop

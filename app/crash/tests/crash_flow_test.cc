@@ -4,13 +4,13 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <glib.h>
 #include <gtest/gtest.h>
-#include <unzip.h>
 
 #include <csignal>
 #include <map>
 #include <string>
 
 #include "app/crash/report_layout.h"
+#include "app/crash/tests/crash_flow_support.h"
 #include "app/crash/tests/victim_process.h"
 #include "base/core/build_settings.h"
 #include "tests/support/http/http_recorder.h"
@@ -22,15 +22,6 @@ using namespace std::chrono_literals;
 using testing_support::ReadFileBytes;
 using testing_support::WaitFor;
 
-constexpr char kSecret[] = "CRASH_TEST_SECRET";
-constexpr char kSecretValue[] = "s3cr3t-token-that-must-not-leak";
-
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 // The stack of the crashed thread as the report shows it.
 std::string CrashedThreadSection(const std::string& report) {
   auto start = report.find("(crashed):");
@@ -39,48 +30,14 @@ std::string CrashedThreadSection(const std::string& report) {
   return report.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-std::map<std::string, std::string> UnzipAll(const std::string& archive_bytes,
-                                            const std::filesystem::path& scratch) {
-  std::map<std::string, std::string> files;
-  testing_support::WriteFileBytes(scratch, archive_bytes);
-  unzFile archive = unzOpen64(scratch.c_str());
-  if (archive == nullptr) return files;
-  for (int status = unzGoToFirstFile(archive); status == UNZ_OK;
-       status = unzGoToNextFile(archive)) {
-    char name[256];
-    unz_file_info64 info;
-    unzGetCurrentFileInfo64(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0);
-    std::string bytes(info.uncompressed_size, '\0');
-    unzOpenCurrentFile(archive);
-    unzReadCurrentFile(archive, bytes.data(), static_cast<unsigned>(bytes.size()));
-    unzCloseCurrentFile(archive);
-    files[name] = bytes;
-  }
-  unzClose(archive);
-  return files;
-}
-
-class CrashFlowTest : public testing_support::SandboxTest {
+class CrashFlowTest : public CrashFlowFixture {
  protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    server_.ReceiveCrashReports();
-  }
-
-  std::map<std::string, std::string> Environment(const std::string& answer) const {
-    return {{"CRASH_SENDER_ANSWER", answer},
-            {"CRASH_VICTIM_UPLOAD_URL", server_.Url("/index.php/crashReport/uploadExternal")},
-            {kSecret, kSecretValue}};
-  }
-
   std::optional<ProcessEnd> RunVictim(const ProgramFolder& folder, const std::string& action,
                                       const std::string& answer) {
     pid_t child = folder.Start("crash_victim", {action}, Environment(answer));
     EXPECT_GT(child, 0);
     return WaitForEnd(child, 60s);
   }
-
-  testing_support::HttpRecorder server_;
 };
 
 struct CrashCase {
@@ -285,13 +242,9 @@ TEST_F(CrashFlowTest, UserIsAskedInTheDialogAndConsentSends) {
   ASSERT_EQ(folder.FinishedReports().size(), 1u);
 
   // The shipped behaviour: no preset answer, the dialog asks.
-  pid_t offer = folder.Start(
-      "crash-sender",
-      {"offer", "--reports", folder.Reports().string(), "--app-name", "downloader", "--app-version",
-       "1.0.1.0", "--url", server_.Url("/index.php/crashReport/uploadExternal"), "--privacy",
-       "http://127.0.0.1:9/link/00000292", "--language",
-       (folder.Folder() / "crash-sender.lang.ini").string()},
-      {});
+  pid_t offer =
+      folder.Start("crash-sender",
+                   OfferArguments(folder.Reports(), folder.Folder() / "crash-sender.lang.ini"), {});
   const std::string dialog =
       RunShell("timeout 30 xdotool search --sync --onlyvisible --name '^错误报告$' | head -1");
   ASSERT_FALSE(dialog.empty()) << "no dialog appeared";

@@ -9,13 +9,13 @@
 // After objidl.h: GDI+ needs its COM types.
 #include <gdiplus.h>
 #include <gtest/gtest.h>
-#include <unzip.h>
 
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "app/crash/report_layout.h"
+#include "app/crash/tests/crash_flow_support.h"
 #include "app/crash/tests/victim_process_win32.h"
 #include "base/core/build_settings.h"
 #include "base/core/text.h"
@@ -29,45 +29,16 @@ using namespace std::chrono_literals;
 using testing_support::ReadFileBytes;
 using testing_support::WaitFor;
 
-constexpr char kSecret[] = "CRASH_TEST_SECRET";
-constexpr char kSecretValue[] = "s3cr3t-token-that-must-not-leak";
 constexpr unsigned long kAbortExitCode = 3;
 constexpr unsigned long kAbortException = 0x40000015;
 // "MDMP" read as a little-endian number.
 constexpr ULONG32 kMinidumpSignature = 0x504d444d;
-
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 // The number after label on its line of the report text, or -1.
 long long NumberAfter(const std::string& text, const std::string& label) {
   const auto at = text.find(label);
   if (at == std::string::npos) return -1;
   return std::stoll(text.substr(at + label.size()));
-}
-
-std::map<std::string, std::string> UnzipAll(const std::string& archive_bytes,
-                                            const std::filesystem::path& scratch) {
-  std::map<std::string, std::string> files;
-  testing_support::WriteFileBytes(scratch, archive_bytes);
-  unzFile archive = unzOpen64(scratch.string().c_str());
-  if (archive == nullptr) return files;
-  for (int status = unzGoToFirstFile(archive); status == UNZ_OK;
-       status = unzGoToNextFile(archive)) {
-    char name[256];
-    unz_file_info64 info;
-    unzGetCurrentFileInfo64(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0);
-    std::string bytes(info.uncompressed_size, '\0');
-    unzOpenCurrentFile(archive);
-    unzReadCurrentFile(archive, bytes.data(), static_cast<unsigned>(bytes.size()));
-    unzCloseCurrentFile(archive);
-    files[name] = bytes;
-  }
-  unzClose(archive);
-  return files;
 }
 
 // What a debugger would first read of a minidump.
@@ -175,19 +146,8 @@ void Press(HWND box, int button) {
                  reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
 }
 
-class CrashFlowTest : public testing_support::SandboxTest {
+class CrashFlowTest : public CrashFlowFixture {
  protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    server_.ReceiveCrashReports();
-  }
-
-  std::map<std::string, std::string> Environment(const std::string& answer) const {
-    return {{"CRASH_SENDER_ANSWER", answer},
-            {"CRASH_VICTIM_UPLOAD_URL", server_.Url("/index.php/crashReport/uploadExternal")},
-            {kSecret, kSecretValue}};
-  }
-
   std::optional<unsigned long> RunVictim(const ProgramFolder& folder, const std::string& action,
                                          const std::string& answer) {
     auto victim = folder.Start("crash_victim.exe", {action}, Environment(answer));
@@ -197,8 +157,6 @@ class CrashFlowTest : public testing_support::SandboxTest {
 
   // Runs the victim crashing as c says and checks what it leaves behind.
   void CheckCrash(const CrashCase& c);
-
-  testing_support::HttpRecorder server_;
 };
 
 TEST_F(CrashFlowTest, EachKindOfCrashLeavesAReportWithAMinidump) {
@@ -380,13 +338,9 @@ TEST_F(CrashFlowTest, UserIsAskedInTheBoxAndConsentSends) {
   ASSERT_TRUE(WaitFor([&] { return OfferRunsDone(folder.Reports()); }, 60s));
 
   // The shipped behaviour: no preset answer, the box asks.
-  auto offer = folder.Start(
-      "crash-sender.exe",
-      {"offer", "--reports", folder.Reports().string(), "--app-name", "downloader", "--app-version",
-       "1.0.1.0", "--url", server_.Url("/index.php/crashReport/uploadExternal"), "--privacy",
-       "http://127.0.0.1:9/link/00000292", "--language",
-       (folder.Folder() / "crash-sender.lang.ini").string()},
-      {});
+  auto offer =
+      folder.Start("crash-sender.exe",
+                   OfferArguments(folder.Reports(), folder.Folder() / "crash-sender.lang.ini"), {});
   ASSERT_TRUE(offer->Started());
   const wchar_t kCaption[] = L"\x9519\x8BEF\x62A5\x544A";  // 错误报告
   HWND box = WaitForBox(kCaption, IDYES);

@@ -15,7 +15,7 @@
 
 #include "app/crash/crash_guard.h"
 #include "app/crash/deliberate_crash.h"
-#include "app/crash/install_error_box.h"
+#include "app/crash/tests/victim_start.h"
 #include "base/log/log_file.h"
 
 namespace {
@@ -53,19 +53,7 @@ gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer) {
 
 int main(int argc, char** argv) {
   g_action = argc > 1 ? argv[1] : "idle";
-  CrashGuardConfig config = DownloaderCrashGuardConfig();
-  if (const char* url = std::getenv("CRASH_VICTIM_UPLOAD_URL")) config.upload_url = url;
-  const Outcome installed = InstallCrashGuard(config);
-  if (!installed) {
-    ShowCrashGuardInstallError(installed.message());
-    return 1;
-  }
-  AddCrashGuardScreenshot(95);
-
-  CLogFile& log = CLogFile::Instance();
-  log.Write("=============================================================\r\n");
-  log.Write("Program Start\r\n");
-  log.Write("=============================================================\r\n");
+  if (!StartLikeTheDownloader(std::getenv("CRASH_VICTIM_UPLOAD_URL"))) return 1;
 
   gtk_init(&argc, &argv);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -81,8 +69,6 @@ int main(int argc, char** argv) {
   gtk_widget_show_all(window);
   gtk_main();
 
-  log.Write("closed\r\n");
-  log.Close();
-  UninstallCrashGuard();
+  EndLikeTheDownloader();
   return 0;
 }

@@ -14,7 +14,7 @@
 
 #include "app/crash/crash_guard.h"
 #include "app/crash/deliberate_crash.h"
-#include "app/crash/install_error_box.h"
+#include "app/crash/tests/victim_start.h"
 #include "base/core/text.h"
 #include "base/log/log_file.h"
 
@@ -95,27 +95,15 @@ std::wstring Environment(const wchar_t* name) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const std::string action = FirstArgument();
-  CrashGuardConfig config = DownloaderCrashGuardConfig();
-  if (const std::wstring url = Environment(L"CRASH_VICTIM_UPLOAD_URL"); !url.empty())
-    config.upload_url = WideToUtf8(url);
-  const Outcome installed = InstallCrashGuard(config);
-  if (!installed) {
-    ShowCrashGuardInstallError(installed.message());
-    return 1;
-  }
-  AddCrashGuardScreenshot(95);
-
-  CLogFile& log = CLogFile::Instance();
-  log.Write("=============================================================\r\n");
-  log.Write("Program Start\r\n");
-  log.Write("=============================================================\r\n");
+  const std::string url = WideToUtf8(Environment(L"CRASH_VICTIM_UPLOAD_URL"));
+  if (!StartLikeTheDownloader(url.empty() ? nullptr : url.c_str())) return 1;
 
   HWND window = ShowVictimWindow(instance);
   MSG message;
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (message.hwnd == nullptr && message.message == kActMessage) {
       SetCrashGuardWindow(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(window)));
-      log.Write("window shown\r\n");
+      CLogFile::Instance().Write("window shown\r\n");
       CrashDeliberately(action);
       continue;
     }
@@ -123,8 +111,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ::DispatchMessageW(&message);
   }
 
-  log.Write("closed\r\n");
-  log.Close();
-  UninstallCrashGuard();
+  EndLikeTheDownloader();
   return 0;
 }

@@ -10,19 +10,14 @@
 #include <thread>
 
 #include "app/crash/report_layout.h"
+#include "app/crash/tests/crash_flow_support.h"
 #include "tests/support/sandbox.h"
 
 extern char** environ;
 
 ProgramFolder::ProgramFolder(const std::filesystem::path& folder, bool without_sender)
     : folder_(folder) {
-  namespace fs = std::filesystem;
-  fs::create_directories(folder_);
-  fs::copy_file(CRASH_VICTIM_PROGRAM, folder_ / "crash_victim");
-  if (!without_sender) {
-    fs::copy_file(CRASH_SENDER_PROGRAM, folder_ / "crash-sender");
-    fs::copy_file(CRASH_SENDER_LANGUAGE, folder_ / "crash-sender.lang.ini");
-  }
+  LayOutProgramFolder(folder_, "", without_sender);
 }
 
 std::vector<std::filesystem::path> ProgramFolder::FinishedReports() const {
@@ -30,11 +25,7 @@ std::vector<std::filesystem::path> ProgramFolder::FinishedReports() const {
 }
 
 std::string ProgramFolder::LogText() const {
-  std::string text;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(Logs(), ec), end; !ec && it != end; it.increment(ec))
-    text += testing_support::ReadFileBytes(it->path());
-  return text;
+  return ReadLogFolder(Logs());
 }
 
 pid_t ProgramFolder::Start(const std::string& program, const std::vector<std::string>& arguments,

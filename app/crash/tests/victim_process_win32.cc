@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "app/crash/report_layout.h"
+#include "app/crash/tests/crash_flow_support.h"
 #include "base/core/text.h"
-#include "tests/support/sandbox.h"
 
 namespace {
 
@@ -64,13 +64,7 @@ std::optional<unsigned long> RunningProgram::WaitForEnd(std::chrono::millisecond
 
 ProgramFolder::ProgramFolder(const std::filesystem::path& folder, bool without_sender)
     : folder_(folder) {
-  namespace fs = std::filesystem;
-  fs::create_directories(folder_);
-  fs::copy_file(CRASH_VICTIM_PROGRAM, folder_ / "crash_victim.exe");
-  if (!without_sender) {
-    fs::copy_file(CRASH_SENDER_PROGRAM, folder_ / "crash-sender.exe");
-    fs::copy_file(CRASH_SENDER_LANGUAGE, folder_ / "crash-sender.lang.ini");
-  }
+  LayOutProgramFolder(folder_, ".exe", without_sender);
 }
 
 std::vector<std::filesystem::path> ProgramFolder::FinishedReports() const {
@@ -78,12 +72,7 @@ std::vector<std::filesystem::path> ProgramFolder::FinishedReports() const {
 }
 
 std::string ProgramFolder::LogText() const {
-  std::string text;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder_ / "logs", ec), end; !ec && it != end;
-       it.increment(ec))
-    text += testing_support::ReadFileBytes(it->path());
-  return text;
+  return ReadLogFolder(folder_ / "logs");
 }
 
 std::unique_ptr<RunningProgram> ProgramFolder::Start(

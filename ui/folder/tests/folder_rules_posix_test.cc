@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "tests/support/sandbox.h"
 #include "tests/support/unprivileged.h"
 #include "ui/folder/folder_rules.h"
+#include "ui/folder/tests/old_folder_check.h"
 
 namespace {
 
@@ -22,11 +22,7 @@ TEST(DefaultFolderOn, AppendsGameDownload) {
 }
 
 TEST(OldDownloadFolder, OnlyTheTorrentsOwnFolderInsideTheSavedOne) {
-  struct Case {
-    const char* saved;
-    const char* name;
-    const char* expected;  // null: nothing may be deleted
-  } cases[] = {
+  const OldFolderCase cases[] = {
       {"/data/Games", "DemoGame", "/data/Games/DemoGame"},
       {"/data/游戏", "客户端", "/data/游戏/客户端"},
       {"/data/Games", "", nullptr},  // name unknown: never the saved folder itself
@@ -37,15 +33,7 @@ TEST(OldDownloadFolder, OnlyTheTorrentsOwnFolderInsideTheSavedOne) {
       {"Games", "DemoGame", nullptr},  // relative: no drive
       {"", "DemoGame", nullptr},
   };
-  for (const Case& c : cases) {
-    std::optional<fs::path> old = folder::OldDownloadFolder(c.saved, c.name);
-    if (c.expected) {
-      ASSERT_TRUE(old) << c.name;
-      EXPECT_EQ(old->string(), c.expected);
-    } else {
-      EXPECT_FALSE(old) << c.name;
-    }
-  }
+  ExpectOldDownloadFolders(cases);
 }
 
 class WritableFolderPosixTest : public SandboxTest {};

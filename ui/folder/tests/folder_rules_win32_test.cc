@@ -1,15 +1,10 @@
 // The folder rules where folders are drive paths written with backslashes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <optional>
-
-#include "base/core/utf8_path.h"
 #include "ui/folder/folder_rules.h"
+#include "ui/folder/tests/old_folder_check.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(DefaultFolderOn, IsTheDriveWithGameDownloadInTheSystemsSpelling) {
   EXPECT_EQ(folder::DefaultFolderOn("D:"), "D:\\GameDownload");
@@ -19,11 +14,7 @@ TEST(DefaultFolderOn, IsTheDriveWithGameDownloadInTheSystemsSpelling) {
 }
 
 TEST(OldDownloadFolder, OnlyTheTorrentsOwnFolderInsideTheSavedOne) {
-  struct Case {
-    const char* saved;
-    const char* name;
-    const char* expected;  // null: nothing may be deleted
-  } cases[] = {
+  const OldFolderCase cases[] = {
       {"D:\\Games", "DemoGame", "D:\\Games\\DemoGame"},
       {"D:\\游戏", "客户端", "D:\\游戏\\客户端"},
       {"D:\\", "DemoGame", "D:\\DemoGame"},  // a drive root chosen in the dialog
@@ -39,15 +30,7 @@ TEST(OldDownloadFolder, OnlyTheTorrentsOwnFolderInsideTheSavedOne) {
       {"Games", "DemoGame", nullptr},
       {"", "DemoGame", nullptr},
   };
-  for (const Case& c : cases) {
-    std::optional<fs::path> old = folder::OldDownloadFolder(c.saved, c.name);
-    if (c.expected) {
-      ASSERT_TRUE(old) << c.name;
-      EXPECT_EQ(PathToUtf8(*old), c.expected);
-    } else {
-      EXPECT_FALSE(old) << c.name;
-    }
-  }
+  ExpectOldDownloadFolders(cases);
 }
 
 }  // namespace

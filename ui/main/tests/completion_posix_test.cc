@@ -6,50 +6,24 @@
 #include <utility>
 #include <vector>
 
-#include "base/log/log_file.h"
-#include "tests/support/sandbox.h"
-#include "ui/main/completion.h"
+#include "ui/main/tests/completion_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing_support::ReadFileBytes;
-using testing_support::SandboxTest;
 using testing_support::WaitFor;
 using testing_support::WriteFileBytes;
 
-class CompletionTest : public SandboxTest {
+class CompletionTest : public CompletionFixture {
  protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    setup_.downloadFolder = Sandbox() / "GameDownload";
-    setup_.executableFolder = Sandbox() / "vrel";
-    setup_.workingFolder = Sandbox() / "vrel";
-    setup_.desktopFolder = Sandbox() / "Desktop";
-    fs::create_directories(*setup_.desktopFolder);
-    WriteFileBytes(setup_.workingFolder / "union.db", "[UNION]\r\nAPPID=10000001\r\nID=17");
-    log_ = std::make_unique<CLogFile>(Sandbox() / "logs",
-                                      [] { return LogTime{2026, 12, 15, 9, 0, 0, 0}; });
-  }
-
-  fs::path Game() const { return setup_.downloadFolder / "游戏"; }
-
   // A launcher that records the folder it was started in.
   void MakeLauncher(const std::string& name = "GameLauncher.exe") {
     const fs::path launcher = Game() / name;
     WriteFileBytes(launcher, "#!/bin/sh\npwd > '" + (Sandbox() / "started.txt").string() + "'\n");
     ::chmod(launcher.c_str(), 0755);
   }
-
-  GameCompletion Make() {
-    return GameCompletion(
-        setup_, [this](const char* e, int p) { events_.emplace_back(e, p); }, *log_);
-  }
-
-  CompletionSetup setup_;
-  std::unique_ptr<CLogFile> log_;
-  std::vector<std::pair<std::string, int>> events_;
 };
 
 TEST_F(CompletionTest, FinishedDownloadGetsChannelFileReportAndLauncher) {

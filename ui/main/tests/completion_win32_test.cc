@@ -10,10 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/core/utf8_path.h"
-#include "base/log/log_file.h"
-#include "tests/support/sandbox.h"
-#include "ui/main/completion.h"
+#include "ui/main/tests/completion_fixture.h"
 
 namespace {
 
@@ -28,36 +25,12 @@ fs::path QuickProgram() {
   return fs::path(system.data()) / L"hostname.exe";
 }
 
-class CompletionWin32Test : public testing_support::SandboxTest {
+class CompletionWin32Test : public CompletionFixture {
  protected:
-  void SetUp() override {
-    SandboxTest::SetUp();
-    setup_.downloadFolder = Sandbox() / "GameDownload";
-    setup_.executableFolder = Sandbox() / "vrel";
-    setup_.workingFolder = Sandbox() / "vrel";
-    setup_.desktopFolder = Sandbox() / "Desktop";
-    fs::create_directories(*setup_.desktopFolder);
-    WriteFileBytes(setup_.workingFolder / "union.db", "[UNION]\r\nAPPID=10000001\r\nID=17");
-    log_ = std::make_unique<CLogFile>(Sandbox() / "logs",
-                                      [] { return LogTime{2026, 12, 15, 9, 0, 0, 0}; });
-  }
-
-  static std::string GameName() { return "游戏"; }
-  fs::path Game() const { return setup_.downloadFolder / PathFromUtf8(GameName()); }
-
   void MakeLauncher(const char* name = "GameLauncher.exe") {
     fs::create_directories(Game());
     fs::copy_file(QuickProgram(), Game() / name, fs::copy_options::overwrite_existing);
   }
-
-  GameCompletion Make() {
-    return GameCompletion(
-        setup_, [this](const char* e, int p) { events_.emplace_back(e, p); }, *log_);
-  }
-
-  CompletionSetup setup_;
-  std::unique_ptr<CLogFile> log_;
-  std::vector<std::pair<std::string, int>> events_;
 };
 
 TEST_F(CompletionWin32Test, FinishedDownloadGetsChannelFileReportAndShellLink) {

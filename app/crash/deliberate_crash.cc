@@ -1,4 +1,4 @@
-#include <windows.h>
+#include "app/crash/deliberate_crash.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/crash/deliberate_crash.h"
+#include "app/crash/name_this_thread.h"
 #include "base/system/thread_signal_stack.h"
 
 // Out of line and with plain names, so that a report must name them.
@@ -39,20 +39,6 @@ volatile int g_recursion_limit = 1 << 30;
   return DeliberateCrashRecurse(depth + 1) + frame[0];
 }
 
-namespace {
-
-// Named as the report shows it. SetThreadDescription is looked up: the headers
-// this is built with do not declare it.
-void NameThisThread(const wchar_t* name) {
-  using Describe = HRESULT(WINAPI*)(HANDLE, PCWSTR);
-  const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-  const auto describe = reinterpret_cast<Describe>(
-      reinterpret_cast<void*>(::GetProcAddress(kernel, "SetThreadDescription")));
-  if (describe != nullptr) describe(::GetCurrentThread(), name);
-}
-
-}  // namespace
-
 bool IsDeliberateCrashKind(std::string_view kind) {
   return kind == "segv" || kind == "throw" || kind == "oom" || kind == "abort" ||
          kind == "overflow" || kind == "thread" || kind == "thread-overflow" ||
@@ -69,7 +55,7 @@ void CrashDeliberately(std::string_view kind) {
     // Set up as every thread of the program is.
     std::thread worker([] {
       ThreadSignalStack reserve;
-      NameThisThread(L"victim-worker");
+      NameThisThread("victim-worker");
       DeliberateCrashDereferenceNull();
     });
     worker.join();
@@ -77,7 +63,7 @@ void CrashDeliberately(std::string_view kind) {
   if (kind == "thread-overflow") {
     std::thread worker([] {
       ThreadSignalStack reserve;
-      NameThisThread(L"victim-worker");
+      NameThisThread("victim-worker");
       DeliberateCrashRecurse(0);
     });
     worker.join();
@@ -85,7 +71,7 @@ void CrashDeliberately(std::string_view kind) {
   if (kind == "plain-thread-overflow") {
     // As a library starts its threads: nothing of ours runs on it first.
     std::thread worker([] {
-      NameThisThread(L"plain-worker");
+      NameThisThread("plain-worker");
       DeliberateCrashRecurse(0);
     });
     worker.join();
