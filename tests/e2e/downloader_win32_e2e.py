@@ -75,8 +75,9 @@ class Reports:
     def __init__(self, record):
         self.record = record
 
-    def events(self):
-        """Reports are POSTs to /client/downloader with a form body."""
+    def reports(self):
+        """(event, progress) of each report: POSTs to /client/downloader with a
+        form body."""
         found = []
         if not self.record.exists():
             return found
@@ -88,8 +89,12 @@ class Reports:
             if request.get("method") != "POST" or request.get("path") != "/client/downloader":
                 continue
             body = base64.b64decode(request.get("body_b64", "")).decode("utf-8", "replace")
-            found += urllib.parse.parse_qs(body).get("eventType", [])
+            form = urllib.parse.parse_qs(body)
+            found.append((form.get("eventType", [""])[0], int(form.get("progress", ["0"])[0])))
         return found
+
+    def events(self):
+        return [event for event, _ in self.reports()]
 
     def wait_for(self, event, seconds):
         return wait(lambda: event in self.events(), seconds)
@@ -206,15 +211,33 @@ def start_player(scene, args):
     return check(scene.reports.wait_for("open", 30), "the 'open' report arrives")
 
 
+def dialog_pictured(scene, button, title, layout, shot):
+    """Opens a dialog from the main window, pictures it and cancels it (the demo)."""
+    if not scene.click_control(button):
+        return
+    if subprocess.run([scene.click, "wait", title, "20"]).returncode == 0:
+        time.sleep(1)
+        scene.shot(shot)
+        subprocess.run([scene.click, "click", str(scene.vrel / "downloader.skin"), layout, title,
+                        "btnCancel"])
+        wait(lambda: subprocess.run(["xdotool", "search", "--name", "^%s$" % title],
+                                    stdout=subprocess.DEVNULL).returncode != 0, 10)
+
+
 def play(scene, args):
     if not start_player(scene, args):
         return
     time.sleep(2)
     scene.shot("1-start")
+    if args.shots:
+        dialog_pictured(scene, "btnSetting", "设置", "settings.xml", "1a-settings")
 
     check(scene.click_control("btnStart"), "开始安装 clicked")
     time.sleep(3)
     scene.shot("2-downloading")
+    if args.shots:
+        # Closing while the game downloads asks first; cancelling keeps it going.
+        dialog_pictured(scene, "btnClose", "CONFIRM", "exit_confirm.xml", "2a-exit-confirm")
     check(scene.reports.wait_for("finish", args.finish_limit),
           "the 'finish' report arrives: %s" % scene.reports.events())
     time.sleep(1)
@@ -250,9 +273,12 @@ def play(scene, args):
     check(any(b"Program Start" in log.read_bytes() for log in logs), "the day's log was written")
     events = scene.reports.events()
     milestones = ("open", "begin", "finish", "launch")
-    check(all(e in events for e in milestones) and
-          [e for e in events if e in milestones] == list(milestones),
-          "the reports' milestones once each and in order: %s" % events)
+    check([e for e in events if e in milestones] == list(milestones) and
+          events[:2] == ["open", "begin"] and events[-1:] == ["launch"] and "close" not in events,
+          "open, begin, the progress, finish and launch in order, no close: %s" % events)
+    progress = [p for event, p in scene.reports.reports() if event == "progress"]
+    check(progress == sorted(set(progress)) and all(0 < p <= 100 for p in progress),
+          "the progress reports go up in whole percentages: %s" % progress)
 
 
 def log_text(scene):
