@@ -9,6 +9,11 @@
 #   e2e     whole programs, from thistle through the local swarm to the game
 set(BRAMBLE_TEST_KINDS unit engine gui e2e)
 
+# Windows test programs that need an HTTP recorder on the Linux side run under
+# this broker (tests/support/http/recorder_broker.py). Known here, before the
+# layers whose tests name it are configured.
+set(BRAMBLE_HTTP_RECORDER_BROKER ${CMAKE_SOURCE_DIR}/tests/support/http/recorder_broker.py)
+
 # What a GTK window test needs of its environment: no accessibility bus to
 # look for, and settings kept in memory instead of the user's.
 set(BRAMBLE_GTK_TEST_ENVIRONMENT "NO_AT_BRIDGE=1;GSETTINGS_BACKEND=memory")
