@@ -5,6 +5,7 @@
 
 #include "app/crash/deliberate_crash.h"
 #include "app/main/crash_on_request.h"
+#include "base/core/window_class_win32.h"
 
 namespace {
 
@@ -30,15 +31,9 @@ void ScheduleCrashOnRequest() {
   const char* kind = std::getenv("BRAMBLE_CRASH");
   if (!kind || !IsDeliberateCrashKind(kind)) return;
   g_kind = kind;
-  WNDCLASSEXW windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = CrashWindowProc;
-  windowClass.hInstance = ::GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = kWindowClass;
-  ::RegisterClassExW(&windowClass);
-  // A message-only window of the window thread: its timer fires a second from
-  // now, in the thread's loop.
-  const HWND window = ::CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                        windowClass.hInstance, nullptr);
+  // A window of the window thread: its timer fires a second from now, in the
+  // thread's loop.
+  const HWND window =
+      CreateHiddenWindow(kWindowClass, CrashWindowProc, HiddenWindowKind::kMessageOnly);
   if (window) ::SetTimer(window, kTimer, 1000, nullptr);
 }

@@ -13,6 +13,7 @@
 #include "app/main/quit_request.h"
 #include "app/main/torrent_thread.h"
 #include "app/main/window_session.h"
+#include "base/core/window_class_win32.h"
 #include "base/log/log_file.h"
 #include "base/system/single_instance.h"
 #include "ui/main/downloader_window.h"
@@ -93,16 +94,9 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 }  // namespace
 
 void WatchQuitRequests() {
-  WNDCLASSEXW windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = SessionWindowProc;
-  windowClass.hInstance = ::GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = kSessionWindowClass;
-  ::RegisterClassExW(&windowClass);
-  // Top-level (the session's messages never reach a message-only window) and
-  // never shown.
-  g_listener = ::CreateWindowExW(WS_EX_TOOLWINDOW, kSessionWindowClass, L"", WS_POPUP, 0, 0, 0, 0,
-                                 nullptr, nullptr, windowClass.hInstance, nullptr);
+  // Top-level: the session's messages never reach a message-only window.
+  g_listener =
+      CreateHiddenWindow(kSessionWindowClass, SessionWindowProc, HiddenWindowKind::kTopLevel);
   ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/core/text.h"
 #include "base/core/win32_error.h"
+#include "base/core/window_class_win32.h"
 
 namespace desktop {
 
@@ -22,28 +23,13 @@ void CopyField(wchar_t (&field)[N], const std::string& text) {
   field[length] = L'\0';
 }
 
-ATOM RegisterWindowClass(WNDPROC procedure) {
-  // Registered once per process; the class outlives every notifier.
-  static const ATOM kAtom = [procedure] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = TrayNotifier::kWindowClass;
-    return ::RegisterClassExW(&windowClass);
-  }();
-  return kAtom;
-}
-
 }  // namespace
 
 TrayNotifier::TrayNotifier(NativeWindowSource window, LogSink log)
     : window_(std::move(window)), log_(std::move(log)) {
-  if (RegisterWindowClass(&TrayNotifier::WindowProc) == 0) return;
-  // A plain top-level window that is never shown: message-only windows miss
-  // the shell's broadcasts.
-  messageWindow_ = ::CreateWindowExW(0, kWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                     ::GetModuleHandleW(nullptr), nullptr);
+  // Top-level: message-only windows miss the shell's broadcasts.
+  messageWindow_ =
+      CreateHiddenWindow(kWindowClass, &TrayNotifier::WindowProc, HiddenWindowKind::kTopLevel);
   if (messageWindow_) {
     ::SetWindowLongPtrW(messageWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }

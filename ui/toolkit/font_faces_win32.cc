@@ -9,6 +9,7 @@
 
 #include "base/core/text.h"
 #include "ui/toolkit/message_words_win32.h"
+#include "ui/toolkit/skin_window_win32.h"
 
 namespace toolkit {
 namespace {
@@ -64,6 +65,17 @@ std::wstring ResolveFontFace(const LayoutFont& font) {
   }
   known.emplace(font.face, chosen);
   return chosen;
+}
+
+HFONT CreateLayoutFontHandle(const LayoutFont& layoutFont) {
+  LOGFONTW font{};
+  font.lfHeight = -FontPixelHeight(layoutFont);
+  font.lfWeight = layoutFont.bold ? FW_BOLD : IsLightFace(layoutFont) ? FW_LIGHT : FW_NORMAL;
+  font.lfItalic = layoutFont.italic ? TRUE : FALSE;
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfQuality = CLEARTYPE_QUALITY;
+  ResolveFontFace(layoutFont).copy(font.lfFaceName, LF_FACESIZE - 1);
+  return CreateFontIndirectW(&font);
 }
 
 double DpiScale() {

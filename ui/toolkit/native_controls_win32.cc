@@ -120,19 +120,8 @@ HWND MakeHost(Impl& impl) {
   return host;
 }
 
-HFONT MakeFont(const LayoutFont& layoutFont) {
-  LOGFONTW font{};
-  font.lfHeight = -FontPixelHeight(layoutFont);
-  font.lfWeight = layoutFont.bold ? FW_BOLD : IsLightFace(layoutFont) ? FW_LIGHT : FW_NORMAL;
-  font.lfItalic = layoutFont.italic ? TRUE : FALSE;
-  font.lfCharSet = DEFAULT_CHARSET;
-  font.lfQuality = CLEARTYPE_QUALITY;
-  ResolveFontFace(layoutFont).copy(font.lfFaceName, LF_FACESIZE - 1);
-  return CreateFontIndirectW(&font);
-}
-
 void StyleBuiltIn(NativeChild& native, const LayoutFont& font, Argb back, Argb text) {
-  native.font = MakeFont(font);
+  native.font = CreateLayoutFontHandle(font);
   native.backColor = ToColorRef(back);
   native.textColor = ToColorRef(text);
   native.back = CreateSolidBrush(native.backColor);

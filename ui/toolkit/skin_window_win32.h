@@ -18,5 +18,8 @@ HWND NativeHandle(const SkinWindow& window);
 void AddNativeChild(SkinWindow& window, Control& anchor, HWND child);
 // Destroys child and the popup holding it.
 void RemoveNativeChild(SkinWindow& window, HWND child);
+// A GDI font for a native child, as the layouts' fonts are drawn: the face or
+// its Chinese fallback, scaled to the screen. The caller deletes it.
+HFONT CreateLayoutFontHandle(const LayoutFont& font);
 
 }  // namespace toolkit

@@ -1,6 +1,7 @@
 #include "ui/web/web_view_host_win32.h"
 
 #include "base/core/text.h"
+#include "base/core/window_class_win32.h"
 #include "base/log/log_file.h"
 #include "ui/toolkit/skin_window_win32.h"
 #include "ui/web/browser_launcher.h"
@@ -14,47 +15,7 @@ constexpr COLORREF kBackground = RGB(0x14, 0x1C, 0x24);
 constexpr COLORREF kTextColour = RGB(0xE9, 0xDC, 0xC0);
 constexpr int kButtonWidth = 150;
 constexpr int kButtonHeight = 32;
-
-int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  // The callback's parameter is where EnumFontFamiliesExW hands our flag back.
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
-
-bool FaceInstalled(const wchar_t* face) {
-  LOGFONTW wanted{};
-  wanted.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
-  bool found = false;
-  HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, screen);
-  return found;
-}
-
-// The product's face where installed, else one with Chinese glyphs that Wine
-// finds through fontconfig, else the system's choice.
-HFONT ChineseFont(int pixelHeight) {
-  const wchar_t* face = L"Microsoft YaHei";
-  if (!FaceInstalled(face)) face = FaceInstalled(L"Noto Sans CJK SC") ? L"Noto Sans CJK SC" : L"";
-  return CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, face);
-}
-
-void RegisterFrameClass(WNDPROC proc) {
-  static const bool kRegistered = [proc] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kWebPageWindowClass;
-    return RegisterClassExW(&wc) != 0;
-  }();
-  (void)kRegistered;  // a failure shows as CreateWindowExW's
-}
+constexpr char kNoticeFace[] = "微软雅黑";
 
 }  // namespace
 
@@ -65,7 +26,9 @@ std::unique_ptr<IWebViewHost> CreateWebViewHost(CWkeWebkitUI* control) {
 CWebViewHost::CWebViewHost(CWkeWebkitUI* control)
     : page_(control, *this, ErrorPageAddress(), ScriptOrigin()) {
   background_ = CreateSolidBrush(kBackground);
-  RegisterFrameClass(&FrameProc);
+  // A failure shows as CreateWindowExW's.
+  (void)RegisterProgramWindowClass(kWebPageWindowClass, &FrameProc,
+                                   LoadCursorW(nullptr, IDC_ARROW));
   // A popup until the toolkit makes it the child of the window's holder; it
   // exists from the start so that the page can load before it is placed.
   frame_ = CreateWindowExW(0, kWebPageWindowClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 500, 288,
@@ -123,8 +86,9 @@ void CWebViewHost::OfferScriptBridge(const std::string& token) {
 }
 
 void CWebViewHost::ShowNotice() {
-  textFont_ = ChineseFont(18);
-  buttonFont_ = ChineseFont(14);
+  // The product's face, else one with Chinese glyphs, as the window's texts.
+  textFont_ = toolkit::CreateLayoutFontHandle({kNoticeFace, 18});
+  buttonFont_ = toolkit::CreateLayoutFontHandle({kNoticeFace, 14});
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   noticeText_ = CreateWindowExW(0, L"STATIC", Utf8ToWide(texts::kWebPageUnavailable).c_str(),
                                 WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 10, 10,
