@@ -116,14 +116,22 @@ class Scene:
     def tools_present(self):
         return all(os.access(tool, os.X_OK) for tool in (self.click, self.swarm_run))
 
+    def start_recorder(self, name, port, mode=None):
+        """An HTTP recorder on port writing work/<name>.jsonl; mode as its control file says."""
+        command = ["python3", str(TOP / "tests" / "support" / "http" / "http_recorder.py"),
+                   "--port", str(port), "--record", str(self.work / (name + ".jsonl")),
+                   "--port-file", str(self.work / (name + ".port"))]
+        if mode:
+            (self.work / (name + ".control")).write_text(json.dumps({"mode": mode}))
+            command += ["--control", str(self.work / (name + ".control"))]
+        self.services.append(subprocess.Popen(command, stdout=subprocess.DEVNULL,
+                                              stderr=subprocess.DEVNULL))
+        if not wait(lambda: (self.work / (name + ".port")).exists(), 20):
+            sys.exit("the recorder %s did not start" % name)
+        return self.work / (name + ".jsonl")
+
     def start_services(self):
-        recorder = TOP / "tests" / "support" / "http" / "http_recorder.py"
-        self.services.append(subprocess.Popen(
-            ["python3", str(recorder), "--port", str(STATS_PORT), "--record",
-             str(self.work / "stats.jsonl"), "--port-file", str(self.work / "stats.port")],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        if not wait(lambda: (self.work / "stats.port").exists(), 20):
-            sys.exit("the statistics sink did not start")
+        self.start_recorder("stats", STATS_PORT)
         demo = pathlib.Path(self.args.demo)
         swarm = [self.swarm_run, "--torrent", str(demo / "download.torrent"), "--payload",
                  str(demo / "payload"), "--work", str(self.work / "swarm"), "--seeders", "2"]
@@ -343,16 +351,7 @@ def crash(scene, args):
     guard starts crash-sender.exe, which writes the minidump, pictures the
     window and uploads the report to a receiver that judges it as the
     publisher's would."""
-    control = scene.work / "crash.control"
-    control.write_text(json.dumps({"mode": "crashrpt"}))
-    record = scene.work / "crash.jsonl"
-    recorder = TOP / "tests" / "support" / "http" / "http_recorder.py"
-    scene.services.append(subprocess.Popen(
-        ["python3", str(recorder), "--port", str(CRASH_PORT), "--record", str(record),
-         "--control", str(control), "--port-file", str(scene.work / "crash.port")],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-    if not wait(lambda: (scene.work / "crash.port").exists(), 20):
-        sys.exit("the crash receiver did not start")
+    record = scene.start_recorder("crash", CRASH_PORT, mode="crashrpt")
     # thistle.exe hands its environment on to the downloader and the sender.
     os.environ["BRAMBLE_CRASH"] = "segv"
     os.environ["CRASH_SENDER_ANSWER"] = "send"
