@@ -13,7 +13,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
-pkg_check_modules(LIBTORRENT REQUIRED IMPORTED_TARGET libtorrent-rasterbar>=${BRAMBLE_LIBTORRENT_MIN})
+include(${CMAKE_CURRENT_LIST_DIR}/LinuxDependencyCache.cmake)
 pkg_check_modules(SOUP REQUIRED IMPORTED_TARGET libsoup-3.0)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 # Only the test servers and clients use libcurl; the shipped programs speak HTTP
@@ -36,5 +36,5 @@ find_library(BRAMBLE_UNWIND_GENERIC NAMES libunwind-generic.a REQUIRED NO_CACHE)
 find_library(BRAMBLE_UNWIND_CORE NAMES libunwind.a REQUIRED NO_CACHE)
 bramble_link_statically(PkgConfig::UNWIND unwind-ptrace ${BRAMBLE_UNWIND_GENERIC}
                         ${BRAMBLE_UNWIND_CORE} lzma)
-# ...and otherwise travels in the package beside bramble.
-bramble_ship_shared_library(PkgConfig::LIBTORRENT torrent-rasterbar)
+# ...or, like libtorrent, built from Debian's source into a static library
+# (LinuxDependencyCache.cmake).

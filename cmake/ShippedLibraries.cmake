@@ -8,17 +8,17 @@ function(bramble_link_statically target name)
   set_property(TARGET ${target} PROPERTY INTERFACE_LINK_LIBRARIES ${_archive_${name}} ${ARGN})
 endfunction()
 
-# bramble_ship_shared_library(<imported target> <name>)
-# lib<name>.so, which <imported target> links, goes into the package under its
-# soname; a program linking it finds it through its $ORIGIN run path.
-function(bramble_ship_shared_library target name)
-  get_target_property(_libraries ${target} INTERFACE_LINK_LIBRARIES)
-  list(FILTER _libraries INCLUDE REGEX "/lib${name}\\.so$")
-  list(GET _libraries 0 _library)
-  file(REAL_PATH ${_library} _file)
-  execute_process(COMMAND objdump -p ${_file} OUTPUT_VARIABLE _dynamic COMMAND_ERROR_IS_FATAL ANY)
-  if(NOT _dynamic MATCHES "SONAME +([^\n ]+)")
-    message(FATAL_ERROR "${_file} has no soname")
+# bramble_link_runtime_statically(<target>)
+# A program the package carries links libstdc++ in: the build host's is GCC 12's,
+# newer than an older desktop's (tools/runtime/symbol_floor.py checks the
+# package). The copy stays private to the program, so the toolkit and the web
+# engine, which load the system's, never bind to it. libgcc_s stays shared: it
+# is on every desktop, and the crash sender's libunwind brings its own unwinder
+# entry points, which a static libgcc would define a second time.
+function(bramble_link_runtime_statically target)
+  if(NOT WIN32)
+    target_link_options(${target} PRIVATE -static-libstdc++ LINKER:--exclude-libs,ALL)
+    # libstdc++'s one need of a newer C library, met inside (base/runtime).
+    target_link_libraries(${target} PRIVATE runtime_floor)
   endif()
-  set_property(GLOBAL APPEND PROPERTY BRAMBLE_SHIPPED_LIBRARIES "${CMAKE_MATCH_1}|${_file}")
 endfunction()

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run.
-# Idempotent and non-interactive; does nothing when all packages are present.
+# Installs every Debian package the project needs to build, test and run, and
+# builds the one library taken from a source package (tools/linux/build-deps.sh).
+# Idempotent and non-interactive; quick when everything is present.
 set -euo pipefail
 
 packages=(
-  # build
-  build-essential cmake ninja-build pkg-config ccache clang-format clang-tidy
+  # build; dpkg-dev unpacks the source package libtorrent is built from (tools/linux/build-deps.sh)
+  build-essential dpkg-dev cmake ninja-build pkg-config ccache clang-format clang-tidy
   # fuzzing: clang with libFuzzer and the sanitizer runtimes
   clang-14 libclang-rt-14-dev
   # libraries
-  libtorrent-rasterbar-dev libboost-dev libcurl4-openssl-dev libsoup-3.0-dev libminizip-dev zlib1g-dev
+  libboost-dev libssl-dev libcurl4-openssl-dev libsoup-3.0-dev libminizip-dev zlib1g-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libpugixml-dev libunwind-dev libjpeg-dev
   # fonts for the Chinese texts of the windows
   fonts-noto-cjk
@@ -28,14 +29,19 @@ for p in "${packages[@]}"; do
   fi
 done
 
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 if ((${#missing[@]} == 0)); then
   echo "bootstrap: all ${#packages[@]} packages present"
-  exit 0
+else
+  echo "bootstrap: installing ${missing[*]}"
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "bootstrap: installing ${missing[*]}"
-SUDO=""
-if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# libtorrent, built once per machine from Debian's source package into a cache
+# outside the clone (quick when the cache is there).
+"$here/deps/source-access.sh"
+"$here/linux/build-deps.sh" >/dev/null

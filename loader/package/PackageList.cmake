@@ -11,7 +11,6 @@
 #   BRAMBLE_SKIN_ARCHIVE        the skin archive (ui/skin)
 #   BRAMBLE_WEB_EXTENSION(_NAME) the web view's extension target and file name (ui/web)
 #   BRAMBLE_ERROR_PAGE          the web view's error page (ui/web)
-#   BRAMBLE_SHIPPED_LIBRARIES   "soname|file" of each library shipped beside bramble
 # Programs get 0100700 (they must start), data 0100600; their names carry the
 # platform's suffix (bramble.exe on Windows). DOWNLOADER names the target
 # packed as bramble (tests pack a stand-in that records its start).
@@ -50,6 +49,7 @@ function(bramble_package_entries out_entries out_depends out_targets)
       _add_file("${name}" "$<TARGET_FILE:${target}>" ${mode})
     endif()
     list(APPEND targets ${target})
+    bramble_link_runtime_statically(${target})
   endmacro()
 
   set(_exe "${CMAKE_EXECUTABLE_SUFFIX}")
@@ -77,9 +77,7 @@ function(bramble_package_entries out_entries out_depends out_targets)
   endif()
 
   # The web view's extension library, loaded by the web process from beside
-  # bramble, its error page, and the shared libraries a player's desktop lacks,
-  # found by bramble beside itself (cmake/ShippedLibraries.cmake): this
-  # desktop's. The Windows web view is not built yet.
+  # bramble, and its error page. The Windows web view needs neither.
   if(NOT WIN32)
     get_property(_extension GLOBAL PROPERTY BRAMBLE_WEB_EXTENSION)
     get_property(_extension_name GLOBAL PROPERTY BRAMBLE_WEB_EXTENSION_NAME)
@@ -90,14 +88,6 @@ function(bramble_package_entries out_entries out_depends out_targets)
   endif()
 
   _add_property_file(/error.html BRAMBLE_ERROR_PAGE 0100600)
-
-  get_property(_shipped GLOBAL PROPERTY BRAMBLE_SHIPPED_LIBRARIES)
-  foreach(_library IN LISTS _shipped)
-    string(REPLACE "|" ";" _parts "${_library}")
-    list(GET _parts 0 _soname)
-    list(GET _parts 1 _file)
-    _add_file("/${_soname}" "${_file}" 0100600)
-  endforeach()
 
   _add_property_file(/crash-sender.lang.ini BRAMBLE_CRASH_SENDER_TEXTS 0100600)
 

@@ -115,7 +115,10 @@ TEST_F(DesktopRuntimeTest, AMissingLibraryOfTheDownloaderIsNamedAndNothingStarts
   options.hiddenPackages = {"libssl3"};
   const auto thistle = RunDesktopOnly({BRAMBLE_THISTLE}, options);
   EXPECT_EQ(thistle.exitCode, 69) << thistle.output << thistle.errors;
-  EXPECT_NE(thistle.errors.find("lacks a working libcrypto.so.3"), std::string::npos)
+  // Both libraries of the package; which one the loader misses first depends
+  // on the order the programs name them.
+  EXPECT_TRUE(thistle.errors.find("lacks a working libssl.so.3") != std::string::npos ||
+              thistle.errors.find("lacks a working libcrypto.so.3") != std::string::npos)
       << thistle.errors;
   EXPECT_EQ(thistle.output.find("ShellExecute:"), std::string::npos) << thistle.output;
   auto box = FindWindow("Game downloader", 30s);

@@ -4,11 +4,8 @@
 # and GoogleTest, plus a link to Debian's Boost headers (libtorrent needs no Boost library).
 #
 # The sources are Debian's source packages at pinned versions, fetched with `apt-get source`,
-# which checks them against the signed archive. The cache's name carries a hash of the
-# pinned versions and of the toolchain, so a new compiler or a new pin builds a new cache
-# beside the old one. A finished cache holds a stamp; with the stamp present this returns
-# at once. The build happens in a temporary folder beside the cache and is moved into place
-# only when everything is installed, so an interrupted build leaves no half cache.
+# which checks them against the signed archive. How the cache is named, stamped and put in
+# place: tools/deps/cache.sh.
 #
 #   tools/windows/build-deps.sh                 build if needed, print the prefix last
 #   tools/windows/build-deps.sh --print-prefix  print the prefix for this machine, build nothing
@@ -36,21 +33,14 @@ readonly CXX_NAME=$TRIPLET-g++-posix
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 toolchain=$repo/cmake/toolchains/mingw-w64-x86_64.cmake
+deps_name=build-deps
+# shellcheck source=../deps/cache.sh
+source "$repo/tools/deps/cache.sh"
 cache_root=${BRAMBLE_WIN_DEPS_ROOT:-/var/cache/bramble/windows-deps}
 jobs=${BRAMBLE_WIN_DEPS_JOBS:-2}
 
-die() {
-  echo "build-deps: $*" >&2
-  exit 1
-}
-
-installed_version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true; }
-
 command -v "$CXX_NAME" >/dev/null || die "$CXX_NAME missing; run tools/windows/bootstrap.sh"
-for pin in googletest=$GOOGLETEST_VERSION libboost-dev=$BOOST_DEV_VERSION; do
-  have=$(installed_version "${pin%%=*}")
-  [[ $have == "${pin#*=}" ]] || die "${pin%%=*} is '${have:-not installed}', pinned ${pin#*=}; update the pin"
-done
+require_pins googletest=$GOOGLETEST_VERSION libboost-dev=$BOOST_DEV_VERSION
 
 manifest() {
   echo "recipe $RECIPE"
@@ -69,112 +59,14 @@ manifest() {
 }
 
 key="lt${LIBTORRENT_VERSION%-*}-ossl${OPENSSL_VERSION%%-*}-$(manifest | sha256sum | cut -c1-12)"
-prefix=$cache_root/$key
-stamp=$prefix/.stamp
-
-case "${1:-}" in
-  --print-key)
-    echo "$key"
-    exit 0
-    ;;
-  --print-prefix)
-    echo "$prefix"
-    exit 0
-    ;;
-  "") ;;
-  *) die "unknown argument $1" ;;
-esac
-
-if [[ -f $stamp ]]; then
-  echo "build-deps: cache present: $prefix" >&2
-  echo "$prefix"
-  exit 0
-fi
-
-mkdir -p "$cache_root" || die "cannot create $cache_root (run as root or set BRAMBLE_WIN_DEPS_ROOT)"
-# One build per machine at a time; a second caller waits and then finds the stamp.
-exec 9>"$cache_root/.lock"
-flock 9
-if [[ -f $stamp ]]; then
-  echo "$prefix"
-  exit 0
-fi
-
-# Leftovers of builds that were killed: their owner is gone, so nobody will finish them.
-for old in "$cache_root"/.tmp.*; do
-  [[ -d $old ]] || continue
-  pid=${old##*.}
-  if ! kill -0 "$pid" 2>/dev/null; then rm -rf "$old"; fi
-done
-
-work=$cache_root/.tmp.$key.$$
-rm -rf "$work"
-mkdir -p "$work/src" "$work/build" "$work/root"
-trap 'rm -rf "$work"' EXIT
-# Installed with DESTDIR under $work/root, configured for the final path.
-stage=$work/root$prefix
-mkdir -p "$stage/include" "$stage/lib/pkgconfig"
+deps_start "$@"
 
 export PATH
 export CC=$CC_NAME CXX=$CXX_NAME
 unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS PKG_CONFIG_PATH
 optflags="-O2 -DNDEBUG"
 
-log() { printf 'build-deps: %s\n' "$*" >&2; }
-timings=()
-run_timed() {
-  local name=$1
-  shift
-  local start=$SECONDS
-  log "$name: building"
-  "$@"
-  local took=$((SECONDS - start))
-  timings+=("$name ${took}s")
-  log "$name: done in $((took / 60))m$((took % 60))s"
-}
-
-fetch_sources() {
-  cd "$work/src"
-  # apt downloads as its unprivileged user when it can write here.
-  if [[ $(id -u) -eq 0 ]] && id _apt >/dev/null 2>&1; then chown _apt "$work/src"; fi
-  # apt verifies every file against the dsc and the dsc against the signed archive, so
-  # dpkg-source's own signature check (it has no Debian keyring here) adds nothing.
-  apt-get source --download-only -qq \
-    "openssl=$OPENSSL_VERSION" "libtorrent-rasterbar=$LIBTORRENT_VERSION" \
-    "zlib=$ZLIB_VERSION" "pugixml=$PUGIXML_VERSION" >"$work/build/sources.log" 2>&1 || {
-    cat "$work/build/sources.log" >&2
-    die "apt-get source failed: are the pinned versions still in the archive, and deb-src present (tools/windows/bootstrap.sh)?"
-  }
-  local dsc
-  for dsc in *.dsc; do
-    # Debian's patches applied, as in Debian's own builds.
-    dpkg-source -x "$dsc" >>"$work/build/sources.log" 2>&1 || {
-      cat "$work/build/sources.log" >&2
-      die "dpkg-source -x $dsc failed"
-    }
-  done
-}
-
-srcdir() { find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n1; }
-
-cmake_dep() {
-  local name=$1 source=$2
-  shift 2
-  local build=$work/build/$name
-  cmake -S "$source" -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBRAMBLE_WIN_DEPS="$stage" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$build.configure.log" 2>&1 ||
-    {
-      tail -n 40 "$build.configure.log" >&2
-      return 1
-    }
-  cmake --build "$build" -j "$jobs" >"$build.log" 2>&1 || {
-    tail -n 60 "$build.log" >&2
-    return 1
-  }
-  DESTDIR=$work/root cmake --install "$build" >>"$build.log" 2>&1
-}
+cmake_toolchain=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBRAMBLE_WIN_DEPS="$stage")
 
 # A plain static library from C files; zlib's Debian source carries no Windows makefile.
 c_archive() {
@@ -274,9 +166,8 @@ build_libtorrent() {
     -Dbuild_tools=OFF -Dpython-bindings=OFF -DOPENSSL_ROOT_DIR="$stage"
 }
 
-total_start=$SECONDS
-log "building $key into $prefix (temporary: $work)"
-run_timed sources fetch_sources
+run_timed sources fetch_sources "openssl=$OPENSSL_VERSION" "libtorrent-rasterbar=$LIBTORRENT_VERSION" \
+  "zlib=$ZLIB_VERSION" "pugixml=$PUGIXML_VERSION"
 run_timed zlib build_zlib
 run_timed minizip build_minizip
 run_timed pugixml build_pugixml
@@ -284,24 +175,4 @@ run_timed googletest build_googletest
 run_timed openssl build_openssl
 run_timed libtorrent build_libtorrent
 
-# Text files written during the build name the temporary folder; they must name the cache.
-{ grep -rlIF "$work/root" "$stage" || true; } | while read -r f; do
-  sed -i "s|$work/root||g" "$f"
-done
-
-{
-  manifest
-  echo
-  echo "built $(date -u +%Y-%m-%dT%H:%M:%SZ) in $((SECONDS - total_start))s"
-  printf '%s\n' "${timings[@]}"
-} >"$stage/.stamp"
-
-# A folder without a stamp is an unfinished leftover; the stamped one replaces it whole.
-rm -rf "$prefix"
-mv -T "$stage" "$prefix"
-ln -sfn "$key" "$cache_root/.current.tmp"
-mv -T "$cache_root/.current.tmp" "$cache_root/current"
-log "done in $((SECONDS - total_start))s:"
-printf '  %s\n' "${timings[@]}" >&2
-du -sh "$prefix"/lib/*.a >&2
-echo "$prefix"
+deps_finish
