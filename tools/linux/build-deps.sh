@@ -18,9 +18,9 @@ set -euo pipefail
 readonly RECIPE=1
 
 readonly LIBTORRENT_VERSION=2.0.8-1
-# Installed as binary packages: their headers are read from /usr.
+# Installed as binary packages: their headers are read from /usr (OpenSSL's at
+# whatever version the system has; the key follows it).
 readonly BOOST_DEV_VERSION=1.74.0.3
-readonly LIBSSL_DEV_VERSION_PACKAGE=libssl-dev
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 deps_name=linux-deps
@@ -37,7 +37,7 @@ manifest() {
   echo "recipe $RECIPE"
   echo "libtorrent-rasterbar $LIBTORRENT_VERSION"
   echo "libboost-dev $BOOST_DEV_VERSION"
-  echo "libssl-dev $(installed_version $LIBSSL_DEV_VERSION_PACKAGE)"
+  echo "libssl-dev $(installed_version libssl-dev)"
   g++ --version | head -n1
   # The compiler's version line does not tell the Debian revision or the assembler.
   local p
