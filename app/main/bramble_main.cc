@@ -43,7 +43,7 @@ int BrambleMain(int* argc, char*** argv) {
   // engine would write the same resume file and game files.
   std::unique_ptr<SingleInstance> instance = SingleInstance::Claim(GetModuleFolder());
   if (!instance) {
-    AskRunningInstanceToPresent(GetModuleFolder(), kPresentTimeout);
+    AskRunningInstanceToPresent(GetModuleFolder(), kPresentTimeout, StartActivationToken());
     return 0;
   }
   std::setlocale(LC_ALL, "");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class CDlgDownloader;
 class SingleInstance;
@@ -17,8 +18,14 @@ void WatchQuitRequests();
 // the window is shown) waits for the next one set.
 void SetQuitTarget(CDlgDownloader* window);
 
+// The token that lets a window of this start take the focus, where the
+// desktop hands one to what it launches (Wayland's xdg-activation, in
+// XDG_ACTIVATION_TOKEN or DESKTOP_STARTUP_ID); "" elsewhere. A later start
+// passes it to the running window it asks for.
+std::string StartActivationToken();
+
 // While it lives, a later start's request taken off instance brings window
-// to the front.
+// to the front, with the activation token the request carried.
 class PresentRequestWatch {
  public:
   PresentRequestWatch(SingleInstance& instance, CDlgDownloader& window);

@@ -1,8 +1,12 @@
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "app/main/quit_request.h"
 #include "app/main/window_session.h"
@@ -36,21 +40,41 @@ namespace {
 // Another start of the downloader asks for our window.
 gboolean OnInstanceRequest(gint, GIOCondition, gpointer data) {
   auto* watched = static_cast<PresentRequestWatch::Watched*>(data);
-  if (watched->instance.TakeRequest()) {
+  const std::optional<std::string> activationToken = watched->instance.TakeRequest();
+  if (activationToken) {
     GtkWindow* gtk = toolkit::GtkHandle(watched->window);
     GdkWindow* gdk = gtk ? gtk_widget_get_window(GTK_WIDGET(gtk)) : nullptr;
     if (gtk && gdk && GDK_IS_X11_WINDOW(gdk)) {
       // A fresh server time, so that the window manager sees a recent request.
       gtk_window_present_with_time(gtk, gdk_x11_get_server_time(gdk));
     } else if (gtk) {
+      // A Wayland compositor gives the focus only for a token of a launch the
+      // player made; ours would be refused. GTK presents with this one.
+      GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(gtk));
+      if (!activationToken->empty() && GDK_IS_WAYLAND_DISPLAY(display))
+        gdk_wayland_display_set_startup_notification_id(display, activationToken->c_str());
       gtk_window_present(gtk);
     }
-    CLogFile::Instance().Write("Another start asked for the window\r\n");
+    CLogFile::Instance().Write(activationToken->empty()
+                                   ? "Another start asked for the window\r\n"
+                                   : "Another start asked for the window, with a token\r\n");
   }
   return G_SOURCE_CONTINUE;
 }
 
+const char* NonEmptyVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
 }  // namespace
+
+// GLib's launchers set both; the first is the newer name.
+std::string StartActivationToken() {
+  for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"})
+    if (const char* token = NonEmptyVariable(name)) return token;
+  return {};
+}
 
 PresentRequestWatch::PresentRequestWatch(SingleInstance& instance, CDlgDownloader& window)
     : watched_(new Watched{instance, window}) {

@@ -120,6 +120,10 @@ void BringForward(CDlgDownloader& window) {
   CLogFile::Instance().Write("Another start asked for the window\r\n");
 }
 
+std::string StartActivationToken() {
+  return {};
+}
+
 // The pipe is served on a thread of base/system, which signals the request
 // event; this thread carries the news to the window thread.
 void Watch(PresentRequestWatch::Watched* watched, HANDLE asked) {
@@ -128,7 +132,7 @@ void Watch(PresentRequestWatch::Watched* watched, HANDLE asked) {
     const HANDLE waits[] = {watched->stop, asked};
     if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return;
     const bool queued = handle.Post([watched] {
-      if (watched->instance.TakeRequest()) BringForward(watched->window);
+      if (watched->instance.TakeRequest().has_value()) BringForward(watched->window);
       ::SetEvent(watched->handled);
     });
     if (!queued) return;  // the window is gone

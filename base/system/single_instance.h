@@ -7,6 +7,9 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "base/core/native_handle.h"
 
@@ -25,9 +28,10 @@ class SingleInstance {
   // kNoNativeHandle without a listener. Requests are read and answered beside
   // the window's loop: a connection that says nothing never wakes it.
   NativeHandle ListenHandle() const;
-  // True when a later start asked for the window to be brought to the front
-  // since the last call; never waits.
-  bool TakeRequest();
+  // When a later start asked for the window to be brought to the front since
+  // the last call: the desktop's activation token it passed on (the newest,
+  // "" when none came); nothing otherwise. Never waits.
+  std::optional<std::string> TakeRequest();
 
   struct Held;
 
@@ -37,6 +41,10 @@ class SingleInstance {
 };
 
 // Asks the instance holding folder to bring its window to the front and waits
-// up to timeout for its answer. True when it answered.
+// up to timeout for its answer. True when it answered. activationToken is the
+// token this start got from whoever launched it, where the desktop uses them
+// (Wayland's xdg-activation): with it the compositor lets the other window
+// take the focus. A token that is not plain printable text is not passed on.
 bool AskRunningInstanceToPresent(const std::filesystem::path& folder,
-                                 std::chrono::milliseconds timeout);
+                                 std::chrono::milliseconds timeout,
+                                 std::string_view activationToken = {});

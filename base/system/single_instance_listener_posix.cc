@@ -92,42 +92,45 @@ RequestListener::~RequestListener() {
   }
   ::close(listener_);
   ::unlink(socket_.c_str());
-  for (int connection : ready_) ::close(connection);
+  for (const Request& request : ready_) ::close(request.connection);
   CloseIfOpen(wake_);
   CloseIfOpen(stop_);
 }
 
-bool RequestListener::TakeRequest() {
+std::optional<std::string> RequestListener::TakeRequest() {
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t drained = ::read(wake_, &count, sizeof count);
-  std::vector<int> asking;
+  std::vector<Request> asking;
   {
     std::lock_guard<std::mutex> hold(lock_);
     asking.swap(ready_);
   }
+  if (asking.empty()) return std::nullopt;
+  std::string newestToken;
   // The answer says the window has the request; it fits any socket buffer.
-  for (int connection : asking) {
-    ::send(connection, kPresentAnswer, sizeof kPresentAnswer - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-    ::close(connection);
+  for (const Request& request : asking) {
+    ::send(request.connection, kPresentAnswer, sizeof kPresentAnswer - 1,
+           MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(request.connection);
+    if (!request.activationToken.empty()) newestToken = request.activationToken;
   }
-  return !asking.empty();
+  return newestToken;
 }
 
-void RequestListener::HandOver(int connection) {
+void RequestListener::HandOver(int connection, std::string activationToken) {
   {
     std::lock_guard<std::mutex> hold(lock_);
     if (ready_.size() >= kMostWaiting) {
-      ::close(ready_.front());
+      ::close(ready_.front().connection);
       ready_.erase(ready_.begin());
     }
-    ready_.push_back(connection);
+    ready_.push_back({connection, std::move(activationToken)});
   }
   Signal(wake_);
 }
 
 void RequestListener::Serve() {
   ThreadSignalStack signalStack;
-  const std::size_t requestSize = sizeof kPresentRequest - 1;
   std::vector<Waiting> waiting;
   std::vector<pollfd> watch;
   while (true) {
@@ -151,14 +154,15 @@ void RequestListener::Serve() {
       Waiting& w = waiting[i];
       bool done = Clock::now() >= w.deadline;
       if (watch[i + 2].revents) {
-        char got[sizeof kPresentRequest] = {};
-        const ssize_t n = ::recv(w.fd, got, requestSize - w.said.size(), MSG_DONTWAIT);
+        char got[kMostRequestBytes];
+        const ssize_t n = ::recv(w.fd, got, kMostRequestBytes - w.said.size(), MSG_DONTWAIT);
         if (n > 0) w.said.append(got, static_cast<std::size_t>(n));
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) done = true;
-        if (w.said.size() == requestSize) {
+        // A request is one line; one that does not end within the limit is none.
+        if (w.said.find('\n') != std::string::npos || w.said.size() >= kMostRequestBytes) {
           done = true;
-          if (w.said == kPresentRequest) {
-            HandOver(w.fd);
+          if (auto token = ReadPresentRequestLine(w.said)) {
+            HandOver(w.fd, std::move(*token));
             w.fd = -1;
           }
         }

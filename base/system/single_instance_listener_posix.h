@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,21 +26,25 @@ class RequestListener {
 
   // Readable while a request to bring the window to the front waits.
   int WakeHandle() const { return wake_; }
-  // Takes the waiting requests and answers them; true when there was one.
-  // Never waits.
-  bool TakeRequest();
+  // Takes the waiting requests and answers them: the newest activation token
+  // among them ("" for none), or nothing when none waited. Never waits.
+  std::optional<std::string> TakeRequest();
 
  private:
   RequestListener(int listener, std::filesystem::path socket);
   void Serve();
-  void HandOver(int connection);
+  void HandOver(int connection, std::string activationToken);
 
   int listener_;
   std::filesystem::path socket_;
   int wake_ = -1;
   int stop_ = -1;
   std::mutex lock_;
-  std::vector<int> ready_;  // whole requests the window has not taken yet
+  struct Request {
+    int connection;
+    std::string activationToken;
+  };
+  std::vector<Request> ready_;  // whole requests the window has not taken yet
   std::thread thread_;
 };
 

@@ -37,13 +37,16 @@ NativeHandle SingleInstance::ListenHandle() const {
   return held_->listener ? held_->listener->WakeHandle() : kNoNativeHandle;
 }
 
-bool SingleInstance::TakeRequest() {
-  return held_->listener && held_->listener->TakeRequest();
+std::optional<std::string> SingleInstance::TakeRequest() {
+  if (!held_->listener) return std::nullopt;
+  return held_->listener->TakeRequest();
 }
 
 bool AskRunningInstanceToPresent(const std::filesystem::path& folder,
-                                 std::chrono::milliseconds timeout) {
+                                 std::chrono::milliseconds timeout,
+                                 std::string_view activationToken) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const std::string request = PresentRequestLine(activationToken);
   // The holder may have taken the lock a moment ago and not be listening yet.
   while (true) {
     int folderFd = -1;
@@ -54,7 +57,7 @@ bool AskRunningInstanceToPresent(const std::filesystem::path& folder,
         ::connect(connection, reinterpret_cast<sockaddr*>(&*address), sizeof *address) == 0) {
       CloseIfOpen(folderFd);
       folderFd = -1;
-      ::send(connection, kPresentRequest, sizeof kPresentRequest - 1, MSG_NOSIGNAL);
+      ::send(connection, request.data(), request.size(), MSG_NOSIGNAL);
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       char answer[sizeof kPresentAnswer] = {};

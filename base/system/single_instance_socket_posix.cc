@@ -29,6 +29,41 @@ void CloseIfOpen(int fd) {
   if (fd >= 0) ::close(fd);
 }
 
+namespace {
+
+constexpr std::string_view kPresentWord = "present";
+
+// Tokens are opaque to us, but they travel in a line and end up in a protocol
+// request: printable ASCII without spaces, of a sane length.
+bool IsToken(std::string_view text) {
+  if (text.empty() || text.size() > kMostTokenBytes) return false;
+  for (char c : text)
+    if (c < 0x21 || c > 0x7e) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string PresentRequestLine(std::string_view activationToken) {
+  std::string line(kPresentWord);
+  if (IsToken(activationToken)) {
+    line += ' ';
+    line += activationToken;
+  }
+  line += '\n';
+  return line;
+}
+
+std::optional<std::string> ReadPresentRequestLine(std::string_view line) {
+  if (line.empty() || line.back() != '\n') return std::nullopt;
+  line.remove_suffix(1);
+  if (line == kPresentWord) return std::string();
+  if (line.substr(0, kPresentWord.size() + 1) != "present ") return std::nullopt;
+  line.remove_prefix(kPresentWord.size() + 1);
+  if (!IsToken(line)) return std::nullopt;
+  return std::string(line);
+}
+
 bool WaitReadable(int fd, int milliseconds) {
   pollfd watch{fd, POLLIN, 0};
   int ready;

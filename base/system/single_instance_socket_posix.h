@@ -6,12 +6,22 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace single_instance {
 
 inline constexpr char kSocketName[] = "bramble.sock";
-inline constexpr char kPresentRequest[] = "present\n";
 inline constexpr char kPresentAnswer[] = "ok\n";
+// A request is one line: "present\n", or "present <token>\n" with the
+// activation token of the start that asks.
+inline constexpr std::size_t kMostTokenBytes = 512;
+inline constexpr std::size_t kMostRequestBytes = kMostTokenBytes + 9;
+
+std::string PresentRequestLine(std::string_view activationToken);
+// The token of a whole request line ("" for none), or nothing when the line
+// is no request.
+std::optional<std::string> ReadPresentRequestLine(std::string_view line);
 
 // The socket address in folder. A folder too long for sun_path is reached
 // through an open descriptor of it under /proc/self/fd; *folderFd keeps that

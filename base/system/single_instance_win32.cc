@@ -229,15 +229,17 @@ NativeHandle SingleInstance::ListenHandle() const {
   return reinterpret_cast<NativeHandle>(held_->asked);
 }
 
-bool SingleInstance::TakeRequest() {
-  if (!held_->asked || ::WaitForSingleObject(held_->asked, 0) != WAIT_OBJECT_0) return false;
+// Windows hands the right to come forward over with AllowSetForegroundWindow;
+// it has no activation tokens.
+std::optional<std::string> SingleInstance::TakeRequest() {
+  if (!held_->asked || ::WaitForSingleObject(held_->asked, 0) != WAIT_OBJECT_0) return std::nullopt;
   ::ResetEvent(held_->asked);
   ::SetEvent(held_->taken);
-  return true;
+  return std::string();
 }
 
 bool AskRunningInstanceToPresent(const std::filesystem::path& folder,
-                                 std::chrono::milliseconds timeout) {
+                                 std::chrono::milliseconds timeout, std::string_view) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   const std::wstring name = PipeName(folder);
   // The player just started us, so we may come to the front; the running

@@ -1,5 +1,6 @@
 #include "ui/toolkit/skin_window_gtk.h"
 
+#include <gdk/gdkwayland.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -14,6 +15,15 @@
 
 namespace toolkit {
 namespace {
+
+// The skin is the whole window, its frame included. GTK tells a Wayland
+// compositor that an undecorated window wants the compositor's frame, and
+// compositors that draw frames (sway, KWin) then put a title bar above the
+// skin. Said after GTK's own realize, before the window maps: we decorate.
+void ClaimTheFrame(GtkWidget* window, gpointer) {
+  GdkWindow* gdk = gtk_widget_get_window(window);
+  if (gdk && GDK_IS_WAYLAND_WINDOW(gdk)) gdk_wayland_window_announce_csd(gdk);
+}
 
 Rect WorkAreaFor(GtkWidget* window) {
   GdkDisplay* display = gdk_display_get_default();
@@ -71,6 +81,7 @@ bool SkinWindow::BuildWindow(std::string_view title, Size size) {
   gtk_window_set_role(win, GetWindowClassName().c_str());
   gtk_widget_set_name(impl_->window, GetWindowClassName().c_str());
   gtk_window_set_decorated(win, FALSE);
+  g_signal_connect_after(impl_->window, "realize", G_CALLBACK(ClaimTheFrame), nullptr);
   gtk_window_set_resizable(win, FALSE);
   gtk_widget_set_app_paintable(impl_->window, TRUE);
   if (owner_ && owner_->impl_->window) {

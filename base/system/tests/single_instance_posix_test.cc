@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,25 @@ using namespace std::chrono_literals;
 class SingleInstanceTest : public testing_support::SandboxTest {
  protected:
   // Answers one request on instance within a few seconds.
-  static bool AnswerOne(SingleInstance& instance) {
+  static bool AnswerOne(SingleInstance& instance) { return TakeOne(instance).has_value(); }
+  // The request taken within a few seconds: its activation token.
+  static std::optional<std::string> TakeOne(SingleInstance& instance) {
     pollfd watch{static_cast<int>(instance.ListenHandle()), POLLIN, 0};
-    return ::poll(&watch, 1, 5000) == 1 && instance.TakeRequest();
+    if (::poll(&watch, 1, 5000) != 1) return std::nullopt;
+    return instance.TakeRequest();
+  }
+  // Connects to folder's socket as a later start would, or -1.
+  static int Connect(const std::filesystem::path& folder) {
+    const std::string path = (folder / "bramble.sock").string();
+    int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      ::close(connection);
+      return -1;
+    }
+    return connection;
   }
 };
 
@@ -132,12 +149,73 @@ TEST_F(SingleInstanceTest, SilentConnectionsNeverReachTheWindow) {
     pollfd watch{static_cast<int>(first->ListenHandle()), POLLIN, 0};
     if (::poll(&watch, 1, 30000) != 1) break;
     ++wakes;
-    presented = first->TakeRequest();
+    presented = first->TakeRequest().has_value();
   }
   EXPECT_TRUE(presented);
   EXPECT_EQ(wakes, 1) << "the window was woken for silent connections";
   EXPECT_TRUE(asked.get());
   for (int connection : silent) ::close(connection);
+}
+
+// On Wayland the player's launcher hands a start an activation token; a later
+// start passes it on, so the compositor lets the running window take the focus.
+TEST_F(SingleInstanceTest, TheLaterStartsActivationTokenReachesTheWindow) {
+  auto first = SingleInstance::Claim(Sandbox());
+  ASSERT_TRUE(first);
+  struct Case {
+    const char* what;
+    std::string sent;
+    std::string received;
+  } cases[] = {
+      {"none", "", ""},
+      {"a compositor's token", "a3f9c2e1-0b7d-4e55-9c1a-7f2e6d4b8a90",
+       "a3f9c2e1-0b7d-4e55-9c1a-7f2e6d4b8a90"},
+      {"an X startup id", "thistle-123-host-bramble-1_TIME42", "thistle-123-host-bramble-1_TIME42"},
+      {"the longest", std::string(512, 't'), std::string(512, 't')},
+      // Not passed on; the window still comes forward.
+      {"too long", std::string(513, 't'), ""},
+      {"with a space", "two words", ""},
+      {"with a line break", "one\npresent forged", ""},
+      {"with a control character", "tok\x01en", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto asked = std::async(std::launch::async,
+                            [&] { return AskRunningInstanceToPresent(Sandbox(), 10s, c.sent); });
+    EXPECT_EQ(TakeOne(*first), c.received);
+    EXPECT_TRUE(asked.get());
+  }
+}
+
+// A request is one whole line; anything else, however it is cut, never
+// reaches the window, and the real request behind it is the first it sees.
+TEST_F(SingleInstanceTest, OnlyAWholeRequestLineReachesTheWindow) {
+  auto first = SingleInstance::Claim(Sandbox());
+  ASSERT_TRUE(first);
+  const std::string junk[] = {
+      "present",                                  // cut short
+      "present \n",                               // an empty token
+      "present two words\n",                      // a space in the token
+      "presentation\n",                           // another word
+      "present tok\n trailing",                   // more than one line
+      "present " + std::string(513, 'a') + "\n",  // a token too long
+      std::string(2000, 'p'),                     // no line end at all
+  };
+  std::vector<int> sent;
+  for (const std::string& bytes : junk) {
+    const int connection = Connect(Sandbox());
+    ASSERT_GE(connection, 0);
+    ASSERT_EQ(::send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(bytes.size()));
+    // The cut one ends by closing; the others are judged by their bytes.
+    if (bytes == "present") ::shutdown(connection, SHUT_WR);
+    sent.push_back(connection);
+  }
+  auto asked = std::async(std::launch::async,
+                          [&] { return AskRunningInstanceToPresent(Sandbox(), 10s, "real"); });
+  EXPECT_EQ(TakeOne(*first), "real");
+  EXPECT_TRUE(asked.get());
+  for (int connection : sent) ::close(connection);
 }
 
 // Whatever sits at the lock file's name (left by another program, a crash of a

@@ -20,7 +20,7 @@ class SingleInstanceWin32Test : public testing_support::SandboxTest {
   static bool AnswerOne(SingleInstance& instance) {
     return ::WaitForSingleObject(reinterpret_cast<HANDLE>(instance.ListenHandle()), 5000) ==
                WAIT_OBJECT_0 &&
-           instance.TakeRequest();
+           instance.TakeRequest().has_value();
   }
   static bool Ask(const fs::path& folder, SingleInstance& holder) {
     auto asked =
@@ -68,7 +68,7 @@ TEST_F(SingleInstanceWin32Test, AStartThatLeavesEarlyDoesNotJamTheHolder) {
   // It connects and asks, but gives up before anyone answers.
   EXPECT_FALSE(AskRunningInstanceToPresent(folder, 1ms));
   if (::WaitForSingleObject(reinterpret_cast<HANDLE>(first->ListenHandle()), 0) == WAIT_OBJECT_0)
-    first->TakeRequest();
+    (void)first->TakeRequest();
   EXPECT_TRUE(Ask(folder, *first));
   EXPECT_TRUE(Ask(folder, *first));
 }

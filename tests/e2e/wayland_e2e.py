@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""The downloader on a Wayland desktop, under a headless sway.
+
+  wayland_e2e.py --thistle THISTLE --launcher ACTIVATION_LAUNCHER
+
+sway runs headless (no GPU, no input devices) as an unprivileged user, the
+way a player's session runs; xdg-activation is honoured as a focusing
+compositor would (focus_on_window_activation focus). thistle starts on a
+fresh account with only WAYLAND_DISPLAY to reach a display. Checked:
+
+- the skinned window maps without a frame of the compositor's: sway draws
+  frames for windows that do not say they draw their own, so an undecorated
+  GTK window got sway's title bar above its skin;
+- a second start brings the running window to the front. The player's file
+  manager is played by activation_launcher, whose window has the focus; a
+  key pressed in it starts thistle again with the activation token the
+  compositor grants for that key press (xdg-activation). Without the token
+  passed on, the compositor refuses the focus to the running window.
+"""
+import argparse
+import json
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+NOBODY = 65534
+FAILURES = []
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+    print(("ok: " if condition else "FAIL: ") + what, flush=True)
+    return condition
+
+
+def wait(predicate, seconds, step=0.2):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return predicate()
+
+
+class Sway:
+    """A headless sway of its own user, and what it says of its windows."""
+
+    CONFIG = (
+        "xwayland disable\n"
+        "focus_on_window_activation focus\n"
+        "output HEADLESS-1 resolution 1280x800\n"
+    )
+
+    def __init__(self, work):
+        self.run_dir = work / "run"
+        home = work / "sway-home"
+        for folder in (self.run_dir, home):
+            folder.mkdir(mode=0o700)
+            os.chown(folder, NOBODY, NOBODY)
+        config = work / "sway.config"
+        config.write_text(self.CONFIG)
+        self.log = open(work / "sway.log", "w")
+        env = {
+            "PATH": os.environ["PATH"],
+            "HOME": str(home),
+            "XDG_RUNTIME_DIR": str(self.run_dir),
+            "WLR_BACKENDS": "headless",
+            "WLR_LIBINPUT_NO_DEVICES": "1",
+            "WLR_RENDERER": "pixman",
+        }
+        # sway refuses to run as root.
+        self.process = subprocess.Popen(
+            ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
+             "sway", "-c", str(config), "-d"],
+            env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.socket = wait(lambda: next(self.run_dir.glob("sway-ipc.*.sock"), None), 15)
+        self.display = "wayland-1"
+        if not self.socket or not (self.run_dir / self.display).exists():
+            raise RuntimeError(f"sway did not start; see {work / 'sway.log'}")
+
+    def client_env(self, work):
+        return {
+            "PATH": os.environ["PATH"],
+            "HOME": str(work / "home"),
+            "XDG_DATA_HOME": str(work / "data"),
+            "XDG_CONFIG_HOME": str(work / "config"),
+            "XDG_CACHE_HOME": str(work / "cache"),
+            "XDG_RUNTIME_DIR": str(self.run_dir),
+            "WAYLAND_DISPLAY": self.display,
+            "GDK_BACKEND": "wayland",
+            "NO_AT_BRIDGE": "1",
+            "GSETTINGS_BACKEND": "memory",
+            "LANG": "C.UTF-8",
+        }
+
+    def views(self):
+        """Every window sway manages, as its tree lists them."""
+        out = subprocess.run(["swaymsg", "-s", str(self.socket), "-t", "get_tree"],
+                             capture_output=True, text=True, check=False).stdout
+        if not out:
+            return []
+        found = []
+
+        def walk(node):
+            if node.get("pid"):
+                found.append(node)
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+
+        walk(json.loads(out))
+        return found
+
+    def view(self, app_id):
+        return next((v for v in self.views() if v.get("app_id") == app_id), None)
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        self.log.close()
+
+
+def processes_under(folder):
+    """Processes whose program lies under folder (bramble leaves thistle's tree)."""
+    found = []
+    for entry in pathlib.Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            exe = os.readlink(entry / "exe")
+        except OSError:
+            continue
+        if exe.startswith(str(folder) + "/"):
+            found.append(int(entry.name))
+    return found
+
+
+def stop_processes_under(folder):
+    for pid in processes_under(folder):
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    if not wait(lambda: not processes_under(folder), 15):
+        for pid in processes_under(folder):
+            os.kill(pid, signal.SIGKILL)
+
+
+def check_frameless(sway, when):
+    view = sway.view("bramble") or {"border": "gone", "deco_rect": {"height": -1}}
+    check(view["border"] == "csd" and view["deco_rect"]["height"] == 0,
+          f"the window carries no frame of the compositor's {when} "
+          f"(border {view['border']}, title bar {view['deco_rect']['height']} px)")
+
+
+def scene(args, work, sway):
+    env = sway.client_env(work)
+    program_folder = work / "data" / "kestrane" / "downloader" / "vrel"
+    first = subprocess.run([args.thistle], env=env, capture_output=True, text=True, timeout=60)
+    if not check(first.returncode == 0, "thistle started the downloader"):
+        print(first.stdout, first.stderr)
+        return
+    bramble = wait(lambda: sway.view("bramble"), 30)
+    if not check(bramble is not None, "the downloader's window mapped on sway"):
+        return
+
+    # The skin is the whole window: sway adds no title bar or border of its own.
+    # The decoration mode is settled a moment after the window maps.
+    time.sleep(2)
+    check_frameless(sway, "as it maps")
+
+    launcher_log = open(work / "launcher.log", "w")
+    launcher = subprocess.Popen([args.launcher, args.thistle], env=env, stdout=launcher_log,
+                                stderr=subprocess.STDOUT)
+    try:
+        focused_launcher = wait(
+            lambda: (sway.view("activation_launcher") or {}).get("focused"), 30)
+        if not check(focused_launcher, "the player's launcher window has the focus"):
+            return
+        check(not sway.view("bramble")["focused"], "the downloader's window lost the focus")
+
+        # The key press: a virtual keyboard appears, the launcher gets it once
+        # GTK has bound the keyboard (the pause), and starts thistle again.
+        subprocess.run(["wtype", "-s", "1000", "-k", "Return"], env=env, check=True, timeout=30)
+        launched = wait(lambda: "launched" in (work / "launcher.log").read_text(), 15)
+        if not check(launched, "the launcher started thistle a second time"):
+            print((work / "launcher.log").read_text())
+            return
+        check(wait(lambda: (sway.view("bramble") or {}).get("focused"), 20),
+              "the second start brought the running window to the front")
+        time.sleep(1)
+        check(sum(1 for v in sway.views() if v.get("app_id") == "bramble") == 1,
+              "one downloader window")
+        check_frameless(sway, "when it comes to the front")
+        check(len(processes_under(program_folder)) == 1, "one downloader process")
+        log = "".join(p.read_text(errors="replace") for p in (program_folder / "logs").glob("*"))
+        check("Another start asked for the window, with a token" in log,
+              "the request carried the launch's activation token")
+    finally:
+        launcher.terminate()
+        launcher.wait(10)
+        launcher_log.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--thistle", required=True)
+    parser.add_argument("--launcher", required=True)
+    parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    args = parser.parse_args()
+    for tool in ("sway", "swaymsg", "wtype", "setpriv"):
+        if not shutil.which(tool):
+            print(f"{tool} missing: run tools/bootstrap.sh", file=sys.stderr)
+            return 1
+
+    work = pathlib.Path(tempfile.mkdtemp(prefix="bramble-wayland-"))
+    # The compositor's user reaches its own folders through this one.
+    work.chmod(0o711)
+    sway = None
+    try:
+        sway = Sway(work)
+        scene(args, work, sway)
+    finally:
+        stop_processes_under(work)
+        if sway:
+            sway.close()
+        if args.keep or FAILURES:
+            print(f"work folder: {work}")
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+    if FAILURES:
+        print(f"{len(FAILURES)} check(s) failed", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
