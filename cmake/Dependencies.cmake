@@ -3,6 +3,10 @@ set(BRAMBLE_LIBTORRENT_MIN 2.0.8)
 set(BRAMBLE_GTK_MIN 3.24)
 set(BRAMBLE_WEBKIT_MIN 2.40)
 
+# How the packaged programs link what a player's machine lacks; both builds
+# name these functions.
+include(${CMAKE_CURRENT_LIST_DIR}/ShippedLibraries.cmake)
+
 # The Windows build takes its libraries from the cross build's dependency cache.
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/DependenciesWin32.cmake)
@@ -28,7 +32,6 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 # A player's desktop has GTK 3, WebKitGTK 4.1 and what they depend on
 # (tools/runtime/desktop-closure.txt), nothing else. What the programs need
 # beyond that is linked in where Debian has a static library...
-include(${CMAKE_CURRENT_LIST_DIR}/ShippedLibraries.cmake)
 bramble_link_statically(PkgConfig::MINIZIP minizip ZLIB::ZLIB)
 bramble_link_statically(PkgConfig::PUGIXML pugixml)
 # The crash sender's stack walker: Debian 13's desktop no longer brings libunwind.

@@ -120,10 +120,6 @@ void BringForward(CDlgDownloader& window) {
   CLogFile::Instance().Write("Another start asked for the window\r\n");
 }
 
-std::string StartActivationToken() {
-  return {};
-}
-
 // The pipe is served on a thread of base/system, which signals the request
 // event; this thread carries the news to the window thread.
 void Watch(PresentRequestWatch::Watched* watched, HANDLE asked) {
@@ -142,6 +138,11 @@ void Watch(PresentRequestWatch::Watched* watched, HANDLE asked) {
 }
 
 }  // namespace
+
+// Windows hands the right to come forward over with AllowSetForegroundWindow.
+std::string StartActivationToken() {
+  return {};
+}
 
 PresentRequestWatch::PresentRequestWatch(SingleInstance& instance, CDlgDownloader& window)
     : watched_(new Watched{instance, window, nullptr, nullptr, {}}) {
