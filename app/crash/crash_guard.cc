@@ -1,5 +1,6 @@
 #include "app/crash/crash_guard.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -103,6 +104,11 @@ void AddCrashGuardScreenshot(int jpeg_quality) {
 
 void SetCrashGuardWindow(unsigned long window) {
   SetCrashHandlersWindow(window);
+}
+
+void SetCrashGuardFrame(const PaintedFrameRecord* frame) {
+  std::lock_guard lock(g_lock);
+  if (g_command) g_command->SetFrame(reinterpret_cast<std::uintptr_t>(frame));
 }
 
 void UninstallCrashGuard() {

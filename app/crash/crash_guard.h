@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/core/outcome.h"
+#include "base/core/painted_frame.h"
 
 struct CrashGuardConfig {
   std::string app_name;
@@ -51,6 +52,11 @@ void AddCrashGuardScreenshot(int jpeg_quality);
 // Tells the guard the main window as the window system names it (an X window
 // id, or the HWND on Windows; 0: none), for its picture. Safe to call from any thread at any time.
 void SetCrashGuardWindow(unsigned long window);
+
+// Tells the guard where this process keeps the main window's last painted
+// frame (nullptr: nowhere), for its picture where the window system cannot
+// picture the window from outside. Call once the window is shown.
+void SetCrashGuardFrame(const PaintedFrameRecord* frame);
 
 // Restores the previous handlers; a crash after this is not reported.
 void UninstallCrashGuard();

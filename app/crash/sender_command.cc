@@ -54,10 +54,18 @@ SenderCommand::SenderCommand(std::string program, std::vector<std::string> fixed
   // The flag names live in fixed_ too, so every argv entry points into storage
   // that never moves after this constructor.
   fixed_.insert(fixed_.begin(), {program_, "crash"});
-  const char* flags[] = {
-      "--pid",    "--tid",    "--signal", "--code", "--address", "--window", "--screenshot-quality",
-      "--reason", "--context"};
-  char* values[] = {pid_, tid_, signal_, code_, address_, window_, quality_, reason_, context_};
+  const char* flags[] = {"--pid",
+                         "--tid",
+                         "--signal",
+                         "--code",
+                         "--address",
+                         "--window",
+                         "--screenshot-quality",
+                         "--reason",
+                         "--context",
+                         "--frame"};
+  char* values[] = {pid_,    tid_,     signal_, code_,    address_,
+                    window_, quality_, reason_, context_, frame_};
   constexpr std::size_t kSlots = std::size(flags);
   for (const char* flag : flags) fixed_.emplace_back(flag);
   const std::size_t flags_at = fixed_.size() - kSlots;
@@ -99,4 +107,8 @@ void SenderCommand::SetReason(const char* reason) {
 
 void SenderCommand::SetContext(unsigned long long address) {
   FormatHexSafe(address, context_, kNumberSize);
+}
+
+void SenderCommand::SetFrame(unsigned long long address) {
+  FormatHexSafe(address, frame_, kNumberSize);
 }

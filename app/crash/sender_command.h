@@ -18,8 +18,9 @@ class SenderCommand {
  public:
   // fixed_arguments follow the program name and the mode "crash"; the crash
   // facts are appended as "--pid N --tid N --signal N --code N --address 0xN
-  // --window N --screenshot-quality N --reason TEXT --context 0xN" (context: where the
-  // crashed process keeps its own record of the crash, when the platform has one).
+  // --window N --screenshot-quality N --reason TEXT --context 0xN --frame 0xN" (context:
+  // where the crashed process keeps its own record of the crash, when the platform has
+  // one; frame: where it keeps its window's last painted frame, a PaintedFrameRecord).
   SenderCommand(std::string program, std::vector<std::string> fixed_arguments);
   SenderCommand(const SenderCommand&) = delete;
   SenderCommand& operator=(const SenderCommand&) = delete;
@@ -30,6 +31,7 @@ class SenderCommand {
   void SetScreenshotQuality(int quality);
   void SetReason(const char* reason);
   void SetContext(unsigned long long address);
+  void SetFrame(unsigned long long address);
 
   const char* Program() const { return program_.c_str(); }
   char* const* Argv() { return argv_.data(); }
@@ -49,5 +51,6 @@ class SenderCommand {
   char quality_[kNumberSize] = "0";
   char reason_[kReasonSize] = "";
   char context_[kNumberSize] = "0x0";
+  char frame_[kNumberSize] = "0x0";
   std::vector<char*> argv_;
 };

@@ -7,6 +7,7 @@
 
 #include "app/crash/report_layout.h"
 #include "app/crash_sender/crash_description.h"
+#include "app/crash_sender/frame_screenshot.h"
 #include "app/crash_sender/log_tail.h"
 #include "app/crash_sender/module_map.h"
 #include "app/crash_sender/process_dump.h"
@@ -93,9 +94,18 @@ Result<std::filesystem::path> CollectReport(const SenderOptions& options) {
   std::vector<DescribedFile> files = {{kReportDescriptionName, "Crash Description"},
                                       {kReportTextName, "Stacks and Modules"},
                                       {kReportLogName, "Log Tail"}};
-  if (crash.screenshot_quality > 0 && crash.window != 0) {
-    const Outcome saved =
-        SaveWindowAsJpeg(crash.window, crash.screenshot_quality, partial / kReportScreenshotName);
+  if (crash.screenshot_quality > 0 && (crash.window != 0 || crash.frame != 0)) {
+    const std::filesystem::path picture = partial / kReportScreenshotName;
+    // The window as the screen shows it where the window system allows that;
+    // else the frame the program kept of its last paint.
+    Outcome saved = Outcome::Error("no window given");
+    if (crash.window != 0)
+      saved = SaveWindowAsJpeg(crash.window, crash.screenshot_quality, picture);
+    if (!saved && crash.frame != 0) {
+      const Outcome kept =
+          SaveProcessFrameAsJpeg(crash.pid, crash.frame, crash.screenshot_quality, picture);
+      saved = kept ? kept : Outcome::Error(saved.message() + "; kept frame: " + kept.message());
+    }
     if (saved)
       files.push_back({kReportScreenshotName, "Window Screenshot"});
     else

@@ -59,6 +59,7 @@ Result<SenderOptions> ParseSenderOptions(const std::vector<std::string>& argumen
       {"--reason", text(&crash.reason)},
       {"--context",
        Setter([&](const std::string& v) { return ParseNumber(v, &crash.context, 16); })},
+      {"--frame", Setter([&](const std::string& v) { return ParseNumber(v, &crash.frame, 16); })},
       {"--reports", path(&options.reports)},
       {"--logs", path(&options.logs)},
       {"--app-name", text(&options.app_name)},

@@ -1,6 +1,6 @@
 // The sender's command line, as the crash guard writes it.
 //   crash-sender crash --pid N --tid N --signal N --code N --address 0xN --window N
-//                --screenshot-quality N --reason TEXT --context 0xN <shared>
+//                --screenshot-quality N --reason TEXT --context 0xN --frame 0xN <shared>
 //   crash-sender offer <shared> [--after-crash 1]
 // shared: --reports DIR --logs DIR --app-name S --app-version S --url URL
 //         --privacy URL --language FILE
@@ -27,6 +27,9 @@ struct CrashFacts {
   // Where the crashed process keeps its record of the crash (its
   // EXCEPTION_POINTERS on Windows, for the minidump); 0 where there is none.
   unsigned long long context = 0;
+  // Where the crashed process keeps its window's last painted frame (a
+  // PaintedFrameRecord); 0 where it keeps none.
+  unsigned long long frame = 0;
 };
 
 struct SenderOptions {

@@ -81,6 +81,9 @@ int BrambleMain(int* argc, char*** argv) {
   window.CenterWindow();
   window.ShowWindow(true, true);
   SetCrashGuardWindow(WindowSystemId(window));
+  // Where no other process may picture the window (Wayland), the crash report's
+  // picture comes from the frames the window keeps of its own paint.
+  if (WindowSystemId(window) == 0) SetCrashGuardFrame(toolkit::KeepPaintedFrames(window));
   SetQuitTarget(&window);
   auto presentWatch = std::make_unique<PresentRequestWatch>(*instance, window);
 
@@ -94,6 +97,7 @@ int BrambleMain(int* argc, char*** argv) {
   presentWatch.reset();
   SetQuitTarget(nullptr);
   SetCrashGuardWindow(0);
+  SetCrashGuardFrame(nullptr);
   toolkit::Terminate();
   LeaveWindowThreadServices();
   // The reports still queued get a short while to go out; what is left after

@@ -15,7 +15,10 @@ fresh account with only WAYLAND_DISPLAY to reach a display. Checked:
   manager is played by activation_launcher, whose window has the focus; a
   key pressed in it starts thistle again with the activation token the
   compositor grants for that key press (xdg-activation). Without the token
-  passed on, the compositor refuses the focus to the running window.
+  passed on, the compositor refuses the focus to the running window;
+- a crash report carries a picture of the window (BRAMBLE_CRASH=segv, a test
+  build): no process may read another's window on Wayland, so the sender
+  reads the frame the window kept of its own last paint.
 """
 import argparse
 import json
@@ -155,6 +158,36 @@ def stop_processes_under(folder):
             os.kill(pid, signal.SIGKILL)
 
 
+def jpeg_size(path):
+    """(width, height) from a JPEG's frame header, or None."""
+    data = path.read_bytes()
+    at = 2
+    while at + 9 < len(data) and data[at] == 0xFF:
+        marker, length = data[at + 1], int.from_bytes(data[at + 2:at + 4], "big")
+        if marker in (0xC0, 0xC1, 0xC2):
+            return (int.from_bytes(data[at + 7:at + 9], "big"),
+                    int.from_bytes(data[at + 5:at + 7], "big"))
+        at += 2 + length
+    return None
+
+
+def crash_scene(args, work, sway, window_size):
+    env = dict(sway.client_env(work), BRAMBLE_CRASH="segv")
+    reports = work / "data" / "kestrane" / "downloader" / "vrel" / "crash_reports"
+    subprocess.run([args.thistle], env=env, capture_output=True, timeout=60)
+
+    def picture():
+        return next((p for p in reports.glob("*/screenshot.jpg")
+                     if not p.parent.name.endswith(".partial")), None)
+
+    shot = wait(picture, 40)
+    if not check(shot is not None, "the crash report carries a picture of the window"):
+        print([str(p) for p in reports.rglob("*")])
+        return
+    check(jpeg_size(shot) == window_size,
+          f"the picture is the window's size ({jpeg_size(shot)}, window {window_size})")
+
+
 def check_frameless(sway, when):
     view = sway.view("bramble") or {"border": "gone", "deco_rect": {"height": -1}}
     check(view["border"] == "csd" and view["deco_rect"]["height"] == 0,
@@ -176,6 +209,8 @@ def scene(args, work, sway):
     # The skin is the whole window: sway adds no title bar or border of its own.
     # The decoration mode is settled a moment after the window maps.
     time.sleep(2)
+    geometry = sway.view("bramble")["geometry"]
+    window_size = (geometry["width"], geometry["height"])
     check_frameless(sway, "as it maps")
 
     launcher_log = open(work / "launcher.log", "w")
@@ -209,6 +244,9 @@ def scene(args, work, sway):
         launcher.terminate()
         launcher.wait(10)
         launcher_log.close()
+
+    stop_processes_under(work)
+    crash_scene(args, work, sway, window_size)
 
 
 def main():

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/core/painted_frame.h"
 #include "ui/toolkit/click_table.h"
 #include "ui/toolkit/control.h"
 #include "ui/toolkit/layout_document.h"
@@ -179,5 +180,12 @@ class SkinWindow : public ControlHost {
   int modalResult_ = 0;
   std::shared_ptr<detail::WindowLink> link_;
 };
+
+// From now on window paints each frame into a picture kept in this process
+// (its layout's paint, without the native children over it) and returns the
+// record that says where it is, for the crash sender to read from outside.
+// Nothing where the platform lets another process picture the window itself
+// (Windows).
+const PaintedFrameRecord* KeepPaintedFrames(SkinWindow& window);
 
 }  // namespace toolkit

@@ -195,4 +195,9 @@ void SkinWindow::ControlDetached(Control& control) {
   ForgetControl(*impl_, control);
 }
 
+// Windows lets the crash sender copy the window from the screen.
+const PaintedFrameRecord* KeepPaintedFrames(SkinWindow&) {
+  return nullptr;
+}
+
 }  // namespace toolkit

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct NativeChild {
 };
 
 struct SkinWindow::Impl {
-  explicit Impl(SkinWindow& window) : self(window) {}
+  // Both in kept_frame_gtk.cc, where KeptFrame is known.
+  explicit Impl(SkinWindow& window);
+  ~Impl();
 
   SkinWindow& self;
   GtkWidget* window = nullptr;  // the top-level window; null until built and once gone
@@ -36,6 +39,9 @@ struct SkinWindow::Impl {
   bool syncing = false;  // control -> widget updates in progress
   GMainLoop* modalLoop = nullptr;
   std::vector<std::function<void()>> afterPaint;  // AfterNextPaint tasks
+  // Set by KeepPaintedFrames: each frame is painted here first.
+  struct KeptFrame;
+  std::unique_ptr<KeptFrame> keptFrame;
   struct Timer {
     guint source = 0;
     std::function<void()> task;
@@ -48,6 +54,9 @@ struct SkinWindow::Impl {
   void ClearPointerState(Control* gone);
   // window_timers_gtk.cc
   void StopTimers();
+  // kept_frame_gtk.cc: paints the document into cr, through the kept frame
+  // when there is one.
+  void PaintFrame(cairo_t* cr, const LayoutDocument& document);
   // native_controls.cc
   void CreateBuiltInNatives(Control& control);
   void SyncNative(NativeChild& native);

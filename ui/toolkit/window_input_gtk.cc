@@ -23,7 +23,7 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_paint(cr);
     cairo_restore(cr);
   }
-  PaintWindow(cr, *doc);
+  impl->PaintFrame(cr, *doc);
   if (!impl->afterPaint.empty()) {
     // Posted: the task runs after this frame has been flushed to the server.
     impl->self.Handle().Post([tasks = std::move(impl->afterPaint)] {

@@ -60,6 +60,7 @@ TEST(SenderCommand, SlotsFollowTheFixedArguments) {
   command.SetScreenshotQuality(95);
   command.SetReason("uncaught exception");
   command.SetContext(0x5ffe10);
+  command.SetFrame(0x7f00aa10);
   const std::vector<std::string> expected = {"/opt/app/crash-sender",
                                              "crash",
                                              "--reports",
@@ -81,7 +82,9 @@ TEST(SenderCommand, SlotsFollowTheFixedArguments) {
                                              "--reason",
                                              "uncaught exception",
                                              "--context",
-                                             "0x5ffe10"};
+                                             "0x5ffe10",
+                                             "--frame",
+                                             "0x7f00aa10"};
   EXPECT_EQ(ArgvOf(command), expected);
   EXPECT_STREQ(command.Program(), "/opt/app/crash-sender");
 }

@@ -25,6 +25,7 @@ TEST(SenderOptions, ReadsTheGuardsCrashLine) {
   command.SetScreenshotQuality(95);
   command.SetReason("uncaught exception of type std::runtime_error: gave up");
   command.SetContext(0x5ffe10);
+  command.SetFrame(0x7f00aa10);
 
   auto options = ParseSenderOptions(GuardLine(command));
   ASSERT_TRUE(options.ok()) << options.outcome().message();
@@ -38,6 +39,7 @@ TEST(SenderOptions, ReadsTheGuardsCrashLine) {
   EXPECT_EQ(options->crash.screenshot_quality, 95);
   EXPECT_EQ(options->crash.reason, "uncaught exception of type std::runtime_error: gave up");
   EXPECT_EQ(options->crash.context, 0x5ffe10ull);
+  EXPECT_EQ(options->crash.frame, 0x7f00aa10ull);
   EXPECT_EQ(options->reports, "/app/crash_reports");
   EXPECT_EQ(options->logs, "/app/logs");
   EXPECT_EQ(options->app_name, "downloader");
