@@ -14,9 +14,11 @@ endfunction()
 # package). The copy stays private to the program, so the toolkit and the web
 # engine, which load the system's, never bind to it. libgcc_s stays shared: it
 # is on every desktop, and the crash sender's libunwind brings its own unwinder
-# entry points, which a static libgcc would define a second time.
+# entry points, which a static libgcc would define a second time. Sanitizer
+# builds (tests only, never shipped) keep the shared runtime the sanitizers
+# expect.
 function(bramble_link_runtime_statically target)
-  if(NOT WIN32)
+  if(NOT WIN32 AND NOT BRAMBLE_SANITIZE)
     target_link_options(${target} PRIVATE -static-libstdc++ LINKER:--exclude-libs,ALL)
     # libstdc++'s one need of a newer C library, met inside (base/runtime).
     target_link_libraries(${target} PRIVATE runtime_floor)

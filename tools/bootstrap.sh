@@ -18,8 +18,9 @@ packages=(
   libgtest-dev libgmock-dev googletest xvfb xdotool libxtst-dev imagemagick x11-utils xcompmgr
   opentracker aria2 transmission-cli nginx-light curl zip unzip iproute2 util-linux
   python3 procps psmisc time nlohmann-json3-dev
-  # tests: a headless Wayland compositor and a virtual keyboard for it
-  sway wtype
+  # tests: a headless Wayland compositor, a virtual keyboard for it, and what
+  # the virtual pointer is built with
+  sway wtype libwayland-dev libwayland-bin
   # tests: private message buses with mocked logind and notification service
   dbus-daemon dbus-bin libglib2.0-bin python3-dbusmock
 )

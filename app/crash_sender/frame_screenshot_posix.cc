@@ -19,11 +19,15 @@ Outcome ReadProcess(ProcessId pid, std::uint64_t address, void* into, std::size_
   std::size_t done = 0;
   while (done < size) {
     iovec local{static_cast<char*>(into) + done, size - done};
-    iovec remote{reinterpret_cast<void*>(address + done), size - done};
+    // An address in the other process, never dereferenced here.
+    void* const there =
+        reinterpret_cast<void*>(address + done);  // NOLINT(performance-no-int-to-ptr)
+    iovec remote{there, size - done};
     const ssize_t got = ::process_vm_readv(static_cast<pid_t>(pid), &local, 1, &remote, 1, 0);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return Outcome::Error(std::string("cannot read the process: ") +
-                                         (got < 0 ? std::strerror(errno) : "nothing read"));
+    if (got <= 0)
+      return Outcome::Error(std::string("cannot read the process: ") +
+                            (got < 0 ? std::strerror(errno) : "nothing read"));
     done += static_cast<std::size_t>(got);
   }
   return Outcome::Ok();

@@ -40,64 +40,16 @@ import subprocess
 import sys
 import tempfile
 import time
-import urllib.parse
 import zipfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 TOP = HERE.parents[1]
 sys.path.insert(0, str(TOP / "tools" / "windows"))
 import wine_prefix  # noqa: E402
+from scene_support import FAILURES, Reports, check, wait  # noqa: E402
 
 SKIPPED = 77
 STATS_PORT = 18080
-FAILURES = []
-
-
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-    print(("ok: " if condition else "FAIL: ") + what, flush=True)
-    return condition
-
-
-def wait(predicate, seconds, step=0.25):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if predicate():
-            return True
-        time.sleep(step)
-    return predicate()
-
-
-class Reports:
-    """The usage reports the statistics sink recorded, as event names."""
-
-    def __init__(self, record):
-        self.record = record
-
-    def reports(self):
-        """(event, progress) of each report: POSTs to /client/downloader with a
-        form body."""
-        found = []
-        if not self.record.exists():
-            return found
-        for line in self.record.read_text(errors="replace").splitlines():
-            try:
-                request = json.loads(line)
-            except ValueError:
-                continue
-            if request.get("method") != "POST" or request.get("path") != "/client/downloader":
-                continue
-            body = base64.b64decode(request.get("body_b64", "")).decode("utf-8", "replace")
-            form = urllib.parse.parse_qs(body)
-            found.append((form.get("eventType", [""])[0], int(form.get("progress", ["0"])[0])))
-        return found
-
-    def events(self):
-        return [event for event, _ in self.reports()]
-
-    def wait_for(self, event, seconds):
-        return wait(lambda: event in self.events(), seconds)
 
 
 class Scene:

@@ -1,12 +1,24 @@
 #!/usr/bin/env python3
 """The downloader on a Wayland desktop, under a headless sway.
 
-  wayland_e2e.py --thistle THISTLE --launcher ACTIVATION_LAUNCHER
+  wayland_e2e.py --scenario first-run|desktop --thistle THISTLE
+                 --launcher ACTIVATION_LAUNCHER --pointer VIRTUAL_POINTER
+                 --click DEMO_CLICK --swarm-run SWARM_RUN --torrent FILE
+                 --payload DIR
 
 sway runs headless (no GPU, no input devices) as an unprivileged user, the
 way a player's session runs; xdg-activation is honoured as a focusing
 compositor would (focus_on_window_activation focus). thistle starts on a
-fresh account with only WAYLAND_DISPLAY to reach a display. Checked:
+fresh account with only WAYLAND_DISPLAY to reach a display.
+
+The first-run scene: the demo game is seeded on loopback (opentracker, two
+aria2c seeders, the nginx web seed) and the usage reports are recorded; a
+virtual pointer (the compositor has no mouse) clicks "开始安装", the download
+finishes, it clicks "开始游戏", and the game's launcher starts. Checked: the
+reports in order, the game's files, the launcher's start, the desktop
+launcher, the downloader's end.
+
+The desktop scene checks:
 
 - the skinned window maps without a frame of the compositor's: sway draws
   frames for windows that do not say they draw their own, so an undecorated
@@ -21,6 +33,7 @@ fresh account with only WAYLAND_DISPLAY to reach a display. Checked:
   reads the frame the window kept of its own last paint.
 """
 import argparse
+import filecmp
 import json
 import os
 import pathlib
@@ -31,25 +44,13 @@ import sys
 import tempfile
 import time
 
+from scene_support import FAILURES, Reports, check, wait
+
 NOBODY = 65534
-FAILURES = []
-
-
-def check(condition, what):
-    if not condition:
-        FAILURES.append(what)
-    print(("ok: " if condition else "FAIL: ") + what, flush=True)
-    return condition
-
-
-def wait(predicate, seconds, step=0.2):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    return predicate()
+SCREEN = (1280, 800)
+STATS_PORT = 18080
+HERE = pathlib.Path(__file__).resolve().parent
+TOP = HERE.parents[1]
 
 
 class Sway:
@@ -58,7 +59,7 @@ class Sway:
     CONFIG = (
         "xwayland disable\n"
         "focus_on_window_activation focus\n"
-        "output HEADLESS-1 resolution 1280x800\n"
+        f"output HEADLESS-1 resolution {SCREEN[0]}x{SCREEN[1]}\n"
     )
 
     def __init__(self, work):
@@ -195,6 +196,120 @@ def check_frameless(sway, when):
           f"(border {view['border']}, title bar {view['deco_rect']['height']} px)")
 
 
+class FirstRun:
+    """The services of the first-run scene and the player's hand."""
+
+    def __init__(self, args, work, sway):
+        self.args = args
+        self.work = work
+        self.sway = sway
+        self.env = sway.client_env(work)
+        (work / "home" / "Desktop").mkdir(parents=True)
+        self.vrel = work / "data" / "kestrane" / "downloader" / "vrel"
+        self.services = []
+        self.reports = Reports(work / "stats.jsonl")
+
+    def start(self):
+        recorder = subprocess.Popen(
+            ["python3", str(TOP / "tests" / "support" / "http" / "http_recorder.py"),
+             "--port", str(STATS_PORT), "--record", str(self.work / "stats.jsonl"),
+             "--port-file", str(self.work / "stats.port")],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.services.append(recorder)
+        swarm = subprocess.Popen(
+            [self.args.swarm_run, "--torrent", self.args.torrent, "--payload", self.args.payload,
+             "--work", str(self.work / "swarm"), "--seeders", "2"],
+            stdout=subprocess.PIPE, text=True)
+        self.services.append(swarm)
+        self.pointer = subprocess.Popen([self.args.pointer, str(SCREEN[0]), str(SCREEN[1])],
+                                        env=self.env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        self.services.append(self.pointer)
+        return (wait(lambda: (self.work / "stats.port").exists(), 20)
+                and swarm.stdout.readline().startswith("ready")
+                and self.pointer.stdout.readline().strip() == "ready")
+
+    def click(self, control):
+        """Clicks a control of the downloader's window where sway shows it."""
+        centre = subprocess.run(
+            [self.args.click, "centre", str(self.vrel / "downloader.skin"), "downloader.xml",
+             control], capture_output=True, text=True)
+        view = self.sway.view("bramble")
+        if centre.returncode != 0 or not view:
+            return False
+        cx, cy = (int(v) for v in centre.stdout.split())
+        x = view["rect"]["x"] + view["window_rect"]["x"] + cx
+        y = view["rect"]["y"] + view["window_rect"]["y"] + cy
+        self.pointer.stdin.write(f"click {x} {y}\n")
+        self.pointer.stdin.flush()
+        return self.pointer.stdout.readline().strip() == "clicked"
+
+    def game_folder(self):
+        downloads = self.work / "home" / "GameDownload"
+        games = [p for p in downloads.iterdir() if p.is_dir()] if downloads.is_dir() else []
+        return games[0] if games else None
+
+    def close(self):
+        for process in self.services:
+            process.terminate()
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+
+def same_tree(mine, theirs):
+    """Relative names of the files that differ or miss in mine."""
+    wrong = []
+    for root, _, names in os.walk(theirs):
+        for name in names:
+            source = pathlib.Path(root) / name
+            copy = mine / source.relative_to(theirs)
+            if not copy.is_file() or not filecmp.cmp(source, copy, shallow=False):
+                wrong.append(str(source.relative_to(theirs)))
+    return wrong
+
+
+def first_run_scene(args, work, sway):
+    scene = FirstRun(args, work, sway)
+    try:
+        if not check(scene.start(), "the swarm, the statistics recorder and the pointer are up"):
+            return
+        first = subprocess.run([args.thistle], env=scene.env, capture_output=True, text=True,
+                               timeout=60)
+        check(first.returncode == 0, "thistle started the downloader")
+        if not check(wait(lambda: sway.view("bramble"), 30), "the window mapped on sway"):
+            return
+        check(scene.reports.wait_for("open", 30), "the 'open' report arrives")
+        time.sleep(2)  # the first paint
+        if not check(scene.click("btnStart"), "clicked 开始安装"):
+            return
+        if not check(scene.reports.wait_for("finish", 240), "the download finished"):
+            print(scene.reports.events())
+            return
+        game = scene.game_folder()
+        wrong = same_tree(game, pathlib.Path(args.payload) / game.name) if game else ["all"]
+        # union.db is replaced by the channel's copy from the package at the finish.
+        check(wrong == ["union.db"] and filecmp.cmp(game / "union.db", scene.vrel / "union.db",
+                                                    shallow=False),
+              f"every game file is the seeds' byte for byte, union.db the channel's "
+              f"(differing: {wrong[:5]})")
+        time.sleep(1)
+        check(scene.click("btnInstall"), "clicked 开始游戏")
+        check(wait(lambda: game and (game / "launched.txt").exists(), 30),
+              "the game's launcher ran (launched.txt)")
+        check(any((work / "home" / "Desktop").glob("*.desktop")),
+              "a desktop launcher is on the desktop")
+        check(wait(lambda: not processes_under(scene.vrel), 30), "the downloader ended")
+        events = scene.reports.events()
+        order = [e for e in events if e != "progress"]
+        check(order[:4] == ["open", "begin", "finish", "launch"],
+              f"the reports in order: open, begin, progress..., finish, launch ({events})")
+    finally:
+        stop_processes_under(work)
+        scene.close()
+
+
 def scene(args, work, sway):
     env = sway.client_env(work)
     program_folder = work / "data" / "kestrane" / "downloader" / "vrel"
@@ -251,8 +366,14 @@ def scene(args, work, sway):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--scenario", choices=("first-run", "desktop"), required=True)
     parser.add_argument("--thistle", required=True)
     parser.add_argument("--launcher", required=True)
+    parser.add_argument("--pointer", required=True)
+    parser.add_argument("--click", required=True)
+    parser.add_argument("--swarm-run", required=True)
+    parser.add_argument("--torrent", required=True)
+    parser.add_argument("--payload", required=True)
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     args = parser.parse_args()
     for tool in ("sway", "swaymsg", "wtype", "setpriv"):
@@ -266,7 +387,10 @@ def main():
     sway = None
     try:
         sway = Sway(work)
-        scene(args, work, sway)
+        if args.scenario == "first-run":
+            first_run_scene(args, work, sway)
+        else:
+            scene(args, work, sway)
     finally:
         stop_processes_under(work)
         if sway:

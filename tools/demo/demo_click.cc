@@ -2,6 +2,8 @@
 //   demo_click wait TITLE SECONDS           waits for a window titled TITLE
 //   demo_click click SKIN LAYOUT TITLE CONTROL
 //                                            clicks a named control of the window
+//   demo_click centre SKIN LAYOUT CONTROL   prints "X Y", the control's centre in
+//                                            the window (no display needed)
 // Exit code 0 on success, 1 when the window or control is not there.
 #include <chrono>
 #include <cstdio>
@@ -17,8 +19,15 @@ int main(int argc, char** argv) {
   if (mode == "click" && argc == 6) {
     return e2e::ClickControl(argv[4], argv[2], argv[3], argv[5]) ? 0 : 1;
   }
+  if (mode == "centre" && argc == 5) {
+    const auto centre = e2e::ControlCentre(argv[2], argv[3], argv[4]);
+    if (!centre) return 1;
+    std::printf("%d %d\n", centre->x, centre->y);
+    return 0;
+  }
   std::fprintf(stderr,
                "usage: demo_click wait TITLE SECONDS\n"
-               "       demo_click click SKIN LAYOUT TITLE CONTROL\n");
+               "       demo_click click SKIN LAYOUT TITLE CONTROL\n"
+               "       demo_click centre SKIN LAYOUT CONTROL\n");
   return 2;
 }

@@ -66,8 +66,8 @@ TEST_F(FrameScreenshotTest, TheKeptFrameOfAnotherProcessBecomesTheJpeg) {
   KeptFrame frame;
   FrameHolder holder;
   const auto file = Sandbox() / "screenshot.jpg";
-  const Outcome saved =
-      SaveProcessFrameAsJpeg(holder.pid(), reinterpret_cast<std::uintptr_t>(&frame.record), 95, file);
+  const Outcome saved = SaveProcessFrameAsJpeg(
+      holder.pid(), reinterpret_cast<std::uintptr_t>(&frame.record), 95, file);
   ASSERT_TRUE(saved) << saved.message();
 
   GdkPixbuf* picture = gdk_pixbuf_new_from_file(file.c_str(), nullptr);
