@@ -30,7 +30,6 @@ without the build host's tools.
 import argparse
 import base64
 import configparser
-import filecmp
 import io
 import json
 import os
@@ -46,7 +45,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 TOP = HERE.parents[1]
 sys.path.insert(0, str(TOP / "tools" / "windows"))
 import wine_prefix  # noqa: E402
-from scene_support import FAILURES, Reports, check, wait  # noqa: E402
+from scene_support import FAILURES, Reports, check, same_tree, stop_all, wait  # noqa: E402
 
 SKIPPED = 77
 STATS_PORT = 18080
@@ -125,12 +124,7 @@ class Scene:
 
     def close(self):
         wine_prefix.kill(self.prefix, "bramble.exe")
-        for process in self.services:
-            process.terminate()
-            try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
+        stop_all(self.services)
         if self.drive:
             self.drive.close()
 
@@ -139,18 +133,6 @@ def game_folder(drive_d):
     downloads = drive_d / "GameDownload"
     games = [p for p in downloads.iterdir() if p.is_dir()] if downloads.is_dir() else []
     return games[0] if games else None
-
-
-def same_tree(mine, theirs):
-    """Relative names of the files that differ or miss in mine."""
-    wrong = []
-    for root, _, names in os.walk(theirs):
-        for name in names:
-            source = pathlib.Path(root) / name
-            copy = mine / source.relative_to(theirs)
-            if not copy.is_file() or not filecmp.cmp(source, copy, shallow=False):
-                wrong.append(str(source.relative_to(theirs)))
-    return wrong
 
 
 def run_thistle(scene, args):

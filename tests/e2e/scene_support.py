@@ -1,7 +1,11 @@
 """What the scripted player scenes share: checks that collect failures, waits,
 and the usage reports the statistics recorder took."""
 import base64
+import filecmp
 import json
+import os
+import pathlib
+import subprocess
 import time
 import urllib.parse
 
@@ -24,6 +28,28 @@ def wait(predicate, seconds, step=0.25):
             return value
         time.sleep(step)
     return predicate()
+
+
+def same_tree(mine, theirs):
+    """Relative names of the files that differ or miss in mine."""
+    wrong = []
+    for root, _, names in os.walk(theirs):
+        for name in names:
+            source = pathlib.Path(root) / name
+            copy = mine / source.relative_to(theirs)
+            if not copy.is_file() or not filecmp.cmp(source, copy, shallow=False):
+                wrong.append(str(source.relative_to(theirs)))
+    return wrong
+
+
+def stop_all(processes):
+    """Ends each started process: politely, then for good after ten seconds."""
+    for process in processes:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
 
 
 class Reports:

@@ -44,7 +44,7 @@ import sys
 import tempfile
 import time
 
-from scene_support import FAILURES, Reports, check, wait
+from scene_support import FAILURES, Reports, check, same_tree, stop_all, wait
 
 NOBODY = 65534
 SCREEN = (1280, 800)
@@ -125,11 +125,7 @@ class Sway:
         return next((v for v in self.views() if v.get("app_id") == app_id), None)
 
     def close(self):
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        stop_all([self.process])
         self.log.close()
 
 
@@ -250,24 +246,7 @@ class FirstRun:
         return games[0] if games else None
 
     def close(self):
-        for process in self.services:
-            process.terminate()
-            try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-
-
-def same_tree(mine, theirs):
-    """Relative names of the files that differ or miss in mine."""
-    wrong = []
-    for root, _, names in os.walk(theirs):
-        for name in names:
-            source = pathlib.Path(root) / name
-            copy = mine / source.relative_to(theirs)
-            if not copy.is_file() or not filecmp.cmp(source, copy, shallow=False):
-                wrong.append(str(source.relative_to(theirs)))
-    return wrong
+        stop_all(self.services)
 
 
 def first_run_scene(args, work, sway):

@@ -127,18 +127,11 @@ TEST_F(SingleInstanceTest, AnotherUserGetsNoAnswer) {
 TEST_F(SingleInstanceTest, SilentConnectionsNeverReachTheWindow) {
   auto first = SingleInstance::Claim(Sandbox());
   ASSERT_TRUE(first);
-  const std::string path = (Sandbox() / "bramble.sock").string();
   std::vector<int> silent;
   auto asked = std::async(std::launch::async, [&] {
     for (int i = 0; i < 40; ++i) {
-      int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      sockaddr_un address{};
-      address.sun_family = AF_UNIX;
-      std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-      if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(connection);
-        return false;
-      }
+      const int connection = Connect(Sandbox());
+      if (connection < 0) return false;
       silent.push_back(connection);
     }
     return AskRunningInstanceToPresent(Sandbox(), 30s);
