@@ -32,16 +32,6 @@ step() {
   echo "test.sh: ${name} done in $((SECONDS - started)) s"
 }
 
-# ccache (outside the clone) lets the publisher's build below reuse what the test
-# build compiled, and a later run on the same machine reuse both.
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  # Paths relative to the clone, so that another build folder, or a later clone
-  # in another place, finds the same objects.
-  export CCACHE_BASEDIR=$top CCACHE_NOHASHDIR=1
-fi
-
 configure() {
   local dir=$1
   shift
@@ -78,6 +68,19 @@ in_namespace() {
 
 "$top/tools/bootstrap.sh"
 if ((!fast)); then "$top/tools/windows/bootstrap.sh"; fi
+
+# ccache (outside the clone) lets the publisher's build below reuse what the test
+# build compiled, and a later run on the same machine reuse both. Looked for
+# after the bootstrap, which installs it: a fresh machine's first run fills the
+# cache too.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths relative to the clone, so that another build folder, or a later clone
+  # in another place, finds the same objects.
+  export CCACHE_BASEDIR=$top CCACHE_NOHASHDIR=1
+fi
+
 step "format check" "$top/tools/check-format.sh"
 step "configure" configure "$build"
 
