@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/crash_sender/frame_screenshot.h"
+#include "app/crash_sender/jpeg_file_gtk.h"
 #include "base/core/painted_frame.h"
 
 namespace {
@@ -57,15 +58,7 @@ Outcome SaveProcessFrameAsJpeg(ProcessId pid, std::uint64_t record_address, int 
   GdkPixbuf* picture = gdk_pixbuf_new_from_data(
       rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8, static_cast<int>(record.width),
       static_cast<int>(record.height), static_cast<int>(record.width) * 3, nullptr, nullptr);
-  const std::string quality_text = std::to_string(quality);
-  GError* failure = nullptr;
-  const gboolean saved = gdk_pixbuf_save(picture, file.c_str(), "jpeg", &failure, "quality",
-                                         quality_text.c_str(), nullptr);
+  Outcome saved = SavePixbufAsJpeg(picture, quality, file);
   g_object_unref(picture);
-  if (!saved) {
-    std::string why = failure ? failure->message : "cannot write the JPEG";
-    if (failure) g_error_free(failure);
-    return Outcome::Error(why);
-  }
-  return Outcome::Ok();
+  return saved;
 }

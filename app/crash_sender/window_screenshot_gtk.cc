@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/crash_sender/jpeg_file_gtk.h"
 #include "app/crash_sender/window_screenshot.h"
 
 Outcome SaveWindowAsJpeg(unsigned long window, int quality, const std::filesystem::path& file) {
@@ -25,15 +26,7 @@ Outcome SaveWindowAsJpeg(unsigned long window, int quality, const std::filesyste
   gdk_x11_display_error_trap_pop_ignored(display);
   if (picture == nullptr) return fail("cannot read window " + std::to_string(window));
 
-  const std::string quality_text = std::to_string(quality);
-  GError* failure = nullptr;
-  gboolean saved = gdk_pixbuf_save(picture, file.c_str(), "jpeg", &failure, "quality",
-                                   quality_text.c_str(), nullptr);
+  Outcome saved = SavePixbufAsJpeg(picture, quality, file);
   g_object_unref(picture);
-  if (!saved) {
-    std::string why = failure ? failure->message : "cannot write the JPEG";
-    if (failure) g_error_free(failure);
-    return fail(why);
-  }
-  return Outcome::Ok();
+  return saved;
 }

@@ -31,8 +31,6 @@ void CloseIfOpen(int fd) {
 
 namespace {
 
-constexpr std::string_view kPresentWord = "present";
-
 // Tokens are opaque to us, but they travel in a line and end up in a protocol
 // request: printable ASCII without spaces, of a sane length.
 bool IsToken(std::string_view text) {
@@ -58,7 +56,8 @@ std::optional<std::string> ReadPresentRequestLine(std::string_view line) {
   if (line.empty() || line.back() != '\n') return std::nullopt;
   line.remove_suffix(1);
   if (line == kPresentWord) return std::string();
-  if (line.substr(0, kPresentWord.size() + 1) != "present ") return std::nullopt;
+  if (!line.starts_with(kPresentWord) || line.substr(kPresentWord.size(), 1) != " ")
+    return std::nullopt;
   line.remove_prefix(kPresentWord.size() + 1);
   if (!IsToken(line)) return std::nullopt;
   return std::string(line);

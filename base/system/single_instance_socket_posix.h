@@ -15,8 +15,9 @@ inline constexpr char kSocketName[] = "bramble.sock";
 inline constexpr char kPresentAnswer[] = "ok\n";
 // A request is one line: "present\n", or "present <token>\n" with the
 // activation token of the start that asks.
+inline constexpr std::string_view kPresentWord = "present";
 inline constexpr std::size_t kMostTokenBytes = 512;
-inline constexpr std::size_t kMostRequestBytes = kMostTokenBytes + 9;
+inline constexpr std::size_t kMostRequestBytes = kPresentWord.size() + 1 + kMostTokenBytes + 1;
 
 std::string PresentRequestLine(std::string_view activationToken);
 // The token of a whole request line ("" for none), or nothing when the line
