@@ -9,7 +9,12 @@
 #
 #   bench/engine/run_bench.sh [--mib N] [--shaped-mib N] [--build DIR] [--work DIR]
 #                             [--drop-caches] [--skip-shaped] [--skip-transmission]
-# Defaults: 1024 MiB, shaped 256 MiB, build dir build/engine.
+#                             [--variants "peers peers+webseed webseed"]
+#                             [--clients "driver aria2c transmission"] [--restart]
+# Defaults: 1024 MiB, shaped 256 MiB, build dir build/engine, every variant and
+# client. --restart adds a restart halfway through a peers + web seed download:
+# the resume file's size, how long the second start takes to download again and
+# whether it checked files first.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -18,7 +23,8 @@ if [[ -z ${BENCH_IN_NAMESPACE:-} ]]; then
 fi
 ip link set lo up
 
-mib=1024 shaped_mib=256 build=$top/build/engine work="" drop=0 shaped=1 transmission=1
+mib=1024 shaped_mib=256 build=$top/build/engine work="" drop=0 shaped=1 transmission=1 restart=0
+variants="peers peers+webseed webseed" download_clients="driver aria2c transmission"
 while (($#)); do
   case $1 in
     --mib) mib=$2; shift ;;
@@ -28,6 +34,9 @@ while (($#)); do
     --drop-caches) drop=1 ;;
     --skip-shaped) shaped=0 ;;
     --skip-transmission) transmission=0 ;;
+    --variants) variants=$2; shift ;;
+    --clients) download_clients=$2; shift ;;
+    --restart) restart=1 ;;
     *) echo "run_bench: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
@@ -123,8 +132,10 @@ rss_verdict() {  # rss_mb
 }
 
 report_variant() {  # label game_dir mib variant
-  local label=$1 game=$2 size=$3 variant=$4 clients=(driver aria2c) fastest="" line
-  ((transmission)) && clients+=(transmission)
+  local label=$1 game=$2 size=$3 variant=$4 clients=() fastest="" line client
+  for client in $download_clients; do
+    [[ $client != transmission ]] || ((transmission)) && clients+=("$client")
+  done
   declare -A seconds
   declare -A cpus
   for client in "${clients[@]}"; do
@@ -149,8 +160,8 @@ report_variant() {  # label game_dir mib variant
       "$cpu" "$(per_gib "$cpu" "$size")" "$rss" "$(load_average)" "$note")"
     rm -rf "$run/dl"
   done
-  log "$(printf '%-8s %-14s driver CPU / aria2c CPU: %s' "$label" "$variant" \
-    "$(ratio "${cpus[driver]}" "${cpus[aria2c]}")")"
+  [[ -z ${cpus[aria2c]:-} ]] || log "$(printf '%-8s %-14s driver CPU / aria2c CPU: %s' "$label" \
+    "$variant" "$(ratio "${cpus[driver]}" "${cpus[aria2c]}")")"
   for client in aria2c transmission; do
     [[ -n ${seconds[$client]:-} && ${seconds[$client]} != nan ]] || continue
     if [[ -z $fastest ]] || awk -v a="${seconds[$client]}" -v b="$fastest" 'BEGIN {exit !(a < b)}'; then
@@ -228,12 +239,49 @@ full_check() {  # game_dir size
   fi
 }
 
+# The driver is stopped (as the window's close stops it) once half is done,
+# then started again on the same folder after the page cache is dropped. The
+# first run is held to a twentieth of the game a second so that the two-second
+# status lines see the half.
+restart_check() {  # game_dir size
+  log "# restart halfway through a peers + web seed download (${2} MiB)"
+  local run=$work/restart pid tries=0
+  rm -rf "$run"; mkdir -p "$run"
+  start_swarm "$1" peers+webseed
+  drop_caches
+  "$driver" --folder "$run/home" --save "$run/dl" --torrent "$1/game.torrent" \
+    --download-limit $(($2 * 1024 * 1024 / 20)) >"$run/first.log" 2>&1 &
+  pid=$!
+  until grep -qE 'progress=([5-9][0-9]|100)\.' "$run/first.log" || ((tries > 6000)); do
+    sleep 0.1; tries=$((tries + 1))
+  done
+  kill -INT $pid; wait $pid || true
+  local stopped_at resume_bytes
+  stopped_at=$(grep -oE 'progress=[0-9.]+%' "$run/first.log" | tail -n 1)
+  resume_bytes=$(find "$run/home" -maxdepth 1 -name '*.cfg' -printf '%s\n' | head -n 1)
+  drop_caches
+  timed "$run/second" "$driver" --folder "$run/home" --save "$run/dl" --exit-when-finished \
+    --trace-start
+  stop_swarm
+  local states downloading finished checked=no
+  states=$(awk '$2 ~ /^state=/ {printf "%s%s@%s", sep, substr($2, 7), $1; sep = " "}' "$run/second.log")
+  downloading=$(awk '$2 == "state=3" {print $1; exit}' "$run/second.log")
+  finished=$(awk '$2 == "finished" {print $1; exit}' "$run/second.log")
+  grep -q '^[0-9.]* state=1$' "$run/second.log" && checked=yes
+  log "$(printf 'restart  stopped at %s, resume file %s bytes' "${stopped_at#progress=}" "${resume_bytes:-?}")"
+  log "$(printf 'restart  downloading after %s s (states: %s), checked files: %s, finished after %s s, cpu %s s, rss %s MB' \
+    "${downloading:-nan}" "$states" "$checked" "${finished:-nan}" "$(cpu_of "$run/second")" \
+    "$(rss_mb_of "$run/second")")"
+  rm -rf "$run/dl"
+}
+
 log "# engine benchmark $(date -u +%FT%TZ), $(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg), torrent ${mib} MiB, work $work"
 game=$(make_game "game-$mib" "$mib")
 limits "$mib"
-for variant in peers peers+webseed webseed; do
+for variant in $variants; do
   report_variant bare "$game" "$mib" "$variant"
 done
+((restart)) && restart_check "$game" "$mib"
 full_check "$game" "$mib"
 
 if ((shaped)); then

@@ -4,11 +4,13 @@
 //
 // Usage: bt_driver --folder DIR --save DIR [--torrent FILE] [--exit-when-finished]
 //                  [--seconds N] [--download-limit BPS] [--upload-limit BPS]
-//                  [--no-utp] [--mmap] [--no-sync] [--quiet]
+//                  [--no-utp] [--mmap] [--no-sync] [--quiet] [--trace-start]
 // DIR is the downloader's own folder: download.torrent is read from it (copied
 // there from --torrent when given), and the resume data and logs go there.
 // --no-sync writes resume data without syncing the downloaded files first
-// (only for measuring what the sync costs).
+// (only for measuring what the sync costs). --trace-start prints each state the
+// torrent passes through until it downloads, with milliseconds: how long a
+// restart takes to get going, and whether it checked files on the way.
 // Exit code: 0 finished, 3 torrent error, 1 stopped before finishing, 2 usage.
 #include <signal.h>
 
@@ -80,6 +82,7 @@ struct Options {
   bool exitWhenFinished = false;
   bool noSync = false;
   bool quiet = false;
+  bool traceStart = false;
   double seconds = 0;
   int downloadLimit = -1, uploadLimit = -1;
   EngineConfig config = LoopbackEngineConfig();
@@ -114,6 +117,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& argv) {
       options.noSync = true;
     else if (arg == "--quiet")
       options.quiet = true;
+    else if (arg == "--trace-start")
+      options.traceStart = true;
     else {
       std::fprintf(stderr, "bt_driver: unexpected argument %s\n", argv[i].c_str());
       return std::nullopt;
@@ -123,7 +128,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& argv) {
     std::fprintf(stderr,
                  "usage: bt_driver --folder DIR --save DIR [--torrent FILE] "
                  "[--exit-when-finished] [--seconds N] [--download-limit BPS] "
-                 "[--upload-limit BPS] [--no-utp] [--mmap] [--no-sync] [--quiet]\n");
+                 "[--upload-limit BPS] [--no-utp] [--mmap] [--no-sync] [--quiet] "
+                 "[--trace-start]\n");
     return std::nullopt;
   }
   return options;
@@ -142,6 +148,26 @@ void WaitForTheEnd(Shared& shared, const Options& options) {
   while (!g_interrupted && !shared.failed && !(options.exitWhenFinished && shared.finished) &&
          (options.seconds <= 0 || std::chrono::steady_clock::now() < deadline))
     shared.changed.wait_for(hold, std::chrono::milliseconds(100));
+}
+
+// The status lines come every cycle, too coarse to time a start: poll the
+// state instead until the torrent transfers or is done.
+void TraceStart(CBT& engine, const Shared& shared) {
+  int last = -1;
+  for (int polls = 0; polls < 60000 && !g_interrupted; ++polls) {
+    lt::torrent_status status;
+    engine.GetStatus(&status, 0);
+    const int state = static_cast<int>(status.state);
+    if (state != last) {
+      std::printf("%.3f state=%d\n", Elapsed(shared), state);
+      std::fflush(stdout);
+      last = state;
+    }
+    if (status.state == lt::torrent_status::downloading ||
+        status.state == lt::torrent_status::finished || status.state == lt::torrent_status::seeding)
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace
@@ -187,6 +213,7 @@ int RunBtDriver(const std::vector<std::string>& arguments) {
   std::printf("0.0 started %s listen=%d total=%lld\n", continuing ? "continue" : "begin",
               engine.GetListenPort(), static_cast<long long>(engine.GetTotalSize()));
   std::fflush(stdout);
+  if (options->traceStart) TraceStart(engine, shared);
 
   WaitForTheEnd(shared, *options);
   lt::torrent_status last;
