@@ -9,7 +9,11 @@
 
 enum class DiskBackend {
   // pread/pwrite: file pages stay in the page cache, not in our resident set.
+  // Written through handles kept open, pieces hashed as their blocks arrive.
   kPosix,
+  // The library's portable back end alone (a file opened per block, every
+  // piece read back to be hashed), kept to measure against.
+  kLibraryPosix,
   // The library's default memory-mapped storage.
   kMmap,
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/alert_watch.h"
+#include "engine/kept_open_disk_io.h"
 
 namespace {
 
@@ -21,9 +22,17 @@ constexpr int kQuickReconnectWait = 1;  // seconds
 
 TorrentSession::TorrentSession(const EngineConfig& config) {
   lt::session_params sessionParams(BuildSettingsPack(config, DrawListenPort(std::time(nullptr))));
-  sessionParams.disk_io_constructor = config.disk == DiskBackend::kPosix
-                                          ? lt::posix_disk_io_constructor
-                                          : lt::mmap_disk_io_constructor;
+  switch (config.disk) {
+    case DiskBackend::kPosix:
+      sessionParams.disk_io_constructor = KeptOpenDiskIoConstructor;
+      break;
+    case DiskBackend::kLibraryPosix:
+      sessionParams.disk_io_constructor = lt::posix_disk_io_constructor;
+      break;
+    case DiskBackend::kMmap:
+      sessionParams.disk_io_constructor = lt::mmap_disk_io_constructor;
+      break;
+  }
   alertWatch_ = std::make_shared<AlertWatch>();
   sessionParams.extensions.push_back(alertWatch_);
   reconnectWait_ = sessionParams.settings.get_int(lt::settings_pack::min_reconnect_time);

@@ -4,11 +4,13 @@
 //
 // Usage: bt_driver --folder DIR --save DIR [--torrent FILE] [--exit-when-finished]
 //                  [--seconds N] [--download-limit BPS] [--upload-limit BPS]
-//                  [--no-utp] [--mmap] [--no-sync] [--quiet] [--trace-start]
+//                  [--no-utp] [--mmap | --library-posix] [--no-sync] [--quiet]
+//                  [--trace-start]
 // DIR is the downloader's own folder: download.torrent is read from it (copied
 // there from --torrent when given), and the resume data and logs go there.
 // --no-sync writes resume data without syncing the downloaded files first
-// (only for measuring what the sync costs). --trace-start prints each state the
+// (only for measuring what the sync costs); --mmap and --library-posix choose
+// the library's own disk back ends, to measure ours against. --trace-start prints each state the
 // torrent passes through until it downloads, with milliseconds: how long a
 // restart takes to get going, and whether it checked files on the way.
 // Exit code: 0 finished, 3 torrent error, 1 stopped before finishing, 2 usage.
@@ -113,6 +115,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& argv) {
       options.config.enableOutgoingUtp = options.config.enableIncomingUtp = false;
     else if (arg == "--mmap")
       options.config.disk = DiskBackend::kMmap;
+    else if (arg == "--library-posix")
+      options.config.disk = DiskBackend::kLibraryPosix;
     else if (arg == "--no-sync")
       options.noSync = true;
     else if (arg == "--quiet")
@@ -128,7 +132,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& argv) {
     std::fprintf(stderr,
                  "usage: bt_driver --folder DIR --save DIR [--torrent FILE] "
                  "[--exit-when-finished] [--seconds N] [--download-limit BPS] "
-                 "[--upload-limit BPS] [--no-utp] [--mmap] [--no-sync] [--quiet] "
+                 "[--upload-limit BPS] [--no-utp] [--mmap | --library-posix] [--no-sync] [--quiet] "
                  "[--trace-start]\n");
     return std::nullopt;
   }
