@@ -3,13 +3,12 @@
 // keeping the handle saves those calls on each block.
 #pragma once
 
+#include <boost/system/error_code.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <system_error>
-
-#include <boost/system/error_code.hpp>
 
 class BlockFile {
  public:

@@ -80,9 +80,9 @@ class Win32BlockFile final : public BlockFile {
 
 std::unique_ptr<BlockFile> OpenBlockFile(const std::filesystem::path& path, bool create,
                                          boost::system::error_code& error) {
-  const HANDLE handle = ::CreateFileW(LongWin32Path(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      kShareAll, nullptr, create ? OPEN_ALWAYS : OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(LongWin32Path(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                    create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     error = LastError();
     return nullptr;

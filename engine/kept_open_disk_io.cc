@@ -1,9 +1,9 @@
 #include "engine/kept_open_disk_io.h"
 
+#include <algorithm>
 #include <libtorrent/file_storage.hpp>
 #include <libtorrent/posix_disk_io.hpp>
 #include <libtorrent/storage_defs.hpp>
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -56,8 +56,8 @@ class KeptOpenDiskIo final : public lt::disk_interface {
     const std::span<const char> block(buffer, static_cast<std::size_t>(request.length));
     if (!storage.Direct(request)) {
       storage.hashes.Forget(request.piece);
-      return library_->async_write(index, request, buffer, std::move(observer),
-                                   std::move(handler), flags);
+      return library_->async_write(index, request, buffer, std::move(observer), std::move(handler),
+                                   flags);
     }
     lt::storage_error error = WriteBlock(index, storage, request, block);
     if (error)
@@ -68,11 +68,11 @@ class KeptOpenDiskIo final : public lt::disk_interface {
     return false;
   }
 
-  void async_hash(lt::storage_index_t index, lt::piece_index_t piece,
-                  lt::span<lt::sha256_hash> v2, lt::disk_job_flags_t flags,
-                  std::function<void(lt::piece_index_t, const lt::sha1_hash&,
-                                     const lt::storage_error&)>
-                      handler) override {
+  void async_hash(
+      lt::storage_index_t index, lt::piece_index_t piece, lt::span<lt::sha256_hash> v2,
+      lt::disk_job_flags_t flags,
+      std::function<void(lt::piece_index_t, const lt::sha1_hash&, const lt::storage_error&)>
+          handler) override {
     Storage& storage = storages_.at(static_cast<int>(index));
     const int size = storage.files->piece_size(piece);
     std::optional<lt::sha1_hash> digest = storage.hashes.Take(piece, size);
@@ -88,18 +88,17 @@ class KeptOpenDiskIo final : public lt::disk_interface {
     });
   }
 
-  void async_hash2(lt::storage_index_t storage, lt::piece_index_t piece, int offset,
-                   lt::disk_job_flags_t flags,
-                   std::function<void(lt::piece_index_t, const lt::sha256_hash&,
-                                      const lt::storage_error&)>
-                       handler) override {
+  void async_hash2(
+      lt::storage_index_t storage, lt::piece_index_t piece, int offset, lt::disk_job_flags_t flags,
+      std::function<void(lt::piece_index_t, const lt::sha256_hash&, const lt::storage_error&)>
+          handler) override {
     library_->async_hash2(storage, piece, offset, flags, std::move(handler));
   }
 
-  void async_move_storage(lt::storage_index_t index, std::string path, lt::move_flags_t flags,
-                          std::function<void(lt::status_t, const std::string&,
-                                             const lt::storage_error&)>
-                              handler) override {
+  void async_move_storage(
+      lt::storage_index_t index, std::string path, lt::move_flags_t flags,
+      std::function<void(lt::status_t, const std::string&, const lt::storage_error&)> handler)
+      override {
     Leave(index);
     library_->async_move_storage(index, std::move(path), flags, std::move(handler));
   }
@@ -109,10 +108,10 @@ class KeptOpenDiskIo final : public lt::disk_interface {
     library_->async_release_files(index, std::move(handler));
   }
 
-  void async_check_files(lt::storage_index_t index, const lt::add_torrent_params* resumeData,
-                         lt::aux::vector<std::string, lt::file_index_t> links,
-                         std::function<void(lt::status_t, const lt::storage_error&)> handler)
-      override {
+  void async_check_files(
+      lt::storage_index_t index, const lt::add_torrent_params* resumeData,
+      lt::aux::vector<std::string, lt::file_index_t> links,
+      std::function<void(lt::status_t, const lt::storage_error&)> handler) override {
     files_.CloseAll(static_cast<int>(index));
     storages_.at(static_cast<int>(index)).hashes.Clear();
     // The library keeps the sizes it saw in a cache that only its own writes
@@ -126,10 +125,10 @@ class KeptOpenDiskIo final : public lt::disk_interface {
     library_->async_stop_torrent(index, std::move(handler));
   }
 
-  void async_rename_file(lt::storage_index_t index, lt::file_index_t file, std::string name,
-                         std::function<void(const std::string&, lt::file_index_t,
-                                            const lt::storage_error&)>
-                             handler) override {
+  void async_rename_file(
+      lt::storage_index_t index, lt::file_index_t file, std::string name,
+      std::function<void(const std::string&, lt::file_index_t, const lt::storage_error&)> handler)
+      override {
     Leave(index);
     library_->async_rename_file(index, file, std::move(name), std::move(handler));
   }
@@ -223,10 +222,9 @@ class KeptOpenDiskIo final : public lt::disk_interface {
         continue;
       }
       boost::system::error_code ec;
-      BlockFile* file =
-          files_.Get(static_cast<int>(index), static_cast<int>(slice.file_index),
-                     PathFromUtf8(storage.files->file_path(slice.file_index, storage.savePath)),
-                     false, ec);
+      BlockFile* file = files_.Get(
+          static_cast<int>(index), static_cast<int>(slice.file_index),
+          PathFromUtf8(storage.files->file_path(slice.file_index, storage.savePath)), false, ec);
       if (!file || file->ReadAt(slice.offset, part, ec) != static_cast<std::int64_t>(part.size()))
         return std::nullopt;
     }
@@ -242,10 +240,9 @@ class KeptOpenDiskIo final : public lt::disk_interface {
       // Pad files hold zeros nobody stores.
       if (storage.files->pad_file_at(slice.file_index)) continue;
       boost::system::error_code ec;
-      BlockFile* file =
-          files_.Get(static_cast<int>(index), static_cast<int>(slice.file_index),
-                     PathFromUtf8(storage.files->file_path(slice.file_index, storage.savePath)),
-                     true, ec);
+      BlockFile* file = files_.Get(
+          static_cast<int>(index), static_cast<int>(slice.file_index),
+          PathFromUtf8(storage.files->file_path(slice.file_index, storage.savePath)), true, ec);
       if (!file) return lt::storage_error(ec, slice.file_index, lt::operation_t::file_open);
       if (!file->WriteAt(slice.offset, part, ec))
         return lt::storage_error(ec, slice.file_index, lt::operation_t::file_write);
@@ -263,8 +260,7 @@ class KeptOpenDiskIo final : public lt::disk_interface {
 
 }  // namespace
 
-std::unique_ptr<lt::disk_interface> KeptOpenDiskIoConstructor(lt::io_context& ios,
-                                                              const lt::settings_interface& settings,
-                                                              lt::counters& counters) {
+std::unique_ptr<lt::disk_interface> KeptOpenDiskIoConstructor(
+    lt::io_context& ios, const lt::settings_interface& settings, lt::counters& counters) {
   return std::make_unique<KeptOpenDiskIo>(ios, settings, counters);
 }

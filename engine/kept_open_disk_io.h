@@ -14,6 +14,5 @@
 #include <libtorrent/settings_pack.hpp>
 #include <memory>
 
-std::unique_ptr<lt::disk_interface> KeptOpenDiskIoConstructor(lt::io_context& ios,
-                                                              const lt::settings_interface& settings,
-                                                              lt::counters& counters);
+std::unique_ptr<lt::disk_interface> KeptOpenDiskIoConstructor(
+    lt::io_context& ios, const lt::settings_interface& settings, lt::counters& counters);

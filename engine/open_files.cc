@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-BlockFile* OpenFiles::Get(int storage, int index, const std::filesystem::path& path,
-                          bool create, boost::system::error_code& error) {
+BlockFile* OpenFiles::Get(int storage, int index, const std::filesystem::path& path, bool create,
+                          boost::system::error_code& error) {
   for (auto entry = open_.begin(); entry != open_.end(); ++entry) {
     if (entry->storage != storage || entry->index != index) continue;
     open_.splice(open_.begin(), open_, entry);

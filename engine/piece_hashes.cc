@@ -25,8 +25,7 @@ std::optional<lt::sha1_hash> PieceHashes::Take(lt::piece_index_t piece, int piec
   const auto found = pieces_.find(static_cast<int>(piece));
   if (found == pieces_.end()) return std::nullopt;
   std::optional<lt::sha1_hash> digest;
-  if (!found->second.broken && found->second.next == pieceSize)
-    digest = found->second.hash.final();
+  if (!found->second.broken && found->second.next == pieceSize) digest = found->second.hash.final();
   pieces_.erase(found);
   return digest;
 }

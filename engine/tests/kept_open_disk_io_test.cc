@@ -2,8 +2,12 @@
 // straddle file boundaries), a piece is hashed from what was written when its
 // blocks came in order and read back otherwise, and part files, moves and
 // errors behave as in the library's own back end.
+#include "engine/kept_open_disk_io.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <libtorrent/file_storage.hpp>
 #include <libtorrent/hex.hpp>
 #include <libtorrent/io_context.hpp>
@@ -11,14 +15,11 @@
 #include <libtorrent/settings_pack.hpp>
 #include <libtorrent/storage_defs.hpp>
 #include <libtorrent/torrent_info.hpp>
-#include <algorithm>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/core/utf8_path.h"
-#include "engine/kept_open_disk_io.h"
 #include "engine/open_files.h"
 #include "engine/piece_hashes.h"
 #include "tests/support/sandbox.h"
@@ -64,8 +65,9 @@ class KeptOpenDiskIoTest : public testing_support::SandboxTest {
 
   std::string PieceBytes(int piece) const {
     const std::int64_t at = std::int64_t{piece} * torrent_->piece_length();
-    return payload_.substr(static_cast<std::size_t>(at),
-                           static_cast<std::size_t>(torrent_->piece_size(lt::piece_index_t(piece))));
+    return payload_.substr(
+        static_cast<std::size_t>(at),
+        static_cast<std::size_t>(torrent_->piece_size(lt::piece_index_t(piece))));
   }
   std::vector<int> BlockOffsets(int piece) const {
     std::vector<int> offsets;
@@ -101,7 +103,9 @@ class KeptOpenDiskIoTest : public testing_support::SandboxTest {
     Run();
     return result;
   }
-  lt::sha1_hash Expected(int piece) const { return torrent_->hash_for_piece(lt::piece_index_t(piece)); }
+  lt::sha1_hash Expected(int piece) const {
+    return torrent_->hash_for_piece(lt::piece_index_t(piece));
+  }
   void ClearPiece(int piece) {
     disk_->async_clear_piece(Index(), lt::piece_index_t(piece), [](lt::piece_index_t) {});
     Run();
@@ -189,7 +193,8 @@ TEST_F(KeptOpenDiskIoTest, AFileLeftOutIsWrittenToThePartFileNotInPlace) {
   // The first file that a piece shares with another.
   lt::file_index_t left = files.end_file();
   for (lt::file_index_t i : files.file_range())
-    if (files.file_size(i) > 0 && (files.file_offset(i) + files.file_size(i)) % torrent_->piece_length() != 0) {
+    if (files.file_size(i) > 0 &&
+        (files.file_offset(i) + files.file_size(i)) % torrent_->piece_length() != 0) {
       left = i;
       break;
     }
@@ -213,10 +218,9 @@ TEST_F(KeptOpenDiskIoTest, AfterAMoveTheRestLandsInTheNewFolder) {
   for (int piece = 0; piece < half; ++piece) WritePiece(piece);
   const std::string moved = PathToUtf8(Sandbox() / "moved");
   lt::status_t status = lt::status_t::fatal_disk_error;
-  disk_->async_move_storage(Index(), moved, lt::move_flags_t::always_replace_files,
-                            [&](lt::status_t s, const std::string&, const lt::storage_error&) {
-                              status = s;
-                            });
+  disk_->async_move_storage(
+      Index(), moved, lt::move_flags_t::always_replace_files,
+      [&](lt::status_t s, const std::string&, const lt::storage_error&) { status = s; });
   Run();
   ASSERT_EQ(status, lt::status_t::no_error);
   for (int piece = half; piece < Pieces(); ++piece) WritePiece(piece);
