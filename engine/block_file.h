@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <span>
-#include <system_error>
 
 class BlockFile {
  public:

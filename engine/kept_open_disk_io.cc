@@ -28,8 +28,6 @@ class KeptOpenDiskIo final : public lt::disk_interface {
     const lt::storage_index_t index = held;
     Storage& storage = storages_[static_cast<int>(index)];
     storage.library = std::move(held);
-    storage.libraryOnly = false;
-    storage.hashes.Clear();
     storage.files = params.mapped_files ? params.mapped_files : &params.files;
     storage.savePath = params.path;
     storage.priorities = params.priorities;
@@ -54,12 +52,14 @@ class KeptOpenDiskIo final : public lt::disk_interface {
                    lt::disk_job_flags_t flags) override {
     Storage& storage = storages_.at(static_cast<int>(index));
     const std::span<const char> block(buffer, static_cast<std::size_t>(request.length));
-    if (!storage.Direct(request)) {
+    const std::vector<lt::file_slice> slices =
+        storage.files->map_block(request.piece, request.start, request.length);
+    if (!storage.Direct(slices)) {
       storage.hashes.Forget(request.piece);
       return library_->async_write(index, request, buffer, std::move(observer), std::move(handler),
                                    flags);
     }
-    lt::storage_error error = WriteBlock(index, storage, request, block);
+    lt::storage_error error = WriteBlock(index, storage, slices, block);
     if (error)
       storage.hashes.Forget(request.piece);
     else
@@ -78,10 +78,10 @@ class KeptOpenDiskIo final : public lt::disk_interface {
     std::optional<lt::sha1_hash> digest = storage.hashes.Take(piece, size);
     // v2 wants each block's SHA-256 too, and a part file's blocks are the
     // library's: it reads those back itself.
-    if (!v2.empty() || !(flags & lt::disk_interface::v1_hash) ||
-        !storage.Direct(WholePiece(piece, size)))
+    const std::vector<lt::file_slice> slices = storage.files->map_block(piece, 0, size);
+    if (!v2.empty() || !(flags & lt::disk_interface::v1_hash) || !storage.Direct(slices))
       return library_->async_hash(index, piece, v2, flags, std::move(handler));
-    if (!digest) digest = ReadBackHash(index, storage, piece, size);
+    if (!digest) digest = ReadBackHash(index, storage, slices, size);
     if (!digest) return library_->async_hash(index, piece, v2, flags, std::move(handler));
     lt::post(ios_, [piece, sha1 = *digest, done = std::move(handler)] {
       done(piece, sha1, lt::storage_error());
@@ -178,12 +178,11 @@ class KeptOpenDiskIo final : public lt::disk_interface {
     // After a move or a rename the library alone knows where the files are.
     bool libraryOnly = false;
 
-    // Whether the block can be written here: every file it touches is one
-    // the download writes in place (not a part file's).
-    bool Direct(const lt::peer_request& request) const {
+    // Whether a block's slices can be written here: every file it touches is
+    // one the download writes in place (not a part file's).
+    bool Direct(const std::vector<lt::file_slice>& slices) const {
       if (libraryOnly) return false;
-      for (const lt::file_slice& slice :
-           files->map_block(request.piece, request.start, request.length)) {
+      for (const lt::file_slice& slice : slices) {
         if (slice.file_index < priorities.end_index() &&
             priorities[slice.file_index] == lt::dont_download)
           return false;
@@ -199,22 +198,22 @@ class KeptOpenDiskIo final : public lt::disk_interface {
     storage.hashes.Clear();
   }
 
-  static lt::peer_request WholePiece(lt::piece_index_t piece, int size) {
-    lt::peer_request whole;
-    whole.piece = piece;
-    whole.start = 0;
-    whole.length = size;
-    return whole;
+  // The file under a slice, kept open; made when create is set.
+  BlockFile* FileOf(lt::storage_index_t index, const Storage& storage, const lt::file_slice& slice,
+                    bool create, boost::system::error_code& ec) {
+    return files_.Get(static_cast<int>(index), static_cast<int>(slice.file_index),
+                      PathFromUtf8(storage.files->file_path(slice.file_index, storage.savePath)),
+                      create, ec);
   }
 
   // The piece's SHA-1 from one read per file it spans, or nothing when the
   // library should answer instead: a missing or short file, which a check
   // counts in its own way.
   std::optional<lt::sha1_hash> ReadBackHash(lt::storage_index_t index, const Storage& storage,
-                                            lt::piece_index_t piece, int size) {
+                                            const std::vector<lt::file_slice>& slices, int size) {
     buffer_.resize(static_cast<std::size_t>(size));
     std::span<char> rest(buffer_);
-    for (const lt::file_slice& slice : storage.files->map_block(piece, 0, size)) {
+    for (const lt::file_slice& slice : slices) {
       const std::span<char> part = rest.first(static_cast<std::size_t>(slice.size));
       rest = rest.subspan(part.size());
       if (storage.files->pad_file_at(slice.file_index)) {
@@ -222,9 +221,7 @@ class KeptOpenDiskIo final : public lt::disk_interface {
         continue;
       }
       boost::system::error_code ec;
-      BlockFile* file = files_.Get(
-          static_cast<int>(index), static_cast<int>(slice.file_index),
-          PathFromUtf8(storage.files->file_path(slice.file_index, storage.savePath)), false, ec);
+      BlockFile* file = FileOf(index, storage, slice, false, ec);
       if (!file || file->ReadAt(slice.offset, part, ec) != static_cast<std::int64_t>(part.size()))
         return std::nullopt;
     }
@@ -232,17 +229,15 @@ class KeptOpenDiskIo final : public lt::disk_interface {
   }
 
   lt::storage_error WriteBlock(lt::storage_index_t index, const Storage& storage,
-                               const lt::peer_request& request, std::span<const char> block) {
-    for (const lt::file_slice& slice :
-         storage.files->map_block(request.piece, request.start, request.length)) {
+                               const std::vector<lt::file_slice>& slices,
+                               std::span<const char> block) {
+    for (const lt::file_slice& slice : slices) {
       const std::span<const char> part = block.first(static_cast<std::size_t>(slice.size));
       block = block.subspan(part.size());
       // Pad files hold zeros nobody stores.
       if (storage.files->pad_file_at(slice.file_index)) continue;
       boost::system::error_code ec;
-      BlockFile* file = files_.Get(
-          static_cast<int>(index), static_cast<int>(slice.file_index),
-          PathFromUtf8(storage.files->file_path(slice.file_index, storage.savePath)), true, ec);
+      BlockFile* file = FileOf(index, storage, slice, true, ec);
       if (!file) return lt::storage_error(ec, slice.file_index, lt::operation_t::file_open);
       if (!file->WriteAt(slice.offset, part, ec))
         return lt::storage_error(ec, slice.file_index, lt::operation_t::file_write);
